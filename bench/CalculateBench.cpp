@@ -1,0 +1,56 @@
+// Time of one Calculate for the window's default design (N = 4) and for the
+// largest section count (N = 50). Also counts heap allocations made inside
+// Calculate, which should be none: the caller owns the arrays.
+#include "QuadratureNetwork.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+void BM_Calculate(benchmark::State& state)
+{
+    const int nSections = static_cast<int>(state.range(0));
+    CQuadratureNetwork network;
+    double freqs[50];
+    double resistances[50];
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        double suppression =
+            network.Calculate(nSections, 300.0, 3000.0, 22.0, freqs, resistances);
+        benchmark::DoNotOptimize(suppression);
+        benchmark::DoNotOptimize(freqs);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
+}
+
+} // namespace
+
+BENCHMARK(BM_Calculate)->Arg(4)->Arg(50);
+BENCHMARK_MAIN();

@@ -1,0 +1,26 @@
+// The calculator of an RC polyphase (90-degree phase-shift) network: places N
+// section frequencies across a band by the elliptic-function rule and gives each
+// section's resistance for a common capacitor, plus the network's suppression.
+#pragma once
+
+class CQuadratureNetwork
+{
+public:
+    virtual ~CQuadratureNetwork();
+
+    // Fills pFreqs[0..nSections-1] (Hz, ascending for 0 < dLowFreq < dHighFreq)
+    // and pResistances[0..nSections-1] (kOhm) for a capacitance of
+    // dCapacitanceNf nanofarads, and returns the suppression in dB.
+    // Nothing is validated: inputs outside the working domain give what the
+    // arithmetic gives (NaN, infinities, negative values). Writes nothing when
+    // nSections < 1, and then returns 0. No allocation.
+    double Calculate(int nSections, double dLowFreq, double dHighFreq, double dCapacitanceNf,
+                     double* pFreqs, double* pResistances);
+
+    // K(k'), the complete elliptic integral of the first kind of the
+    // complementary modulus k' = sqrt(1 - k^2), taking the modulus k.
+    double ComplementaryK(double k);
+
+    // dn(u, k), the Jacobi delta amplitude, taking the modulus k (not m = k^2).
+    double JacobiDn(double u, double k);
+};

@@ -1,0 +1,16 @@
+# Every target links project_options: the warnings we hold the code to, and the
+# floating-point rules the calculator's results depend on. IEEE double
+# arithmetic must stay exactly as written, so nothing may fuse a multiply and an
+# add (-ffp-contract=off) and nothing may relax IEEE semantics (no -ffast-math).
+add_library(project_options INTERFACE)
+target_compile_options(project_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+  -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
+  -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+  -ffp-contract=off -fno-fast-math)
+
+if(QUADRATURE_SANITIZE)
+  target_compile_options(project_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,55 @@
+# Shared by ./run and ./test: the Debian packages the project needs, kept in
+# this one place, and the build steps both commands take.
+
+# Build and run the window program.
+PACKAGES_BUILD=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core)
+# Tests, benchmarks and packaging checks.
+PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev locales
+               xvfb xauth libx11-dev desktop-file-utils appstream dpkg-dev file)
+# The sanitizer build compiles with clang, whose libFuzzer drives the fuzz targets.
+PACKAGES_SANITIZE=(clang libclang-rt-14-dev)
+
+# Locales the tests switch to.
+TEST_LOCALES=(ru_RU.UTF-8 de_DE.UTF-8)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs whichever of the given packages are not installed yet.
+ensure_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Generates the given locales unless `locale -a` already lists them.
+ensure_locales() {
+    local wanted missing=() available
+    available=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/')
+    for wanted in "$@"; do
+        local normal
+        normal=$(echo "$wanted" | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/')
+        grep -qx "$normal" <<<"$available" || missing+=("$wanted")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    for wanted in "${missing[@]}"; do
+        as_root sed -i "s/^# *\(${wanted} UTF-8\)/\1/" /etc/locale.gen
+        grep -q "^${wanted} UTF-8" /etc/locale.gen || echo "${wanted} UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    done
+    as_root locale-gen >/dev/null
+}
+
+# configure_and_build DIR [CMAKE ARGS...]
+configure_and_build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    cmake --build "$dir" --parallel "$(nproc)"
+}
