@@ -1,0 +1,108 @@
+#include "DataExchange.h"
+
+#include "DialogBase.h"
+#include "FieldRules.h"
+#include "MessageBox.h"
+#include "RichEditCtrl.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <cassert>
+
+namespace {
+
+QLineEdit* EditOf(QWidget* control)
+{
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    assert(edit != nullptr && "a text exchange needs an edit field");
+    return edit;
+}
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Writing leaves a field alone when it already shows the text, so the caret
+// and selection of an unchanged field stay where the user left them.
+void SetTextIfChanged(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+} // namespace
+
+CDataExchange::CDataExchange(CDialogBase* pDialog, bool bSaveAndValidate)
+    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDialog)
+{
+}
+
+QWidget* CDataExchange::PrepareEditCtrl(int nIDC)
+{
+    m_pLastControl = m_pDlgWnd->GetDlgItem(nIDC);
+    assert(m_pLastControl != nullptr && "no control with this id");
+    return m_pLastControl;
+}
+
+void CDataExchange::Fail(const QString& text)
+{
+    framework::AfxMessageBox(text, m_pDlgWnd);
+    if (m_pLastControl != nullptr) {
+        m_pLastControl->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(m_pLastControl))
+            edit->selectAll();
+    }
+    throw CDialogBase::ExchangeStopped{};
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CRichEditCtrl& control)
+{
+    if (control.IsAttached())
+        return;
+    auto* edit = qobject_cast<QPlainTextEdit*>(pDX->m_pDlgWnd->GetDlgItem(nIDC));
+    assert(edit != nullptr && "a control binding needs a multi-line text control");
+    control.Attach(edit);
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, std::uint32_t& value)
+{
+    QLineEdit* edit = EditOf(pDX->PrepareEditCtrl(nIDC));
+    if (!pDX->m_bSaveAndValidate) {
+        SetTextIfChanged(edit, QString::fromStdString(field_rules::WriteUnsigned(value)));
+        return;
+    }
+    const auto read = field_rules::ReadUnsigned(edit->text().toStdString());
+    if (!read)
+        pDX->Fail(ToQString(field_rules::kPositiveIntegerMessage));
+    value = *read;
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
+{
+    QLineEdit* edit = EditOf(pDX->PrepareEditCtrl(nIDC));
+    if (!pDX->m_bSaveAndValidate) {
+        SetTextIfChanged(edit, QString::fromStdString(field_rules::WriteDouble(value)));
+        return;
+    }
+    const auto read = field_rules::ReadDouble(edit->text().toStdString());
+    if (!read)
+        pDX->Fail(ToQString(field_rules::kNumberMessage));
+    value = *read;
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, QString& value)
+{
+    QLineEdit* edit = EditOf(pDX->PrepareEditCtrl(nIDC));
+    if (pDX->m_bSaveAndValidate)
+        value = edit->text();
+    else
+        SetTextIfChanged(edit, value);
+}
+
+void DDV_MinMaxUInt(CDataExchange* pDX, std::uint32_t value, std::uint32_t minVal, std::uint32_t maxVal)
+{
+    if (pDX->m_bSaveAndValidate && !field_rules::InRange(value, minVal, maxVal))
+        pDX->Fail(QString::fromStdString(field_rules::RangeMessage(minVal, maxVal)));
+}

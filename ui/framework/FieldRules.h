@@ -1,0 +1,42 @@
+// How an input field's text becomes a value and a value becomes text, without
+// widgets: the dialog's data exchange, the command-line program and the fuzzer
+// all read and write fields through these functions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace field_rules {
+
+inline constexpr std::string_view kPositiveIntegerMessage = "Please enter a positive integer.";
+inline constexpr std::string_view kNumberMessage = "Please enter a number.";
+inline constexpr std::string_view kRangeMessageTemplate = "Please enter an integer between %1 and %2.";
+
+// "Please enter an integer between <min> and <max>."
+std::string RangeMessage(std::uint32_t min, std::uint32_t max);
+
+// An unsigned decimal: spaces and tabs around it, an optional "+", digits.
+// "-" is refused; a value beyond 32 bits saturates at 4294967295; a zero
+// result is refused unless the text (after the blanks) starts with "0".
+// Refusal: nullopt, with kPositiveIntegerMessage.
+std::optional<std::uint32_t> ReadUnsigned(std::string_view text);
+
+// A decimal number with "." as the point whatever the locale: spaces and tabs
+// around it, optional sign, digits with an optional fraction and exponent.
+// Overflow gives +-infinity and is accepted, underflow gives 0; a zero result
+// is refused unless the text (after the blanks) starts with "0". "inf", "nan",
+// hexadecimal and "," are refused. Refusal: nullopt, with kNumberMessage.
+std::optional<double> ReadDouble(std::string_view text);
+
+bool InRange(std::uint32_t value, std::uint32_t min, std::uint32_t max);
+
+// "%u".
+std::string WriteUnsigned(std::uint32_t value);
+
+// "%.15g" with at least three exponent digits ("1e-005", "1.5e+020");
+// infinities as "inf" and "-inf".
+std::string WriteDouble(double value);
+
+} // namespace field_rules

@@ -1,0 +1,28 @@
+// Message boxes of the dialog layer, through one replaceable point so that
+// tests can answer them without a modal loop.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace framework {
+
+// Shows text with an OK button and the warning icon, titled title, modal to parent.
+using MessageBoxHandler =
+    std::function<void(QWidget* parent, const QString& title, const QString& text)>;
+
+// Installs handler for every later message box and returns the one it replaces.
+// An empty handler restores the standard modal box.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// The application's name: the executable's file name without directory and
+// extension. It titles every message box.
+QString AfxGetAppName();
+
+// A warning message box with an OK button, titled with the application's name.
+void AfxMessageBox(const QString& text, QWidget* parent = nullptr);
+
+} // namespace framework

@@ -1,0 +1,20 @@
+// The control object a dialog member binds to a multi-line text control.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+
+class CRichEditCtrl
+{
+public:
+    void Attach(QPlainTextEdit* edit) { m_pEdit = edit; }
+    QPlainTextEdit* GetWidget() const { return m_pEdit; }
+    bool IsAttached() const { return m_pEdit != nullptr; }
+
+    // Replaces the whole content.
+    void SetWindowText(const QString& text) { m_pEdit->setPlainText(text); }
+    QString GetWindowText() const { return m_pEdit->toPlainText(); }
+
+private:
+    QPlainTextEdit* m_pEdit = nullptr;
+};
