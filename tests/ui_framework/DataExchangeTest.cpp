@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -24,6 +25,8 @@ enum { IDC_COUNT = 10, IDC_LOW = 11, IDC_HIGH = 12, IDC_NOTE = 13, IDC_LIST = 14
 class CTestDlg : public CDialogBase
 {
 public:
+    CTestDlg() : CDialogBase(nullptr) {}
+
     std::uint32_t m_nCount = 4;
     double m_dLow = 300.0;
     double m_dHigh = 3000.0;
@@ -31,6 +34,7 @@ public:
     CRichEditCtrl m_ctlList;
     int m_nOK = 0;
     int m_nCancel = 0;
+    bool m_bOutOfMemory = false;
 
     QLineEdit* Edit(int nID) const { return qobject_cast<QLineEdit*>(GetDlgItem(nID)); }
 
@@ -53,7 +57,12 @@ protected:
         DDX_Text(pDX, IDC_NOTE, m_strNote);
     }
 
-    void OnOK() override { ++m_nOK; }
+    void OnOK() override
+    {
+        if (m_bOutOfMemory)
+            throw std::bad_alloc();
+        ++m_nOK;
+    }
     void OnCancel() override { ++m_nCancel; }
 };
 
@@ -230,6 +239,15 @@ private slots:
         QCOMPARE(m_pDlg->m_nOK, 2);
         QTest::keyClick(m_pDlg->Edit(IDC_LOW), Qt::Key_Escape);
         QCOMPARE(m_pDlg->m_nCancel, 1);
+        QVERIFY(m_pDlg->isVisible());
+    }
+
+    void handlerOutOfMemoryIsReported()
+    {
+        m_pDlg->m_bOutOfMemory = true;
+        QTest::keyClick(m_pDlg->Edit(IDC_LOW), Qt::Key_Return);
+        QCOMPARE(m_messages.size(), std::size_t{1});
+        QCOMPARE(m_messages[0].text, QString("Out of memory."));
         QVERIFY(m_pDlg->isVisible());
     }
 };

@@ -1,14 +1,42 @@
 #include "DialogBase.h"
 
 #include "DataExchange.h"
+#include "DialogBuilder.h"
+#include "Help.h"
+#include "MessageBox.h"
+#include "SystemMenu.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
-CDialogBase::CDialogBase(QWidget* pParent) : QDialog(pParent)
+#include <new>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+CDialogBase::CDialogBase(const framework::DialogTemplate* pTemplate, QWidget* pParent)
+    : QDialog(pParent), m_pTemplate(pTemplate)
 {
+}
+
+CDialogBase::~CDialogBase() = default;
+
+template <typename Handler>
+void CDialogBase::RunHandler(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const std::bad_alloc&) {
+        framework::AfxMessageBox(QStringLiteral("Out of memory."), this);
+    }
 }
 
 int CDialogBase::DoModal()
@@ -23,8 +51,10 @@ void CDialogBase::Create()
         return;
     m_bCreated = true;
     CreateControls();
-    if (OnInitDialog())
-        FocusFirstTabStop();
+    RunHandler([this] {
+        if (OnInitDialog())
+            FocusFirstTabStop();
+    });
 }
 
 bool CDialogBase::UpdateData(bool bSaveAndValidate)
@@ -44,13 +74,38 @@ QWidget* CDialogBase::GetDlgItem(int nID) const
     return found == m_controls.end() ? nullptr : found->second;
 }
 
+void CDialogBase::SetDlgItemText(int nID, const QString& text)
+{
+    QWidget* control = GetDlgItem(nID);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(text);
+    else if (auto* column = qobject_cast<QPlainTextEdit*>(control))
+        column->setPlainText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+}
+
 void CDialogBase::EndDialog(int nResult)
 {
     done(nResult);
 }
 
+framework::CSystemMenu* CDialogBase::GetSystemMenu()
+{
+    if (!m_pSystemMenu)
+        m_pSystemMenu = std::make_unique<framework::CSystemMenu>(
+            this, [this](int nID) { RunHandler([this, nID] { OnSysCommand(nID, 0); }); });
+    return m_pSystemMenu.get();
+}
+
 void CDialogBase::CreateControls()
 {
+    if (m_pTemplate == nullptr)
+        return;
+    BuildDialog(*this, *m_pTemplate, [this](int nID, QWidget* pControl) {
+        RegisterControl(nID, pControl);
+        ConnectButton(nID);
+    });
 }
 
 void CDialogBase::DoDataExchange(CDataExchange*)
@@ -87,6 +142,10 @@ void CDialogBase::OnCommand(int nID)
         OnCancel();
 }
 
+void CDialogBase::OnSysCommand(int, long long)
+{
+}
+
 void CDialogBase::RegisterControl(int nID, QWidget* pControl)
 {
     m_controls[nID] = pControl;
@@ -95,7 +154,8 @@ void CDialogBase::RegisterControl(int nID, QWidget* pControl)
 void CDialogBase::ConnectButton(int nID)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(nID)))
-        connect(button, &QAbstractButton::clicked, this, [this, nID] { OnCommand(nID); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, nID] { RunHandler([this, nID] { OnCommand(nID); }); });
 }
 
 void CDialogBase::keyPressEvent(QKeyEvent* event)
@@ -107,11 +167,15 @@ void CDialogBase::keyPressEvent(QKeyEvent* event)
         if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
             button->click();
         else
-            OnOK();
+            RunHandler([this] { OnOK(); });
         return;
     }
     if (plain && event->key() == Qt::Key_Escape) {
-        OnCancel();
+        RunHandler([this] { OnCancel(); });
+        return;
+    }
+    if (plain && event->key() == Qt::Key_F1) {
+        framework::LaunchHelp(this);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -121,17 +185,38 @@ void CDialogBase::closeEvent(QCloseEvent* event)
 {
     // The dialog decides in OnClose whether it really ends (EndDialog).
     event->ignore();
-    OnClose();
+    RunHandler([this] { OnClose(); });
 }
+
+void CDialogBase::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_pSystemMenu && m_pSystemMenu->ContextMenu() && !m_pSystemMenu->IsEmpty())
+        m_pSystemMenu->ContextMenu()->exec(event->globalPos());
+    else
+        QDialog::contextMenuEvent(event);
+}
+
+#ifdef Q_OS_WIN
+bool CDialogBase::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (msg->message == WM_SYSCOMMAND && m_pSystemMenu
+        && m_pSystemMenu->HandleNativeCommand(static_cast<int>(msg->wParam & 0xFFF0))) {
+        *result = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, message, result);
+}
+#endif
 
 void CDialogBase::accept()
 {
-    OnOK();
+    RunHandler([this] { OnOK(); });
 }
 
 void CDialogBase::reject()
 {
-    OnCancel();
+    RunHandler([this] { OnCancel(); });
 }
 
 void CDialogBase::FocusFirstTabStop()

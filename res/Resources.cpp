@@ -1,0 +1,79 @@
+#include "Resources.h"
+
+#include <QIcon>
+
+namespace resources {
+
+namespace {
+
+using namespace framework;
+
+constexpr ControlStyle kInputEdit = Border | TabStop | CenterText | AutoHScroll;
+constexpr ControlStyle kResultColumn = Border | VScroll | TabStop | MultiLine | AutoVScroll | AutoHScroll;
+
+// Calculator window, 136 x 266 dialog units; controls in tab order.
+constexpr ControlTemplate kMainControls[] = {
+    {IDC_LOW_FREQ, ControlKind::Edit, "", 77, 3, 38, 12, kInputEdit},
+    {IDC_HIGH_FREQ, ControlKind::Edit, "", 77, 17, 38, 12, kInputEdit},
+    {IDC_SECTIONS, ControlKind::Edit, "", 88, 31, 26, 12, kInputEdit | DigitsOnly},
+    {IDC_CAPACITANCE, ControlKind::Edit, "", 29, 45, 30, 12, kInputEdit},
+    {IDC_CALCULATE, ControlKind::PushButton, "Рассчитать", 65, 45, 64, 12, TabStop},
+    {IDC_FREQ_LIST, ControlKind::TextColumn, "", 28, 91, 48, 172, kResultColumn},
+    {IDC_RES_LIST, ControlKind::TextColumn, "", 76, 91, 43, 172, kResultColumn},
+    {kNoId, ControlKind::Static, "Нижняя частота, Гц", 7, 4, 68, 8, Group, IDC_LOW_FREQ},
+    {kNoId, ControlKind::Static, "Верхняя частота, Гц", 7, 18, 69, 8, Group, IDC_HIGH_FREQ},
+    {kNoId, ControlKind::Static, "Количество секций", 7, 32, 66, 8, Group, IDC_SECTIONS},
+    {kNoId, ControlKind::Static, "C (nF)", 7, 46, 20, 8, Group, IDC_CAPACITANCE},
+    {kNoId, ControlKind::Static, "Sup (dB)", 7, 63, 28, 8, Group, IDC_SUPPRESSION},
+    {IDC_SUPPRESSION, ControlKind::Edit, "", 40, 62, 30, 12, kInputEdit | ReadOnly},
+    {kNoId, ControlKind::Static, "F (Hz)", 38, 82, 20, 8, Group, IDC_FREQ_LIST},
+    {kNoId, ControlKind::Static, "R (kOhm)", 81, 81, 31, 8, Group, IDC_RES_LIST},
+    {IDC_LABELS, ControlKind::Static, "", 7, 92, 18, 170, Group | StaticLines},
+};
+
+constexpr DialogTemplate kMainDialog = {IDD_MAIN, "Зелтарин", 136, 266, 8, AppWindow, kMainControls};
+
+// About box, 235 x 55 dialog units.
+constexpr ControlTemplate kAboutControls[] = {
+    {kNoId, ControlKind::StaticIcon, "", 11, 17, 20, 20, NoStyle},
+    {kNoId, ControlKind::Static, "Зелтарин  Версия 1.0", 40, 10, 119, 8, Group | NoPrefix},
+    {kNoId, ControlKind::Static, "Расчёт фазовращателя на 90°", 40, 23, 119, 8, Group},
+    {1, ControlKind::PushButton, "OK", 178, 7, 50, 14, Group | TabStop | DefaultButton},
+    {kNoId, ControlKind::Static, "Разработка: команда Зелтарин, 2026", 40, 36, 146, 8, Group},
+};
+
+constexpr DialogTemplate kAboutDialog = {IDD_ABOUTBOX, "О программе", 235, 55, 8, PlainDialog, kAboutControls};
+
+} // namespace
+
+const DialogTemplate& MainDialogTemplate()
+{
+    return kMainDialog;
+}
+
+const DialogTemplate& AboutDialogTemplate()
+{
+    return kAboutDialog;
+}
+
+const char* LoadString(int nID)
+{
+    switch (nID) {
+    case IDS_ABOUTBOX:
+        return "&О программе...";
+    default:
+        return "";
+    }
+}
+
+QIcon LoadIcon(int nID)
+{
+    QIcon icon;
+    if (nID == IDR_MAINFRAME) {
+        icon.addFile(QStringLiteral(":/icons/quadrature-16.png"), QSize(16, 16));
+        icon.addFile(QStringLiteral(":/icons/quadrature-32.png"), QSize(32, 32));
+    }
+    return icon;
+}
+
+} // namespace resources

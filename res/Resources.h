@@ -1,0 +1,21 @@
+// The program's resources as data: the two dialog templates, the string table
+// and the icon.
+#pragma once
+
+#include "DialogTemplate.h"
+#include "resource.h"
+
+class QIcon;
+
+namespace resources {
+
+const framework::DialogTemplate& MainDialogTemplate();  // IDD_MAIN
+const framework::DialogTemplate& AboutDialogTemplate(); // IDD_ABOUTBOX
+
+// The string with this number (UTF-8); empty when there is none.
+const char* LoadString(int nID);
+
+// Icon IDR_MAINFRAME in its 16 x 16 and 32 x 32 pictures.
+QIcon LoadIcon(int nID);
+
+} // namespace resources

@@ -1,0 +1,10 @@
+#include "AboutDlg.h"
+
+#include "Resources.h"
+
+#include <QIcon>
+
+CAboutDlg::CAboutDlg(QWidget* pParent) : CDialogBase(&resources::AboutDialogTemplate(), pParent)
+{
+    setWindowIcon(resources::LoadIcon(IDR_MAINFRAME));
+}

@@ -1,0 +1,12 @@
+// The About box: program name, version and credits, closed by OK, Enter or Esc.
+#pragma once
+
+#include "DialogBase.h"
+
+class CAboutDlg : public CDialogBase
+{
+    Q_OBJECT
+
+public:
+    explicit CAboutDlg(QWidget* pParent = nullptr);
+};

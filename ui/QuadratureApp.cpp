@@ -1,0 +1,14 @@
+#include "QuadratureApp.h"
+
+#include "QuadratureDlg.h"
+
+CQuadratureApp::CQuadratureApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
+
+bool CQuadratureApp::InitInstance()
+{
+    CQuadratureDlg dlg;
+    dlg.DoModal();
+    return false;
+}

@@ -1,0 +1,132 @@
+#include "QuadratureDlg.h"
+
+#include "AboutDlg.h"
+#include "DataExchange.h"
+#include "DecimalSeparator.h"
+#include "DialogBuilder.h"
+#include "Resources.h"
+#include "ResultTexts.h"
+#include "SystemMenu.h"
+
+#include <QPlainTextEdit>
+
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kMinSections = 1;
+constexpr std::uint32_t kMaxSections = 50;
+
+} // namespace
+
+CQuadratureDlg::CQuadratureDlg(QWidget* pParent)
+    : CDialogBase(&resources::MainDialogTemplate(), pParent),
+      m_nSections(4),
+      m_dLowFreq(300.0),
+      m_dHighFreq(3000.0),
+      m_dCapacitance(22.0),
+      m_hIcon(resources::LoadIcon(IDR_MAINFRAME))
+{
+}
+
+void CQuadratureDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialogBase::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_RES_LIST, m_ctlResList);
+    DDX_Control(pDX, IDC_FREQ_LIST, m_ctlFreqList);
+    DDX_Text(pDX, IDC_SECTIONS, m_nSections);
+    DDV_MinMaxUInt(pDX, m_nSections, kMinSections, kMaxSections);
+    DDX_Text(pDX, IDC_LOW_FREQ, m_dLowFreq);
+    DDX_Text(pDX, IDC_HIGH_FREQ, m_dHighFreq);
+    DDX_Text(pDX, IDC_CAPACITANCE, m_dCapacitance);
+    DDX_Text(pDX, IDC_SUPPRESSION, m_strSuppression);
+}
+
+bool CQuadratureDlg::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+
+    if (framework::CSystemMenu* pSysMenu = GetSystemMenu()) {
+        const QString strAboutMenu = QString::fromUtf8(resources::LoadString(IDS_ABOUTBOX));
+        if (!strAboutMenu.isEmpty()) {
+            pSysMenu->AppendSeparator();
+            pSysMenu->AppendItem(IDM_ABOUTBOX, strAboutMenu);
+        }
+    }
+
+    setWindowIcon(m_hIcon);
+
+    // Section j's label sits on the same pixel row as its F and R lines.
+    framework::AlignFirstLine(GetDlgItem(IDC_LABELS), GetDlgItem(IDC_FREQ_LIST));
+
+    m_pNetwork = std::make_unique<CQuadratureNetwork>();
+    return true;
+}
+
+void CQuadratureDlg::ReadDecimalSeparator(std::string& text)
+{
+    text = ReadUserDecimalSeparator();
+}
+
+void CQuadratureDlg::OnCalculate()
+{
+    if (!UpdateData(true))
+        return;
+
+    std::string separator;
+    std::vector<double> freqs(m_nSections);
+    std::vector<double> resistances(m_nSections);
+    double suppression = 0.0;
+    ReadDecimalSeparator(separator);
+
+    const int nSections = static_cast<int>(m_nSections);
+    if (m_pNetwork)
+        suppression = m_pNetwork->Calculate(nSections, m_dLowFreq, m_dHighFreq, m_dCapacitance,
+                                            freqs.data(), resistances.data());
+
+    const ResultTexts texts =
+        FormatResults(nSections, freqs.data(), resistances.data(), suppression, separator);
+    m_strSuppression = QString::fromStdString(texts.suppression);
+    SetDlgItemText(IDC_LABELS, QString::fromStdString(texts.labels));
+    m_ctlFreqList.SetWindowText(QString::fromStdString(texts.freqs));
+    m_ctlResList.SetWindowText(QString::fromStdString(texts.resistances));
+
+    UpdateData(false);
+}
+
+void CQuadratureDlg::OnOK()
+{
+    OnCalculate();
+}
+
+void CQuadratureDlg::OnCancel()
+{
+}
+
+void CQuadratureDlg::OnClose()
+{
+    // Validate first: a refused close keeps the window, and with it a working
+    // calculator. The calculator goes only when the window really closes.
+    if (!UpdateData(true))
+        return;
+    m_pNetwork.reset();
+    EndDialog(IDOK);
+}
+
+void CQuadratureDlg::OnCommand(int nID)
+{
+    if (nID == IDC_CALCULATE)
+        OnCalculate();
+    else
+        CDialogBase::OnCommand(nID);
+}
+
+void CQuadratureDlg::OnSysCommand(int nID, long long lParam)
+{
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout(this);
+        dlgAbout.DoModal();
+    } else {
+        CDialogBase::OnSysCommand(nID, lParam);
+    }
+}

@@ -1,0 +1,51 @@
+// The calculator window: the band, the section count and the capacitor in,
+// the suppression and the per-section frequencies and resistances out.
+#pragma once
+
+#include "DialogBase.h"
+#include "QuadratureNetwork.h"
+#include "RichEditCtrl.h"
+
+#include <QIcon>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CQuadratureDlg : public CDialogBase
+{
+    Q_OBJECT
+
+public:
+    explicit CQuadratureDlg(QWidget* pParent = nullptr);
+
+    // Exchanged with the fields (see DoDataExchange).
+    CRichEditCtrl m_ctlResList;
+    CRichEditCtrl m_ctlFreqList;
+    std::uint32_t m_nSections;
+    double m_dLowFreq;
+    double m_dHighFreq;
+    double m_dCapacitance;
+    QString m_strSuppression;
+
+    QIcon m_hIcon;
+    // The calculator, from OnInitDialog until the window closes.
+    std::unique_ptr<CQuadratureNetwork> m_pNetwork;
+
+    // Sets text to the user's decimal separator, read afresh.
+    void ReadDecimalSeparator(std::string& text);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnInitDialog() override;
+    // Enter: calculates, as the button does.
+    void OnOK() override;
+    // Esc: does nothing; the window never closes on Esc.
+    void OnCancel() override;
+    void OnClose() override;
+    void OnCommand(int nID) override;
+    void OnSysCommand(int nID, long long lParam) override;
+
+    void OnCalculate();
+};

@@ -1,0 +1,41 @@
+// The window's system menu as the program sees it: items appended to it send
+// their command id to the dialog's OnSysCommand. On Windows these are items of
+// the real system menu. Elsewhere the window manager owns the window menu, so
+// the items form the context menu of the dialog's free area.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QMenu;
+class QWidget;
+
+namespace framework {
+
+class CSystemMenu
+{
+public:
+    CSystemMenu(QWidget* pOwner, std::function<void(int nID)> onCommand);
+
+    void AppendSeparator();
+    // text may mark its access key with "&".
+    void AppendItem(int nID, const QString& text);
+
+    bool IsEmpty() const;
+    // The menu shown for a right-click on the owner's free area; null on
+    // Windows, where the items live in the real system menu.
+    QMenu* ContextMenu() const { return m_pMenu; }
+    // A system command came in (Windows: WM_SYSCOMMAND). Sends it on and
+    // returns true when it is one of the appended items.
+    bool HandleNativeCommand(int nID) const;
+
+private:
+    QWidget* m_pOwner;
+    std::function<void(int)> m_onCommand;
+    QMenu* m_pMenu = nullptr;
+    std::vector<int> m_ids;
+};
+
+} // namespace framework
