@@ -41,16 +41,14 @@ std::vector<double> ColumnValues(const QString& column)
 // Runs action once the next modal dialog is up, then closes it with Esc.
 void WhenModalAppears(std::function<void(QWidget*)> action)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [action, poll] {
+    QTimer::singleShot(10, [action] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             action(modal);
             QTest::keyClick(modal, Qt::Key_Escape);
         } else {
-            QTimer::singleShot(10, *poll);
+            WhenModalAppears(action);
         }
-    };
-    QTimer::singleShot(0, *poll);
+    });
 }
 
 } // namespace
