@@ -1,6 +1,10 @@
 #include "Resources.h"
 
+#include "icons/icon_pixels.h"
+
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 namespace resources {
 
@@ -66,12 +70,24 @@ const char* LoadString(int nID)
     }
 }
 
+namespace {
+
+QPixmap PixmapFromPixels(const std::uint32_t* pixels, int size)
+{
+    // Raw pixels: no image decoder or format plugin is loaded at start-up.
+    const QImage image(reinterpret_cast<const uchar*>(pixels), size, size,
+                       size * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_ARGB32);
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
 QIcon LoadIcon(int nID)
 {
     QIcon icon;
     if (nID == IDR_MAINFRAME) {
-        icon.addFile(QStringLiteral(":/icons/quadrature-16.png"), QSize(16, 16));
-        icon.addFile(QStringLiteral(":/icons/quadrature-32.png"), QSize(32, 32));
+        icon.addPixmap(PixmapFromPixels(kIconPixels16, 16));
+        icon.addPixmap(PixmapFromPixels(kIconPixels32, 32));
     }
     return icon;
 }

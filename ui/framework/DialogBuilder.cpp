@@ -126,8 +126,7 @@ Qt::WindowFlags FrameFlags(const DialogTemplate& dialogTemplate)
 
 QFont DialogFont(int pointSize)
 {
-    QFont font(QApplication::font().family());
-    font.setStyleHint(QFont::SansSerif);
+    QFont font = QApplication::font();
     font.setPointSize(pointSize);
     return font;
 }

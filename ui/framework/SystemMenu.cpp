@@ -15,43 +15,60 @@ namespace framework {
 CSystemMenu::CSystemMenu(QWidget* pOwner, std::function<void(int)> onCommand)
     : m_pOwner(pOwner), m_onCommand(std::move(onCommand))
 {
-#ifndef Q_OS_WIN
-    m_pMenu = new QMenu(pOwner);
-#endif
 }
 
 void CSystemMenu::AppendSeparator()
 {
+    m_items.push_back({kSeparator, {}});
 #ifdef Q_OS_WIN
     ::AppendMenuW(::GetSystemMenu(reinterpret_cast<HWND>(m_pOwner->winId()), FALSE), MF_SEPARATOR, 0, nullptr);
-#else
-    m_pMenu->addSeparator();
 #endif
 }
 
 void CSystemMenu::AppendItem(int nID, const QString& text)
 {
-    m_ids.push_back(nID);
+    m_items.push_back({nID, text});
 #ifdef Q_OS_WIN
     ::AppendMenuW(::GetSystemMenu(reinterpret_cast<HWND>(m_pOwner->winId()), FALSE), MF_STRING,
                   static_cast<UINT_PTR>(nID), reinterpret_cast<LPCWSTR>(text.utf16()));
-#else
-    QAction* action = m_pMenu->addAction(text);
-    QObject::connect(action, &QAction::triggered, m_pOwner, [this, nID] { m_onCommand(nID); });
 #endif
 }
 
 bool CSystemMenu::IsEmpty() const
 {
-    return m_ids.empty();
+    return std::none_of(m_items.begin(), m_items.end(),
+                        [](const Item& item) { return item.nID != kSeparator; });
+}
+
+QMenu* CSystemMenu::ContextMenu()
+{
+#ifdef Q_OS_WIN
+    return nullptr;
+#else
+    // Built on first use rather than at start-up: most sessions never open it.
+    if (m_pMenu == nullptr) {
+        m_pMenu = new QMenu(m_pOwner);
+        for (const Item& item : m_items) {
+            if (item.nID == kSeparator) {
+                m_pMenu->addSeparator();
+            } else {
+                const int nID = item.nID;
+                QObject::connect(m_pMenu->addAction(item.text), &QAction::triggered, m_pOwner,
+                                 [this, nID] { m_onCommand(nID); });
+            }
+        }
+    }
+    return m_pMenu;
+#endif
 }
 
 bool CSystemMenu::HandleNativeCommand(int nID) const
 {
-    if (std::find(m_ids.begin(), m_ids.end(), nID) == m_ids.end())
-        return false;
-    m_onCommand(nID);
-    return true;
+    const bool ours = std::any_of(m_items.begin(), m_items.end(),
+                                  [nID](const Item& item) { return item.nID == nID; });
+    if (ours)
+        m_onCommand(nID);
+    return ours;
 }
 
 } // namespace framework

@@ -24,9 +24,9 @@ public:
     void AppendItem(int nID, const QString& text);
 
     bool IsEmpty() const;
-    // The menu shown for a right-click on the owner's free area; null on
-    // Windows, where the items live in the real system menu.
-    QMenu* ContextMenu() const { return m_pMenu; }
+    // The menu shown for a right-click on the owner's free area, built on
+    // first use; null on Windows, where the items live in the real system menu.
+    QMenu* ContextMenu();
     // A system command came in (Windows: WM_SYSCOMMAND). Sends it on and
     // returns true when it is one of the appended items.
     bool HandleNativeCommand(int nID) const;
@@ -35,7 +35,14 @@ private:
     QWidget* m_pOwner;
     std::function<void(int)> m_onCommand;
     QMenu* m_pMenu = nullptr;
-    std::vector<int> m_ids;
+    struct Item
+    {
+        int nID; // kSeparator for a separator
+        QString text;
+    };
+    static constexpr int kSeparator = -1;
+
+    std::vector<Item> m_items;
 };
 
 } // namespace framework
