@@ -1,0 +1,161 @@
+#include "DesignOutput.h"
+
+#include "QuadratureNetwork.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Width in characters of a UTF-8 text: separators and "∞" are one character
+// of several bytes.
+std::size_t DisplayWidth(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+void AppendPadded(std::string& out, const std::string& text, std::size_t width, bool rightAlign)
+{
+    const std::size_t padding = width > DisplayWidth(text) ? width - DisplayWidth(text) : 0;
+    if (rightAlign)
+        out.append(padding, ' ');
+    out += text;
+    if (!rightAlign)
+        out.append(padding, ' ');
+}
+
+std::vector<std::string> Lines(const std::string& column)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = column.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(column.substr(start, end - start));
+    return lines;
+}
+
+std::string JsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonNumber(double value)
+{
+    return std::isfinite(value) ? ShortestNumber(value) : "null";
+}
+
+} // namespace
+
+std::string ShortestNumber(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+Design CalculateDesign(const DesignInputs& inputs, const std::string& separator)
+{
+    Design design{inputs, std::vector<double>(inputs.nSections),
+                  std::vector<double>(inputs.nSections), 0.0, {}};
+    CQuadratureNetwork network;
+    const int nSections = static_cast<int>(inputs.nSections);
+    design.suppression = network.Calculate(nSections, inputs.dLowFreq, inputs.dHighFreq,
+                                           inputs.dCapacitanceNf, design.freqs.data(),
+                                           design.resistances.data());
+    design.texts = FormatResults(nSections, design.freqs.data(), design.resistances.data(),
+                                 design.suppression, separator);
+    return design;
+}
+
+std::string FormatTable(const Design& design)
+{
+    const std::vector<std::string> labels = Lines(design.texts.labels);
+    const std::vector<std::string> freqs = Lines(design.texts.freqs);
+    const std::vector<std::string> resistances = Lines(design.texts.resistances);
+    const std::string freqHeader = "F (Hz)";
+    const std::string resHeader = "R (kOhm)";
+
+    std::size_t labelWidth = 0;
+    std::size_t freqWidth = freqHeader.size();
+    std::size_t resWidth = resHeader.size();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labelWidth = std::max(labelWidth, DisplayWidth(labels[i]));
+        freqWidth = std::max(freqWidth, DisplayWidth(freqs[i]));
+        resWidth = std::max(resWidth, DisplayWidth(resistances[i]));
+    }
+
+    std::string out = "Sup (dB) " + design.texts.suppression + "\n";
+    AppendPadded(out, "", labelWidth, false);
+    out += "  ";
+    AppendPadded(out, freqHeader, freqWidth, true);
+    out += "  ";
+    AppendPadded(out, resHeader, resWidth, true);
+    out += "\n";
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        AppendPadded(out, labels[i], labelWidth, false);
+        out += "  ";
+        AppendPadded(out, freqs[i], freqWidth, true);
+        out += "  ";
+        AppendPadded(out, resistances[i], resWidth, true);
+        out += "\n";
+    }
+    return out;
+}
+
+std::string FormatCsv(const Design& design)
+{
+    std::string out = "section,f_hz,r_kohm\n";
+    for (std::size_t i = 0; i < design.freqs.size(); ++i)
+        out += std::to_string(i + 1) + "," + ShortestNumber(design.freqs[i]) + ","
+               + ShortestNumber(design.resistances[i]) + "\n";
+    return out;
+}
+
+std::string FormatJson(const Design& design)
+{
+    const std::vector<std::string> labels = Lines(design.texts.labels);
+    const std::vector<std::string> freqs = Lines(design.texts.freqs);
+    const std::vector<std::string> resistances = Lines(design.texts.resistances);
+
+    std::string out = "{\"inputs\":{\"sections\":" + std::to_string(design.inputs.nSections)
+                      + ",\"low_hz\":" + JsonNumber(design.inputs.dLowFreq)
+                      + ",\"high_hz\":" + JsonNumber(design.inputs.dHighFreq)
+                      + ",\"capacitance_nf\":" + JsonNumber(design.inputs.dCapacitanceNf)
+                      + "},\"suppression_db\":" + JsonNumber(design.suppression)
+                      + ",\"suppression_text\":" + JsonString(design.texts.suppression)
+                      + ",\"sections\":[";
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0)
+            out += ",";
+        out += "{\"label\":" + JsonString(labels[i]) + ",\"f_hz\":" + JsonNumber(design.freqs[i])
+               + ",\"r_kohm\":" + JsonNumber(design.resistances[i])
+               + ",\"f_text\":" + JsonString(freqs[i]) + ",\"r_text\":" + JsonString(resistances[i])
+               + "}";
+    }
+    return out + "]}\n";
+}
