@@ -2,6 +2,7 @@
 #include "AboutDlg.h"
 #include "Help.h"
 #include "MessageBox.h"
+#include "MessageRecorder.h"
 #include "QuadratureDlg.h"
 #include "Resources.h"
 #include "SystemMenu.h"
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -58,12 +60,7 @@ class QuadratureDlgTest : public QObject
     Q_OBJECT
 
 private:
-    struct Shown
-    {
-        QString title;
-        QString text;
-    };
-    std::vector<Shown> m_messages;
+    std::unique_ptr<testing_support::MessageRecorder> m_pRecorder;
     CQuadratureDlg* m_pDlg = nullptr;
 
     QLineEdit* Edit(int nID) const { return qobject_cast<QLineEdit*>(m_pDlg->GetDlgItem(nID)); }
@@ -84,10 +81,7 @@ private:
 private slots:
     void init()
     {
-        m_messages.clear();
-        framework::SetMessageBoxHandler([this](QWidget*, const QString& title, const QString& text) {
-            m_messages.push_back({title, text});
-        });
+        m_pRecorder = std::make_unique<testing_support::MessageRecorder>();
         m_pDlg = new CQuadratureDlg;
         m_pDlg->Create();
         m_pDlg->show();
@@ -99,7 +93,7 @@ private slots:
     {
         delete m_pDlg;
         m_pDlg = nullptr;
-        framework::SetMessageBoxHandler({});
+        m_pRecorder.reset();
         framework::SetHelpLauncher({});
     }
 
@@ -140,7 +134,7 @@ private slots:
             QVERIFY(freqs[i] > freqs[i - 1]);
             QVERIFY(resistances[i] < resistances[i - 1]);
         }
-        QVERIFY(m_messages.empty());
+        QVERIFY(m_pRecorder->messages.empty());
     }
 
     void enterInAnyFieldCalculatesAsTheButtonDoes()
@@ -185,9 +179,9 @@ private slots:
         const QString freqs = ColumnText(IDC_FREQ_LIST);
         TypeInto(IDC_SECTIONS, "60");
         ClickCalculate();
-        QCOMPARE(m_messages.size(), std::size_t{1});
-        QCOMPARE(m_messages[0].text, QString("Please enter an integer between 1 and 50."));
-        QCOMPARE(m_messages[0].title, ExpectedAppName());
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+        QCOMPARE(m_pRecorder->messages[0].text, QString("Please enter an integer between 1 and 50."));
+        QCOMPARE(m_pRecorder->messages[0].title, ExpectedAppName());
         QCOMPARE(QApplication::focusWidget(), Edit(IDC_SECTIONS));
         QCOMPARE(Edit(IDC_SECTIONS)->selectedText(), QString("60"));
         QCOMPARE(ColumnText(IDC_FREQ_LIST), freqs);
@@ -199,8 +193,8 @@ private slots:
         TypeInto(IDC_LOW_FREQ, "abc");
         QVERIFY(!m_pDlg->close());
         QVERIFY(m_pDlg->isVisible());
-        QCOMPARE(m_messages.size(), std::size_t{1});
-        QCOMPARE(m_messages[0].text, QString("Please enter a number."));
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+        QCOMPARE(m_pRecorder->messages[0].text, QString("Please enter a number."));
         TypeInto(IDC_LOW_FREQ, "300");
         ClickCalculate();
         QCOMPARE(Suppression(), QString("40,4"));
@@ -330,8 +324,8 @@ private slots:
     {
         TypeInto(IDC_CAPACITANCE, "");
         ClickCalculate();
-        QCOMPARE(m_messages.size(), std::size_t{1});
-        QCOMPARE(m_messages[0].title, ExpectedAppName());
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+        QCOMPARE(m_pRecorder->messages[0].title, ExpectedAppName());
     }
 
     void helpOpensTheFileNamedAfterTheExecutable()
@@ -343,9 +337,9 @@ private slots:
         });
         QTest::keyClick(Edit(IDC_LOW_FREQ), Qt::Key_F1);
         QVERIFY(requested.endsWith("/" + ExpectedAppName() + ".HLP"));
-        QCOMPARE(m_messages.size(), std::size_t{1});
-        QCOMPARE(m_messages[0].text, QString("Failed to launch help."));
-        QCOMPARE(m_messages[0].title, ExpectedAppName());
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+        QCOMPARE(m_pRecorder->messages[0].text, QString("Failed to launch help."));
+        QCOMPARE(m_pRecorder->messages[0].title, ExpectedAppName());
     }
 };
 

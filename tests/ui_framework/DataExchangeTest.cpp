@@ -6,6 +6,7 @@
 #include "DialogBase.h"
 #include "DigitsOnlyInput.h"
 #include "MessageBox.h"
+#include "MessageRecorder.h"
 #include "RichEditCtrl.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -66,12 +68,6 @@ protected:
     void OnCancel() override { ++m_nCancel; }
 };
 
-struct ShownMessage
-{
-    QString title;
-    QString text;
-};
-
 } // namespace
 
 class DataExchangeTest : public QObject
@@ -79,7 +75,7 @@ class DataExchangeTest : public QObject
     Q_OBJECT
 
 private:
-    std::vector<ShownMessage> m_messages;
+    std::unique_ptr<testing_support::MessageRecorder> m_pRecorder;
     CTestDlg* m_pDlg = nullptr;
 
     void SetFields(const QString& count, const QString& low, const QString& high, const QString& note)
@@ -93,10 +89,7 @@ private:
 private slots:
     void init()
     {
-        m_messages.clear();
-        framework::SetMessageBoxHandler([this](QWidget*, const QString& title, const QString& text) {
-            m_messages.push_back({title, text});
-        });
+        m_pRecorder = std::make_unique<testing_support::MessageRecorder>();
         m_pDlg = new CTestDlg;
         m_pDlg->Create();
         m_pDlg->show();
@@ -108,7 +101,7 @@ private slots:
     {
         delete m_pDlg;
         m_pDlg = nullptr;
-        framework::SetMessageBoxHandler({});
+        m_pRecorder.reset();
     }
 
     void initWritesMembersAndFocusesFirstField()
@@ -129,7 +122,7 @@ private slots:
         QCOMPARE(m_pDlg->m_dLow, 3000.0);
         QCOMPARE(m_pDlg->m_dHigh, 0.5);
         QCOMPARE(m_pDlg->m_strNote, QString("note"));
-        QVERIFY(m_messages.empty());
+        QVERIFY(m_pRecorder->messages.empty());
     }
 
     void writingPutsCanonicalTexts()
@@ -150,8 +143,8 @@ private slots:
         QCOMPARE(m_pDlg->m_dLow, 300.0);       // the refused field: old value
         QCOMPARE(m_pDlg->m_dHigh, 3000.0);     // after it: untouched
         QCOMPARE(m_pDlg->m_strNote, QString());
-        QCOMPARE(m_messages.size(), std::size_t{1});
-        QCOMPARE(m_messages[0].text, QString("Please enter a number."));
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+        QCOMPARE(m_pRecorder->messages[0].text, QString("Please enter a number."));
         QCOMPARE(QApplication::focusWidget(), m_pDlg->Edit(IDC_LOW));
         QCOMPARE(m_pDlg->Edit(IDC_LOW)->selectedText(), QString("abc"));
     }
@@ -162,8 +155,8 @@ private slots:
         QVERIFY(!m_pDlg->UpdateData(true));
         QCOMPARE(m_pDlg->m_nCount, 60u);
         QCOMPARE(m_pDlg->m_dLow, 300.0);
-        QCOMPARE(m_messages.size(), std::size_t{1});
-        QCOMPARE(m_messages[0].text, QString("Please enter an integer between 1 and 50."));
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+        QCOMPARE(m_pRecorder->messages[0].text, QString("Please enter an integer between 1 and 50."));
         QCOMPARE(QApplication::focusWidget(), m_pDlg->Edit(IDC_COUNT));
         QCOMPARE(m_pDlg->Edit(IDC_COUNT)->selectedText(), QString("60"));
     }
@@ -185,16 +178,16 @@ private slots:
         QFETCH(QString, message);
         m_pDlg->Edit(IDC_COUNT)->setText(text);
         QVERIFY(!m_pDlg->UpdateData(true));
-        QCOMPARE(m_messages.size(), std::size_t{1});
-        QCOMPARE(m_messages[0].text, message);
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+        QCOMPARE(m_pRecorder->messages[0].text, message);
     }
 
     void messageBoxTitledWithExecutableName()
     {
         m_pDlg->Edit(IDC_HIGH)->setText("");
         QVERIFY(!m_pDlg->UpdateData(true));
-        QCOMPARE(m_messages.size(), std::size_t{1});
-        QCOMPARE(m_messages[0].title, QString("ui_framework_tests"));
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+        QCOMPARE(m_pRecorder->messages[0].title, QString("ui_framework_tests"));
         QCOMPARE(framework::AfxGetAppName(), QString("ui_framework_tests"));
     }
 
@@ -246,8 +239,8 @@ private slots:
     {
         m_pDlg->m_bOutOfMemory = true;
         QTest::keyClick(m_pDlg->Edit(IDC_LOW), Qt::Key_Return);
-        QCOMPARE(m_messages.size(), std::size_t{1});
-        QCOMPARE(m_messages[0].text, QString("Out of memory."));
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+        QCOMPARE(m_pRecorder->messages[0].text, QString("Out of memory."));
         QVERIFY(m_pDlg->isVisible());
     }
 };

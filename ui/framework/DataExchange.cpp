@@ -32,6 +32,22 @@ void SetTextIfChanged(QLineEdit* edit, const QString& text)
         edit->setText(text);
 }
 
+// Writes value with write, or reads it with read and refuses with refusal.
+template <typename T, typename Reader, typename Writer>
+void ExchangeNumber(CDataExchange* pDX, int nIDC, T& value, Reader read, Writer write,
+                    std::string_view refusal)
+{
+    QLineEdit* edit = EditOf(pDX->PrepareEditCtrl(nIDC));
+    if (!pDX->m_bSaveAndValidate) {
+        SetTextIfChanged(edit, QString::fromStdString(write(value)));
+        return;
+    }
+    const std::optional<T> readValue = read(edit->text().toStdString());
+    if (!readValue)
+        pDX->Fail(ToQString(refusal));
+    value = *readValue;
+}
+
 } // namespace
 
 CDataExchange::CDataExchange(CDialogBase* pDialog, bool bSaveAndValidate)
@@ -68,28 +84,14 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CRichEditCtrl& control)
 
 void DDX_Text(CDataExchange* pDX, int nIDC, std::uint32_t& value)
 {
-    QLineEdit* edit = EditOf(pDX->PrepareEditCtrl(nIDC));
-    if (!pDX->m_bSaveAndValidate) {
-        SetTextIfChanged(edit, QString::fromStdString(field_rules::WriteUnsigned(value)));
-        return;
-    }
-    const auto read = field_rules::ReadUnsigned(edit->text().toStdString());
-    if (!read)
-        pDX->Fail(ToQString(field_rules::kPositiveIntegerMessage));
-    value = *read;
+    ExchangeNumber(pDX, nIDC, value, field_rules::ReadUnsigned, field_rules::WriteUnsigned,
+                   field_rules::kPositiveIntegerMessage);
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
 {
-    QLineEdit* edit = EditOf(pDX->PrepareEditCtrl(nIDC));
-    if (!pDX->m_bSaveAndValidate) {
-        SetTextIfChanged(edit, QString::fromStdString(field_rules::WriteDouble(value)));
-        return;
-    }
-    const auto read = field_rules::ReadDouble(edit->text().toStdString());
-    if (!read)
-        pDX->Fail(ToQString(field_rules::kNumberMessage));
-    value = *read;
+    ExchangeNumber(pDX, nIDC, value, field_rules::ReadDouble, field_rules::WriteDouble,
+                   field_rules::kNumberMessage);
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, QString& value)
