@@ -10,7 +10,7 @@ source scripts/common.sh
 
 rounds=${1:-5}
 runs=${2:-5}
-ensure_packages "${PACKAGES_BUILD[@]}" xvfb libx11-dev
+ensure_packages "${PACKAGES_BUILD[@]}" libx11-dev
 configure_and_build build -DQUADRATURE_BUILD_TESTS=OFF -DQUADRATURE_BUILD_BENCH=OFF >/dev/null
 
 out=build-bench
