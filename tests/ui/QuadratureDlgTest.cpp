@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -121,6 +122,12 @@ private slots:
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
     }
 
+    void opensCentredInTheWorkArea()
+    {
+        const QRect workArea = m_pDlg->screen()->availableGeometry();
+        QVERIFY((m_pDlg->frameGeometry().center() - workArea.center()).manhattanLength() <= 2);
+    }
+
     void fourSectionsGiveAscendingFrequenciesAndDescendingResistances()
     {
         ClickCalculate();
@@ -221,13 +228,16 @@ private slots:
 
         QString title;
         bool isAbout = false;
+        QPoint aboutCentre;
         WhenModalAppears([&](QWidget* modal) {
             title = modal->windowTitle();
             isAbout = qobject_cast<CAboutDlg*>(modal) != nullptr;
+            aboutCentre = modal->geometry().center();
         });
         about->trigger();
         QVERIFY(isAbout);
         QCOMPARE(title, QString("О программе"));
+        QVERIFY((aboutCentre - m_pDlg->geometry().center()).manhattanLength() <= 2);
         QVERIFY(m_pDlg->isVisible());
     }
 
