@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 namespace {

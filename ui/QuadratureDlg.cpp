@@ -8,8 +8,6 @@
 #include "ResultTexts.h"
 #include "SystemMenu.h"
 
-#include <QPlainTextEdit>
-
 #include <vector>
 
 namespace {

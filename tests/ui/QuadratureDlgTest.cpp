@@ -2,7 +2,7 @@
 #include "AboutDlg.h"
 #include "Help.h"
 #include "MessageBox.h"
-#include "MessageRecorder.h"
+#include "DialogTestSupport.h"
 #include "QuadratureDlg.h"
 #include "Resources.h"
 #include "SystemMenu.h"
@@ -84,10 +84,7 @@ private slots:
     {
         m_pRecorder = std::make_unique<testing_support::MessageRecorder>();
         m_pDlg = new CQuadratureDlg;
-        m_pDlg->Create();
-        m_pDlg->show();
-        m_pDlg->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_pDlg));
+        QVERIFY(testing_support::ShowActive(m_pDlg));
     }
 
     void cleanup()

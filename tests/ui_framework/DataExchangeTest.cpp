@@ -6,7 +6,7 @@
 #include "DialogBase.h"
 #include "DigitsOnlyInput.h"
 #include "MessageBox.h"
-#include "MessageRecorder.h"
+#include "DialogTestSupport.h"
 #include "RichEditCtrl.h"
 
 #include <QApplication>
@@ -91,10 +91,7 @@ private slots:
     {
         m_pRecorder = std::make_unique<testing_support::MessageRecorder>();
         m_pDlg = new CTestDlg;
-        m_pDlg->Create();
-        m_pDlg->show();
-        m_pDlg->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_pDlg));
+        QVERIFY(testing_support::ShowActive(m_pDlg));
     }
 
     void cleanup()

@@ -11,6 +11,8 @@
 #include <QPushButton>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace framework {
 

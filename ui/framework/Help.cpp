@@ -1,6 +1,7 @@
 #include "Help.h"
 
 #include "MessageBox.h"
+#include "ReplaceablePoint.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -17,19 +18,17 @@ bool OpenWithDesktopViewer(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-HelpLauncher& CurrentLauncher()
+ReplaceablePoint<HelpLauncher>& Launcher()
 {
-    static HelpLauncher launcher = OpenWithDesktopViewer;
-    return launcher;
+    static ReplaceablePoint<HelpLauncher> point{OpenWithDesktopViewer};
+    return point;
 }
 
 } // namespace
 
 HelpLauncher SetHelpLauncher(HelpLauncher launcher)
 {
-    HelpLauncher previous = std::move(CurrentLauncher());
-    CurrentLauncher() = launcher ? std::move(launcher) : HelpLauncher(OpenWithDesktopViewer);
-    return previous;
+    return Launcher().Replace(std::move(launcher));
 }
 
 QString HelpFilePath()
@@ -41,7 +40,7 @@ QString HelpFilePath()
 
 void LaunchHelp(QWidget* parent)
 {
-    if (!CurrentLauncher()(HelpFilePath()))
+    if (!Launcher().Current()(HelpFilePath()))
         AfxMessageBox(QStringLiteral("Failed to launch help."), parent);
 }
 

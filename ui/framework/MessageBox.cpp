@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "ReplaceablePoint.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -14,19 +16,17 @@ void ShowModalWarning(QWidget* parent, const QString& title, const QString& text
     box.exec();
 }
 
-MessageBoxHandler& CurrentHandler()
+ReplaceablePoint<MessageBoxHandler>& Handler()
 {
-    static MessageBoxHandler handler = ShowModalWarning;
-    return handler;
+    static ReplaceablePoint<MessageBoxHandler> point{ShowModalWarning};
+    return point;
 }
 
 } // namespace
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
-    MessageBoxHandler previous = std::move(CurrentHandler());
-    CurrentHandler() = handler ? std::move(handler) : MessageBoxHandler(ShowModalWarning);
-    return previous;
+    return Handler().Replace(std::move(handler));
 }
 
 QString AfxGetAppName()
@@ -36,7 +36,7 @@ QString AfxGetAppName()
 
 void AfxMessageBox(const QString& text, QWidget* parent)
 {
-    CurrentHandler()(parent, AfxGetAppName(), text);
+    Handler().Current()(parent, AfxGetAppName(), text);
 }
 
 } // namespace framework

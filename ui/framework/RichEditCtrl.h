@@ -8,12 +8,10 @@ class CRichEditCtrl
 {
 public:
     void Attach(QPlainTextEdit* edit) { m_pEdit = edit; }
-    QPlainTextEdit* GetWidget() const { return m_pEdit; }
     bool IsAttached() const { return m_pEdit != nullptr; }
 
     // Replaces the whole content.
     void SetWindowText(const QString& text) { m_pEdit->setPlainText(text); }
-    QString GetWindowText() const { return m_pEdit->toPlainText(); }
 
 private:
     QPlainTextEdit* m_pEdit = nullptr;
