@@ -1,5 +1,6 @@
 #include "DesignOutput.h"
 
+#include "Headings.h"
 #include "QuadratureNetwork.h"
 
 #include <algorithm>
@@ -97,8 +98,8 @@ std::string FormatTable(const Design& design)
     const std::vector<std::string> labels = Lines(design.texts.labels);
     const std::vector<std::string> freqs = Lines(design.texts.freqs);
     const std::vector<std::string> resistances = Lines(design.texts.resistances);
-    const std::string freqHeader = "F (Hz)";
-    const std::string resHeader = "R (kOhm)";
+    const std::string freqHeader = headings::kFrequency;
+    const std::string resHeader = headings::kResistance;
 
     std::size_t labelWidth = 0;
     std::size_t freqWidth = freqHeader.size();
@@ -109,7 +110,7 @@ std::string FormatTable(const Design& design)
         resWidth = std::max(resWidth, DisplayWidth(resistances[i]));
     }
 
-    std::string out = "Sup (dB) " + design.texts.suppression + "\n";
+    std::string out = std::string(headings::kSuppression) + " " + design.texts.suppression + "\n";
     AppendPadded(out, "", labelWidth, false);
     out += "  ";
     AppendPadded(out, freqHeader, freqWidth, true);

@@ -3,8 +3,10 @@
 // Exit status: 0 on success, 2 on a refused value or a usage error (one line
 // on standard error, nothing on standard output).
 #include "DecimalSeparator.h"
+#include "DesignLimits.h"
 #include "DesignOutput.h"
 #include "FieldRules.h"
+#include "Version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -14,9 +16,9 @@
 
 namespace {
 
+using namespace design_limits;
+
 constexpr int kUsageError = 2;
-constexpr std::uint32_t kMinSections = 1;
-constexpr std::uint32_t kMaxSections = 50;
 
 struct Refusal
 {
@@ -28,9 +30,15 @@ struct Refusal
     throw Refusal{text};
 }
 
-std::string Value(const QCommandLineParser& parser, const QCommandLineOption& option, const char* fallback)
+std::string Value(const QCommandLineParser& parser, const QCommandLineOption& option,
+                  const std::string& fallback)
 {
-    return parser.isSet(option) ? parser.value(option).toStdString() : std::string(fallback);
+    return parser.isSet(option) ? parser.value(option).toStdString() : fallback;
+}
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
 }
 
 std::uint32_t ReadSections(const std::string& text)
@@ -70,10 +78,21 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral(
         "Designs an RC polyphase (90-degree) network: section frequencies, resistances and\n"
         "suppression for a band, a section count and a common capacitor."));
-    const QCommandLineOption sections({"n", "sections"}, "Number of sections, 1 to 50 (default 4).", "N");
-    const QCommandLineOption low({"l", "low"}, "Lower band edge in Hz (default 300).", "HZ");
-    const QCommandLineOption high({"u", "high"}, "Upper band edge in Hz (default 3000).", "HZ");
-    const QCommandLineOption capacitance({"c", "capacitance"}, "Capacitor in nF (default 22).", "NF");
+    const std::string defaultSections = field_rules::WriteUnsigned(kDefaultSections);
+    const std::string defaultLow = field_rules::WriteDouble(kDefaultLowHz);
+    const std::string defaultHigh = field_rules::WriteDouble(kDefaultHighHz);
+    const std::string defaultCapacitance = field_rules::WriteDouble(kDefaultCapacitanceNf);
+    const QCommandLineOption sections(
+        {"n", "sections"},
+        Text("Number of sections, " + field_rules::WriteUnsigned(kMinSections) + " to "
+             + field_rules::WriteUnsigned(kMaxSections) + " (default " + defaultSections + ")."),
+        "N");
+    const QCommandLineOption low({"l", "low"}, Text("Lower band edge in Hz (default " + defaultLow + ")."),
+                                 "HZ");
+    const QCommandLineOption high({"u", "high"},
+                                  Text("Upper band edge in Hz (default " + defaultHigh + ")."), "HZ");
+    const QCommandLineOption capacitance(
+        {"c", "capacitance"}, Text("Capacitor in nF (default " + defaultCapacitance + ")."), "NF");
     const QCommandLineOption format({"f", "format"}, "Output: table, csv or json (default table).", "FORMAT");
     const QCommandLineOption separator({"s", "separator"},
                                        "Decimal separator of the texts (default: the locale's).", "C");
@@ -102,10 +121,10 @@ int main(int argc, char** argv)
 
     try {
         DesignInputs inputs{};
-        inputs.nSections = ReadSections(Value(parser, sections, "4"));
-        inputs.dLowFreq = ReadNumber("--low", Value(parser, low, "300"));
-        inputs.dHighFreq = ReadNumber("--high", Value(parser, high, "3000"));
-        inputs.dCapacitanceNf = ReadNumber("--capacitance", Value(parser, capacitance, "22"));
+        inputs.nSections = ReadSections(Value(parser, sections, defaultSections));
+        inputs.dLowFreq = ReadNumber("--low", Value(parser, low, defaultLow));
+        inputs.dHighFreq = ReadNumber("--high", Value(parser, high, defaultHigh));
+        inputs.dCapacitanceNf = ReadNumber("--capacitance", Value(parser, capacitance, defaultCapacitance));
         const std::string decimalSeparator = parser.isSet(separator)
                                                  ? ReadSeparator(parser.value(separator).toStdString())
                                                  : ReadUserDecimalSeparator();

@@ -1,5 +1,8 @@
 #include "Resources.h"
 
+#include "Headings.h"
+#include "Version.h"
+
 #include "icons/icon_pixels.h"
 
 #include <QIcon>
@@ -27,11 +30,11 @@ constexpr ControlTemplate kMainControls[] = {
     {kNoId, ControlKind::Static, "Нижняя частота, Гц", 7, 4, 68, 8, Group, IDC_LOW_FREQ},
     {kNoId, ControlKind::Static, "Верхняя частота, Гц", 7, 18, 69, 8, Group, IDC_HIGH_FREQ},
     {kNoId, ControlKind::Static, "Количество секций", 7, 32, 66, 8, Group, IDC_SECTIONS},
-    {kNoId, ControlKind::Static, "C (nF)", 7, 46, 20, 8, Group, IDC_CAPACITANCE},
-    {kNoId, ControlKind::Static, "Sup (dB)", 7, 63, 28, 8, Group, IDC_SUPPRESSION},
+    {kNoId, ControlKind::Static, headings::kCapacitance, 7, 46, 20, 8, Group, IDC_CAPACITANCE},
+    {kNoId, ControlKind::Static, headings::kSuppression, 7, 63, 28, 8, Group, IDC_SUPPRESSION},
     {IDC_SUPPRESSION, ControlKind::Edit, "", 40, 62, 30, 12, kInputEdit | ReadOnly},
-    {kNoId, ControlKind::Static, "F (Hz)", 38, 82, 20, 8, Group, IDC_FREQ_LIST},
-    {kNoId, ControlKind::Static, "R (kOhm)", 81, 81, 31, 8, Group, IDC_RES_LIST},
+    {kNoId, ControlKind::Static, headings::kFrequency, 38, 82, 20, 8, Group, IDC_FREQ_LIST},
+    {kNoId, ControlKind::Static, headings::kResistance, 81, 81, 31, 8, Group, IDC_RES_LIST},
     {IDC_LABELS, ControlKind::Static, "", 7, 92, 18, 170, Group | StaticLines},
 };
 
@@ -40,7 +43,7 @@ constexpr DialogTemplate kMainDialog = {IDD_MAIN, "Зелтарин", 136, 266, 
 // About box, 235 x 55 dialog units.
 constexpr ControlTemplate kAboutControls[] = {
     {kNoId, ControlKind::StaticIcon, "", 11, 17, 20, 20, NoStyle},
-    {kNoId, ControlKind::Static, "Зелтарин  Версия 1.0", 40, 10, 119, 8, Group | NoPrefix},
+    {kNoId, ControlKind::Static, "Зелтарин  Версия " QUADRATURE_VERSION_SHORT, 40, 10, 119, 8, Group | NoPrefix},
     {kNoId, ControlKind::Static, "Расчёт фазовращателя на 90°", 40, 23, 119, 8, Group},
     {1, ControlKind::PushButton, "OK", 178, 7, 50, 14, Group | TabStop | DefaultButton},
     {kNoId, ControlKind::Static, "Разработка: команда Зелтарин, 2026", 40, 36, 146, 8, Group},

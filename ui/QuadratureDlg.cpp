@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "DataExchange.h"
 #include "DecimalSeparator.h"
+#include "DesignLimits.h"
 #include "DialogBuilder.h"
 #include "Resources.h"
 #include "ResultTexts.h"
@@ -10,19 +11,14 @@
 
 #include <vector>
 
-namespace {
-
-constexpr std::uint32_t kMinSections = 1;
-constexpr std::uint32_t kMaxSections = 50;
-
-} // namespace
+using namespace design_limits;
 
 CQuadratureDlg::CQuadratureDlg(QWidget* pParent)
     : CDialogBase(&resources::MainDialogTemplate(), pParent),
-      m_nSections(4),
-      m_dLowFreq(300.0),
-      m_dHighFreq(3000.0),
-      m_dCapacitance(22.0),
+      m_nSections(kDefaultSections),
+      m_dLowFreq(kDefaultLowHz),
+      m_dHighFreq(kDefaultHighHz),
+      m_dCapacitance(kDefaultCapacitanceNf),
       m_hIcon(resources::LoadIcon(IDR_MAINFRAME))
 {
 }

@@ -2,6 +2,7 @@
 // elliptic-function placement, its out-of-domain behaviour, and a published
 // table of quadrature-network rejection.
 #include "NumericCompare.h"
+#include "DesignLimits.h"
 #include "QuadratureNetwork.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ namespace {
 using testing_support::kEps;
 using testing_support::RelativelyClose;
 
-constexpr int kMaxSections = 50;
+constexpr int kMaxSections = static_cast<int>(design_limits::kMaxSections);
 
 struct Design
 {

@@ -14,6 +14,6 @@ foreach(path IN LISTS INSTALLED_FILES)
 endforeach()
 execute_process(COMMAND ${DESTDIR}/usr/bin/quadrature-calc --version
                 OUTPUT_VARIABLE version RESULT_VARIABLE result)
-if(NOT result EQUAL 0 OR NOT version MATCHES "^quadrature-calc 1\\.0\\.0\\.1")
+if(NOT result EQUAL 0 OR NOT version STREQUAL "quadrature-calc ${EXPECTED_VERSION}\n")
   message(FATAL_ERROR "installed quadrature-calc --version: ${result} ${version}")
 endif()

@@ -142,7 +142,7 @@ TEST(CliProcess, Version)
 {
     const Result result = RunCalc({"--version"});
     EXPECT_EQ(0, result.exitCode);
-    EXPECT_EQ("quadrature-calc 1.0.0.1\n", result.out);
+    EXPECT_EQ("quadrature-calc " EXPECTED_VERSION "\n", result.out);
 }
 
 } // namespace

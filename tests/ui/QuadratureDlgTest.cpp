@@ -1,5 +1,8 @@
 // The calculator window, driven headless by keyboard and mouse as a user would.
 #include "AboutDlg.h"
+#include "DesignLimits.h"
+#include "FieldRules.h"
+#include "Headings.h"
 #include "Help.h"
 #include "MessageBox.h"
 #include "DialogTestSupport.h"
@@ -25,6 +28,11 @@
 #include <vector>
 
 namespace {
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 QString ExpectedAppName()
 {
@@ -97,10 +105,11 @@ private slots:
 
     void startsWithDefaultsAndFocusOnLowerFrequency()
     {
-        QCOMPARE(Edit(IDC_LOW_FREQ)->text(), QString("300"));
-        QCOMPARE(Edit(IDC_HIGH_FREQ)->text(), QString("3000"));
-        QCOMPARE(Edit(IDC_SECTIONS)->text(), QString("4"));
-        QCOMPARE(Edit(IDC_CAPACITANCE)->text(), QString("22"));
+        using namespace design_limits;
+        QCOMPARE(Edit(IDC_LOW_FREQ)->text(), Text(field_rules::WriteDouble(kDefaultLowHz)));
+        QCOMPARE(Edit(IDC_HIGH_FREQ)->text(), Text(field_rules::WriteDouble(kDefaultHighHz)));
+        QCOMPARE(Edit(IDC_SECTIONS)->text(), Text(field_rules::WriteUnsigned(kDefaultSections)));
+        QCOMPARE(Edit(IDC_CAPACITANCE)->text(), Text(field_rules::WriteDouble(kDefaultCapacitanceNf)));
         QCOMPARE(Suppression(), QString());
         QCOMPARE(ColumnText(IDC_LABELS), QString());
         QCOMPARE(ColumnText(IDC_FREQ_LIST), QString());
@@ -307,9 +316,9 @@ private slots:
             const char* name;
         } expected[] = {
             {IDC_LOW_FREQ, "Нижняя частота, Гц"}, {IDC_HIGH_FREQ, "Верхняя частота, Гц"},
-            {IDC_SECTIONS, "Количество секций"},  {IDC_CAPACITANCE, "C (nF)"},
-            {IDC_SUPPRESSION, "Sup (dB)"},        {IDC_FREQ_LIST, "F (Hz)"},
-            {IDC_RES_LIST, "R (kOhm)"},
+            {IDC_SECTIONS, "Количество секций"},  {IDC_CAPACITANCE, headings::kCapacitance},
+            {IDC_SUPPRESSION, headings::kSuppression}, {IDC_FREQ_LIST, headings::kFrequency},
+            {IDC_RES_LIST, headings::kResistance},
         };
         for (const auto& row : expected)
             QCOMPARE(m_pDlg->GetDlgItem(row.id)->accessibleName(), QString::fromUtf8(row.name));
