@@ -3,7 +3,7 @@
 #include "Headings.h"
 #include "Version.h"
 
-#include "icons/icon_pixels.h"
+#include "icon_pixels.h"
 
 #include <QIcon>
 #include <QImage>
@@ -89,8 +89,8 @@ QIcon LoadIcon(int nID)
 {
     QIcon icon;
     if (nID == IDR_MAINFRAME) {
-        icon.addPixmap(PixmapFromPixels(kIconPixels16, 16));
-        icon.addPixmap(PixmapFromPixels(kIconPixels32, 32));
+        icon.addPixmap(PixmapFromPixels(kIconPixels16, kIconPixels16Size));
+        icon.addPixmap(PixmapFromPixels(kIconPixels32, kIconPixels32Size));
     }
     return icon;
 }
