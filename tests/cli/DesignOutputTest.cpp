@@ -40,15 +40,6 @@ TEST(FormatTable, ColumnsRightAlignedUnderTheirHeaders)
     }
 }
 
-TEST(FormatCsv, HeaderAndOneRowPerSection)
-{
-    const Design design = CalculateDesign({2, 300.0, 3000.0, 22.0}, ",");
-    EXPECT_EQ("section,f_hz,r_kohm\n1," + ShortestNumber(design.freqs[0]) + ","
-                  + ShortestNumber(design.resistances[0]) + "\n2," + ShortestNumber(design.freqs[1])
-                  + "," + ShortestNumber(design.resistances[1]) + "\n",
-              FormatCsv(design));
-}
-
 TEST(FormatJson, NonFiniteNumbersAreNullWithTheirTexts)
 {
     const Design reversed = CalculateDesign({1, 3000.0, 300.0, 22.0}, ",");

@@ -1,13 +1,16 @@
 // Helpers for QtTest suites of dialogs: show a dialog as the active window,
-// and answer message boxes without a modal loop.
+// answer message boxes without a modal loop, and one main for every suite.
 #pragma once
 
 #include "DialogBase.h"
 #include "MessageBox.h"
 
+#include <QApplication>
 #include <QString>
 #include <QTest>
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace testing_support {
@@ -45,4 +48,23 @@ public:
     std::vector<Shown> messages;
 };
 
+// Runs a suite as its own program: offscreen and in the Russian locale the
+// suites are written for, unless the environment already says otherwise, so
+// a suite started by hand behaves as it does under ctest.
+template <typename Suite>
+int RunDialogSuite(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("LC_ALL", "ru_RU.UTF-8", 0);
+    QApplication app(argc, argv);
+    Suite suite;
+    return QTest::qExec(&suite, argc, argv);
+}
+
 } // namespace testing_support
+
+#define DIALOG_SUITE_MAIN(Suite)                                                                   \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        return testing_support::RunDialogSuite<Suite>(argc, argv);                                 \
+    }

@@ -5,7 +5,7 @@
 #include "Headings.h"
 #include "Help.h"
 #include "MessageBox.h"
-#include "DialogTestSupport.h"
+#include "DialogSuite.h"
 #include "QuadratureDlg.h"
 #include "Resources.h"
 #include "SystemMenu.h"
@@ -64,12 +64,11 @@ void WhenModalAppears(std::function<void(QWidget*)> action)
 
 } // namespace
 
-class QuadratureDlgTest : public QObject
+class QuadratureDlgTest : public testing_support::DialogSuite
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testing_support::MessageRecorder> m_pRecorder;
     CQuadratureDlg* m_pDlg = nullptr;
 
     QLineEdit* Edit(int nID) const { return qobject_cast<QLineEdit*>(m_pDlg->GetDlgItem(nID)); }
@@ -87,22 +86,19 @@ private:
         QTest::keyClicks(edit, text);
     }
 
-private slots:
-    void init()
+    void SetUp() override
     {
-        m_pRecorder = std::make_unique<testing_support::MessageRecorder>();
         m_pDlg = new CQuadratureDlg;
         QVERIFY(testing_support::ShowActive(m_pDlg));
     }
 
-    void cleanup()
+    void TearDown() override
     {
         delete m_pDlg;
         m_pDlg = nullptr;
-        m_pRecorder.reset();
-        framework::SetHelpLauncher({});
     }
 
+private slots:
     void startsWithDefaultsAndFocusOnLowerFrequency()
     {
         using namespace design_limits;
@@ -359,5 +355,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QuadratureDlgTest)
+DIALOG_SUITE_MAIN(QuadratureDlgTest)
 #include "QuadratureDlgTest.moc"

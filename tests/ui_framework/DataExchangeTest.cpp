@@ -6,7 +6,7 @@
 #include "DialogBase.h"
 #include "DigitsOnlyInput.h"
 #include "MessageBox.h"
-#include "DialogTestSupport.h"
+#include "DialogSuite.h"
 #include "RichEditCtrl.h"
 
 #include <QApplication>
@@ -70,12 +70,11 @@ protected:
 
 } // namespace
 
-class DataExchangeTest : public QObject
+class DataExchangeTest : public testing_support::DialogSuite
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testing_support::MessageRecorder> m_pRecorder;
     CTestDlg* m_pDlg = nullptr;
 
     void SetFields(const QString& count, const QString& low, const QString& high, const QString& note)
@@ -86,21 +85,19 @@ private:
         m_pDlg->Edit(IDC_NOTE)->setText(note);
     }
 
-private slots:
-    void init()
+    void SetUp() override
     {
-        m_pRecorder = std::make_unique<testing_support::MessageRecorder>();
         m_pDlg = new CTestDlg;
         QVERIFY(testing_support::ShowActive(m_pDlg));
     }
 
-    void cleanup()
+    void TearDown() override
     {
         delete m_pDlg;
         m_pDlg = nullptr;
-        m_pRecorder.reset();
     }
 
+private slots:
     void initWritesMembersAndFocusesFirstField()
     {
         QCOMPARE(m_pDlg->Edit(IDC_COUNT)->text(), QString("4"));
@@ -242,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DataExchangeTest)
+DIALOG_SUITE_MAIN(DataExchangeTest)
 #include "DataExchangeTest.moc"

@@ -1,0 +1,20 @@
+#include "DialogSuite.h"
+
+#include "Help.h"
+
+namespace testing_support {
+
+void DialogSuite::init()
+{
+    m_pRecorder = std::make_unique<MessageRecorder>();
+    SetUp();
+}
+
+void DialogSuite::cleanup()
+{
+    TearDown();
+    m_pRecorder.reset();
+    framework::SetHelpLauncher({});
+}
+
+} // namespace testing_support
