@@ -2,7 +2,9 @@
 // window, the command-line program and their tests.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace design_limits {
 
@@ -13,5 +15,20 @@ inline constexpr std::uint32_t kDefaultSections = 4;
 inline constexpr double kDefaultLowHz = 300.0;
 inline constexpr double kDefaultHighHz = 3000.0;
 inline constexpr double kDefaultCapacitanceNf = 22.0;
+
+// The first input outside the working domain 0 < low < high, capacitance > 0
+// (all finite), in the order the fields are laid out.
+enum class DomainFault { LowNotPositive, HighNotAboveLow, CapacitanceNotPositive };
+
+inline std::optional<DomainFault> CheckDomain(double lowHz, double highHz, double capacitanceNf)
+{
+    if (!(lowHz > 0.0 && std::isfinite(lowHz)))
+        return DomainFault::LowNotPositive;
+    if (!(highHz > lowHz && std::isfinite(highHz)))
+        return DomainFault::HighNotAboveLow;
+    if (!(capacitanceNf > 0.0 && std::isfinite(capacitanceNf)))
+        return DomainFault::CapacitanceNotPositive;
+    return std::nullopt;
+}
 
 } // namespace design_limits

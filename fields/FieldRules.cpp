@@ -10,6 +10,7 @@ namespace field_rules {
 namespace {
 
 constexpr int kDoublePrecision = 15;
+constexpr int kRoundTripPrecision = 17;
 constexpr std::size_t kMinExponentDigits = 3;
 
 bool IsBlank(char c)
@@ -135,9 +136,9 @@ std::optional<double> ReadDouble(std::string_view text)
             consumed = static_cast<std::size_t>(end - first);
         } else if (error == std::errc::result_out_of_range) {
             consumed = static_cast<std::size_t>(end - first);
-            magnitude = MagnitudeAboveOne(unsignedPart.substr(0, consumed))
-                            ? std::numeric_limits<double>::infinity()
-                            : 0.0;
+            if (MagnitudeAboveOne(unsignedPart.substr(0, consumed)))
+                return std::nullopt;
+            magnitude = 0.0;
         }
     }
     // A text from_chars cannot read has no number: nothing consumed, value 0.
@@ -171,8 +172,12 @@ std::string WriteDouble(double value)
         return value > 0 ? "inf" : "-inf";
 
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, kDoublePrecision);
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                                kDoublePrecision);
+    double readBack = 0.0;
+    if (std::from_chars(buffer, result.ptr, readBack).ec == std::errc::result_out_of_range)
+        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                               kRoundTripPrecision);
     std::string text(buffer, result.ptr);
 
     const std::size_t exponentMark = text.find('e');

@@ -25,9 +25,10 @@ std::optional<std::uint32_t> ReadUnsigned(std::string_view text);
 
 // A decimal number with "." as the point whatever the locale: spaces and tabs
 // around it, optional sign, digits with an optional fraction and exponent.
-// Overflow gives +-infinity and is accepted, underflow gives 0; a zero result
-// is refused unless the text (after the blanks) starts with "0". "inf", "nan",
-// hexadecimal and "," are refused. Refusal: nullopt, with kNumberMessage.
+// A value beyond the double range is refused (no calculation can use it);
+// underflow gives 0, and a zero result is refused unless the text (after the
+// blanks) starts with "0". "inf", "nan", hexadecimal and "," are refused.
+// Refusal: nullopt, with kNumberMessage.
 std::optional<double> ReadDouble(std::string_view text);
 
 bool InRange(std::uint32_t value, std::uint32_t min, std::uint32_t max);
@@ -35,8 +36,10 @@ bool InRange(std::uint32_t value, std::uint32_t min, std::uint32_t max);
 // "%u".
 std::string WriteUnsigned(std::uint32_t value);
 
-// "%.15g" with at least three exponent digits ("1e-005", "1.5e+020");
-// infinities as "inf" and "-inf".
+// "%.15g" with at least three exponent digits ("1e-005", "1.5e+020"). Near
+// the top of the double range, where 15 digits round past the largest double,
+// 17 digits, so every finite value is written as a text ReadDouble accepts.
+// Infinities as "inf" and "-inf".
 std::string WriteDouble(double value);
 
 } // namespace field_rules

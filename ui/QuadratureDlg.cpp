@@ -5,13 +5,39 @@
 #include "DecimalSeparator.h"
 #include "DesignLimits.h"
 #include "DialogBuilder.h"
+#include "MessageBox.h"
 #include "Resources.h"
 #include "ResultTexts.h"
 #include "SystemMenu.h"
 
+#include <QLineEdit>
+
 #include <vector>
 
 using namespace design_limits;
+
+namespace {
+
+struct DomainRefusal
+{
+    int field;
+    const char* message;
+};
+
+DomainRefusal RefusalFor(DomainFault fault)
+{
+    switch (fault) {
+    case DomainFault::LowNotPositive:
+        return {IDC_LOW_FREQ, "Нижняя частота должна быть больше нуля."};
+    case DomainFault::HighNotAboveLow:
+        return {IDC_HIGH_FREQ, "Верхняя частота должна быть больше нижней."};
+    case DomainFault::CapacitanceNotPositive:
+        break;
+    }
+    return {IDC_CAPACITANCE, "Ёмкость должна быть больше нуля."};
+}
+
+} // namespace
 
 CQuadratureDlg::CQuadratureDlg(QWidget* pParent)
     : CDialogBase(&resources::MainDialogTemplate(), pParent),
@@ -62,9 +88,26 @@ void CQuadratureDlg::ReadDecimalSeparator(std::string& text)
     text = ReadUserDecimalSeparator();
 }
 
+bool CQuadratureDlg::InputsInDomain()
+{
+    const auto fault = CheckDomain(m_dLowFreq, m_dHighFreq, m_dCapacitance);
+    if (!fault)
+        return true;
+    const DomainRefusal refusal = RefusalFor(*fault);
+    framework::AfxMessageBox(QString::fromUtf8(refusal.message), this);
+    if (QWidget* field = GetDlgItem(refusal.field)) {
+        field->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->selectAll();
+    }
+    return false;
+}
+
 void CQuadratureDlg::OnCalculate()
 {
-    if (!UpdateData(true))
+    // The fields' own refusals first; then a band or capacitor the calculation
+    // cannot use. Either way nothing is calculated and the results stay.
+    if (!UpdateData(true) || !InputsInDomain())
         return;
 
     std::string separator;

@@ -48,4 +48,7 @@ protected:
     void OnSysCommand(int nID, long long lParam) override;
 
     void OnCalculate();
+    // Shows why the inputs are outside the working domain, with the focus on
+    // the field to change; true when they are inside.
+    bool InputsInDomain();
 };

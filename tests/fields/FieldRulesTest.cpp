@@ -79,9 +79,6 @@ const DoubleCase kDoubleCases[] = {
     {"00", 0.0},
     {"-12.5", -12.5},
     {"+7", 7.0},
-    {"1e400", kInf},
-    {"-1e400", -kInf},
-    {"1e309", kInf},
     {"0.5e-400", 0.0},
     {"1e-320", 1e-320},
     // The whole text counts: 35 characters that a cut after 31 would read as 0.
@@ -93,6 +90,12 @@ const DoubleCase kDoubleCases[] = {
     {"+0", std::nullopt},
     {"-0.0", std::nullopt},
     {"1e-400", std::nullopt},
+    // Beyond the double range: no calculation can use it.
+    {"1e400", std::nullopt},
+    {"-1e400", std::nullopt},
+    {"1e309", std::nullopt},
+    {"1e999", std::nullopt},
+    {"1.7976931348623159e308", std::nullopt},
     {".", std::nullopt},
     {"abc", std::nullopt},
     {"3000,5", std::nullopt},
@@ -118,10 +121,10 @@ TEST(ReadDouble, Table)
 
 TEST(ReadDouble, LongDigitStringsOverflowAndUnderflow)
 {
-    EXPECT_EQ(kInf, ReadDouble("1" + std::string(400, '0')));
+    EXPECT_EQ(std::nullopt, ReadDouble("1" + std::string(400, '0')));
     EXPECT_EQ(0.0, ReadDouble("0." + std::string(400, '0') + "1"));
     EXPECT_EQ(std::nullopt, ReadDouble("0." + std::string(400, '0') + "1x"));
-    EXPECT_EQ(kInf, ReadDouble("0.0001e999999999999999999999"));
+    EXPECT_EQ(std::nullopt, ReadDouble("0.0001e999999999999999999999"));
 }
 
 // The rules ignore the process locale: "." is the point even after the C
@@ -186,6 +189,22 @@ TEST(WriteDouble, FifteenSignificantDigitsAndThreeExponentDigits)
     };
     for (const auto& row : cases)
         EXPECT_EQ(row.expected, WriteDouble(row.value)) << "value " << row.value;
+}
+
+// Every finite value is written as a text that reads back to a finite value,
+// so a field the program wrote is never refused; at the top of the range 15
+// digits would round past the largest double.
+TEST(WriteDouble, FiniteValuesReadBack)
+{
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const double cases[] = {kMax, -kMax, std::nextafter(kMax, 0.0), 1.79769313486231e308,
+                            std::numeric_limits<double>::denorm_min(), 1e-320, 22.0};
+    for (const double value : cases) {
+        const auto read = ReadDouble(WriteDouble(value));
+        ASSERT_TRUE(read.has_value()) << WriteDouble(value);
+        EXPECT_TRUE(std::isfinite(*read)) << WriteDouble(value);
+    }
+    EXPECT_EQ(kMax, ReadDouble(WriteDouble(kMax)));
 }
 
 // An infinity written back into a field is refused when read again, so the

@@ -197,6 +197,69 @@ private slots:
         QCOMPARE(Suppression(), QString("40,4"));
     }
 
+    void valuesOutsideTheDomainAreRefusedAndResultsKept_data()
+    {
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<QString>("capacitance");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("message");
+        const QString lowMessage = "Нижняя частота должна быть больше нуля.";
+        const QString highMessage = "Верхняя частота должна быть больше нижней.";
+        const QString capacitanceMessage = "Ёмкость должна быть больше нуля.";
+        QTest::newRow("negative low") << "-5" << "3000" << "22" << int(IDC_LOW_FREQ) << lowMessage;
+        QTest::newRow("zero low") << "0" << "3000" << "22" << int(IDC_LOW_FREQ) << lowMessage;
+        QTest::newRow("reversed band") << "4000" << "200" << "22" << int(IDC_HIGH_FREQ) << highMessage;
+        QTest::newRow("empty band") << "300" << "300" << "22" << int(IDC_HIGH_FREQ) << highMessage;
+        QTest::newRow("negative capacitor") << "300" << "3000" << "-22" << int(IDC_CAPACITANCE)
+                                            << capacitanceMessage;
+        QTest::newRow("zero capacitor") << "300" << "3000" << "0" << int(IDC_CAPACITANCE)
+                                        << capacitanceMessage;
+        // The low edge is judged first, as the fields are laid out.
+        QTest::newRow("all wrong") << "0" << "-1" << "0" << int(IDC_LOW_FREQ) << lowMessage;
+    }
+
+    void valuesOutsideTheDomainAreRefusedAndResultsKept()
+    {
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(QString, capacitance);
+        QFETCH(int, field);
+        QFETCH(QString, message);
+        ClickCalculate();
+        const QString freqs = ColumnText(IDC_FREQ_LIST);
+        const QString resistances = ColumnText(IDC_RES_LIST);
+        TypeInto(IDC_LOW_FREQ, low);
+        TypeInto(IDC_HIGH_FREQ, high);
+        TypeInto(IDC_CAPACITANCE, capacitance);
+        ClickCalculate();
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+        QCOMPARE(m_pRecorder->messages[0].text, message);
+        QCOMPARE(m_pRecorder->messages[0].title, ExpectedAppName());
+        QCOMPARE(QApplication::focusWidget(), Edit(field));
+        QCOMPARE(Edit(field)->selectedText(), Edit(field)->text());
+        QCOMPARE(ColumnText(IDC_FREQ_LIST), freqs);
+        QCOMPARE(ColumnText(IDC_RES_LIST), resistances);
+        QCOMPARE(Suppression(), QString("40,4"));
+        // Closing checks only what it checked before: the fields read.
+        QVERIFY(m_pDlg->close() || !m_pDlg->isVisible());
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+    }
+
+    void tooLargeNumberIsRefusedAndNeverWrittenBack()
+    {
+        TypeInto(IDC_HIGH_FREQ, "1e999");
+        ClickCalculate();
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+        QCOMPARE(m_pRecorder->messages[0].text, QString("Please enter a number."));
+        QCOMPARE(Edit(IDC_HIGH_FREQ)->text(), QString("1e999"));
+        TypeInto(IDC_HIGH_FREQ, "1.7976931348623157e308");
+        ClickCalculate();
+        QVERIFY(Edit(IDC_HIGH_FREQ)->text() != QString("inf"));
+        QVERIFY(m_pDlg->close() || !m_pDlg->isVisible());
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+    }
+
     void refusedCloseKeepsTheWindowAndTheCalculator()
     {
         TypeInto(IDC_LOW_FREQ, "abc");

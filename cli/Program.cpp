@@ -1,0 +1,183 @@
+#include "Program.h"
+
+#include "DecimalSeparator.h"
+#include "DesignLimits.h"
+#include "DesignOutput.h"
+#include "FieldRules.h"
+#include "SeparatorOption.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <string>
+
+namespace {
+
+using namespace design_limits;
+
+struct Refusal
+{
+    std::string text;
+};
+
+[[noreturn]] void Fail(const std::string& text)
+{
+    throw Refusal{text};
+}
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::uint32_t ReadSections(const std::string& text)
+{
+    const auto value = field_rules::ReadUnsigned(text);
+    if (!value)
+        Fail("--sections: " + std::string(field_rules::kPositiveIntegerMessage));
+    if (!field_rules::InRange(*value, kMinSections, kMaxSections))
+        Fail("--sections: " + field_rules::RangeMessage(kMinSections, kMaxSections));
+    return *value;
+}
+
+double ReadNumber(const char* name, const std::string& text)
+{
+    const auto value = field_rules::ReadDouble(text);
+    if (!value)
+        Fail(std::string(name) + ": " + std::string(field_rules::kNumberMessage));
+    return *value;
+}
+
+std::string ReadSeparator(const std::string& text)
+{
+    if (const auto refusal = SeparatorRefusal(text))
+        Fail("--separator: " + *refusal);
+    return text;
+}
+
+void CheckInputDomain(const DesignInputs& inputs)
+{
+    const auto fault = CheckDomain(inputs.dLowFreq, inputs.dHighFreq, inputs.dCapacitanceNf);
+    if (!fault)
+        return;
+    switch (*fault) {
+    case DomainFault::LowNotPositive:
+        Fail("--low: the lower band edge must be greater than zero");
+    case DomainFault::HighNotAboveLow:
+        Fail("--high: the upper band edge must be greater than the lower one");
+    case DomainFault::CapacitanceNotPositive:
+        break;
+    }
+    Fail("--capacitance: the capacitor must be greater than zero");
+}
+
+// The options with their defaults, written from the design limits.
+struct Options
+{
+    std::string defaultSections = field_rules::WriteUnsigned(kDefaultSections);
+    std::string defaultLow = field_rules::WriteDouble(kDefaultLowHz);
+    std::string defaultHigh = field_rules::WriteDouble(kDefaultHighHz);
+    std::string defaultCapacitance = field_rules::WriteDouble(kDefaultCapacitanceNf);
+
+    QCommandLineOption sections{
+        {"n", "sections"},
+        Text("Number of sections, " + field_rules::WriteUnsigned(kMinSections) + " to "
+             + field_rules::WriteUnsigned(kMaxSections) + " (default " + defaultSections + ")."),
+        "N"};
+    QCommandLineOption low{{"l", "low"}, Text("Lower band edge in Hz (default " + defaultLow + ")."), "HZ"};
+    QCommandLineOption high{{"u", "high"}, Text("Upper band edge in Hz (default " + defaultHigh + ")."),
+                            "HZ"};
+    QCommandLineOption capacitance{{"c", "capacitance"},
+                                   Text("Capacitor in nF (default " + defaultCapacitance + ")."), "NF"};
+    QCommandLineOption format{{"f", "format"}, "Output: table, csv or json (default table).", "FORMAT"};
+    QCommandLineOption separator{
+        {"s", "separator"}, "Decimal separator of the texts (default: the locale's).", "C"};
+
+    void AddTo(QCommandLineParser& parser) const
+    {
+        parser.setApplicationDescription(QStringLiteral(
+            "Designs an RC polyphase (90-degree) network: section frequencies, resistances and\n"
+            "suppression for a band, a section count and a common capacitor."));
+        parser.addOptions({sections, low, high, capacitance, format, separator});
+        parser.addHelpOption();
+        parser.addVersionOption();
+    }
+
+    std::string Value(const QCommandLineParser& parser, const QCommandLineOption& option,
+                      const std::string& fallback) const
+    {
+        return parser.isSet(option) ? parser.value(option).toStdString() : fallback;
+    }
+};
+
+ProgramResult UsageError(const std::string& text)
+{
+    ProgramResult result;
+    result.status = kExitUsageError;
+    result.err = QCoreApplication::applicationName().toStdString() + ": " + text + "\n";
+    return result;
+}
+
+} // namespace
+
+ProgramResult RunProgram(const QStringList& arguments)
+{
+    const Options options;
+    QCommandLineParser parser;
+    options.AddTo(parser);
+
+    ProgramResult result;
+    if (!parser.parse(arguments))
+        return UsageError(parser.errorText().toStdString());
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        result.qtHelpAll = true;
+        return result;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        result.out = parser.helpText().toStdString();
+        return result;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        result.out = (QCoreApplication::applicationName() + QLatin1Char(' ')
+                      + QCoreApplication::applicationVersion() + QLatin1Char('\n'))
+                         .toStdString();
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return UsageError("unexpected argument: " + parser.positionalArguments().first().toStdString());
+
+    const std::string formatName = options.Value(parser, options.format, "table");
+    if (formatName != "table" && formatName != "csv" && formatName != "json")
+        return UsageError("--format: expected table, csv or json");
+
+    try {
+        DesignInputs inputs{};
+        inputs.nSections = ReadSections(options.Value(parser, options.sections, options.defaultSections));
+        inputs.dLowFreq = ReadNumber("--low", options.Value(parser, options.low, options.defaultLow));
+        inputs.dHighFreq = ReadNumber("--high", options.Value(parser, options.high, options.defaultHigh));
+        inputs.dCapacitanceNf = ReadNumber(
+            "--capacitance", options.Value(parser, options.capacitance, options.defaultCapacitance));
+        CheckInputDomain(inputs);
+        const std::string decimalSeparator =
+            parser.isSet(options.separator) ? ReadSeparator(parser.value(options.separator).toStdString())
+                                            : ReadUserDecimalSeparator();
+
+        const Design design = CalculateDesign(inputs, decimalSeparator);
+        result.out = formatName == "csv"    ? FormatCsv(design)
+                     : formatName == "json" ? FormatJson(design)
+                                            : FormatTable(design);
+    } catch (const Refusal& refusal) {
+        return UsageError(refusal.text);
+    }
+    return result;
+}
+
+void ShowQtHelpAll(const QStringList& arguments)
+{
+    const Options options;
+    QCommandLineParser parser;
+    options.AddTo(parser);
+    // process() prints the full help for --help-all and ends the process.
+    parser.process(arguments);
+    std::exit(kExitSuccess);
+}
