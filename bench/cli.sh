@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 ensure_packages "${PACKAGES_BUILD[@]}" hyperfine python3
-configure_and_build build -DQUADRATURE_BUILD_TESTS=OFF -DQUADRATURE_BUILD_BENCH=OFF >/dev/null
+configure_and_build app >/dev/null
 hyperfine --shell=none --warmup 10 --runs 200 --export-json build/cli-bench.json \
     'build/cli/quadrature-calc -n 50 -l 300 -u 3000 -c 22 -f json'
 python3 -c 'import json,statistics; r=json.load(open("build/cli-bench.json"))["results"][0]; print("median %.1f ms (target <= 30 ms)" % (statistics.median(r["times"]) * 1000))'

@@ -11,7 +11,7 @@ source scripts/common.sh
 rounds=${1:-5}
 runs=${2:-5}
 ensure_packages "${PACKAGES_BUILD[@]}" libx11-dev
-configure_and_build build -DQUADRATURE_BUILD_TESTS=OFF -DQUADRATURE_BUILD_BENCH=OFF >/dev/null
+configure_and_build app >/dev/null
 
 out=build-bench
 mkdir -p "$out"

@@ -7,6 +7,9 @@ target_compile_options(project_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
   -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
   -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+  # Warnings only one of the two compilers knows.
+  $<$<CXX_COMPILER_ID:GNU>:-Wduplicated-cond -Wduplicated-branches -Wlogical-op>
+  $<$<CXX_COMPILER_ID:Clang>:-Wloop-analysis -Wunreachable-code -Wshorten-64-to-32>
   -ffp-contract=off -fno-fast-math)
 
 if(QUADRATURE_SANITIZE)

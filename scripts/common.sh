@@ -47,10 +47,11 @@ ensure_locales() {
     as_root locale-gen >/dev/null
 }
 
-# configure_and_build DIR [CMAKE ARGS...]
+# configure_and_build PRESET [CMAKE ARGS...]: a configuration of
+# CMakePresets.json (release, app or sanitize), built in its own folder.
 configure_and_build() {
-    local dir=$1
+    local preset=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --preset "$preset" "$@" >/dev/null
+    cmake --build --preset "$preset" --parallel "$(nproc)"
 }

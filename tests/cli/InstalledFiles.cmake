@@ -10,4 +10,5 @@ set(INSTALLED_FILES
   share/icons/hicolor/64x64/apps/quadrature.png
   share/icons/hicolor/128x128/apps/quadrature.png
   share/icons/hicolor/256x256/apps/quadrature.png
-  share/icons/hicolor/scalable/apps/quadrature.svg)
+  share/icons/hicolor/scalable/apps/quadrature.svg
+  share/doc/quadrature/copyright)
