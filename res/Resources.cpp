@@ -68,6 +68,8 @@ const char* LoadString(int nID)
     switch (nID) {
     case IDS_ABOUTBOX:
         return "&О программе...";
+    case IDS_ANALYSIS:
+        return "&Анализ сети...";
     default:
         return "";
     }

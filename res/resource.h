@@ -9,7 +9,10 @@ enum : int
     IDD_MAIN = 102,
     IDR_MAINFRAME = 128,
 
+    IDS_ANALYSIS = 103,
+
     IDM_ABOUTBOX = 0x0010,
+    IDM_ANALYSIS = 0x0020,
 
     IDC_SECTIONS = 1000,
     IDC_LOW_FREQ = 1001,

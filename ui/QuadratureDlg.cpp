@@ -1,15 +1,18 @@
 #include "QuadratureDlg.h"
 
 #include "AboutDlg.h"
+#include "AnalysisLink.h"
 #include "DataExchange.h"
 #include "DecimalSeparator.h"
 #include "DesignLimits.h"
 #include "DialogBuilder.h"
+#include "FieldRules.h"
 #include "MessageBox.h"
 #include "Resources.h"
 #include "ResultTexts.h"
 #include "SystemMenu.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 
 #include <vector>
@@ -17,6 +20,8 @@
 using namespace design_limits;
 
 namespace {
+
+const QKeySequence kAnalysisShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_A);
 
 struct DomainRefusal
 {
@@ -67,6 +72,11 @@ bool CQuadratureDlg::OnInitDialog()
     CDialogBase::OnInitDialog();
 
     if (framework::CSystemMenu* pSysMenu = GetSystemMenu()) {
+        const QString strAnalysisMenu = QString::fromUtf8(resources::LoadString(IDS_ANALYSIS));
+        if (!strAnalysisMenu.isEmpty()) {
+            pSysMenu->AppendSeparator();
+            pSysMenu->AppendItem(IDM_ANALYSIS, strAnalysisMenu, kAnalysisShortcut);
+        }
         const QString strAboutMenu = QString::fromUtf8(resources::LoadString(IDS_ABOUTBOX));
         if (!strAboutMenu.isEmpty()) {
             pSysMenu->AppendSeparator();
@@ -129,6 +139,52 @@ void CQuadratureDlg::OnCalculate()
     m_ctlResList.SetWindowText(QString::fromStdString(texts.resistances));
 
     UpdateData(false);
+
+    m_lastDesign = AnalysedDesign{nSections, m_dLowFreq, m_dHighFreq, m_dCapacitance};
+    if (m_pAnalysis != nullptr)
+        m_pAnalysis->FollowDesign(*m_lastDesign);
+}
+
+AnalysedDesign CQuadratureDlg::DesignForAnalysis() const
+{
+    if (m_lastDesign)
+        return *m_lastDesign;
+    // Before any calculation: what the fields hold now where it can be read
+    // and lies in the working domain, the last values read otherwise.
+    AnalysedDesign design{static_cast<int>(m_nSections), m_dLowFreq, m_dHighFreq, m_dCapacitance};
+    const auto text = [this](int nID) {
+        const auto* edit = qobject_cast<const QLineEdit*>(GetDlgItem(nID));
+        return edit != nullptr ? edit->text().toStdString() : std::string();
+    };
+    const auto sections = field_rules::ReadUnsigned(text(IDC_SECTIONS));
+    if (sections && field_rules::InRange(*sections, kMinSections, kMaxSections))
+        design.sections = static_cast<int>(*sections);
+    const auto low = field_rules::ReadDouble(text(IDC_LOW_FREQ));
+    const auto high = field_rules::ReadDouble(text(IDC_HIGH_FREQ));
+    const auto capacitance = field_rules::ReadDouble(text(IDC_CAPACITANCE));
+    if (low && high && !CheckDomain(*low, *high, design.capacitanceNf)) {
+        design.lowHz = *low;
+        design.highHz = *high;
+    }
+    if (capacitance && !CheckDomain(design.lowHz, design.highHz, *capacitance))
+        design.capacitanceNf = *capacitance;
+    return design;
+}
+
+void CQuadratureDlg::OpenAnalysis()
+{
+    if (m_pAnalysis == nullptr) {
+        m_pAnalysis = analysis_link::CreateWindow(this);
+        if (m_pAnalysis == nullptr) {
+            framework::AfxMessageBox(QStringLiteral("Не удалось открыть окно анализа."), this);
+            return;
+        }
+    }
+    m_pAnalysis->FollowDesign(DesignForAnalysis());
+    QWidget* window = m_pAnalysis->Window();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void CQuadratureDlg::OnOK()
@@ -163,6 +219,8 @@ void CQuadratureDlg::OnSysCommand(int nID, long long lParam)
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout(this);
         dlgAbout.DoModal();
+    } else if ((nID & 0xFFF0) == IDM_ANALYSIS) {
+        OpenAnalysis();
     } else {
         CDialogBase::OnSysCommand(nID, lParam);
     }

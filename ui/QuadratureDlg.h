@@ -2,6 +2,7 @@
 // the suppression and the per-section frequencies and resistances out.
 #pragma once
 
+#include "AnalysisWindowApi.h"
 #include "DialogBase.h"
 #include "QuadratureNetwork.h"
 #include "RichEditCtrl.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CQuadratureDlg : public CDialogBase
@@ -51,4 +53,13 @@ protected:
     // Shows why the inputs are outside the working domain, with the focus on
     // the field to change; true when they are inside.
     bool InputsInDomain();
+
+    // Opens the analysis window, or brings it forward, on the current design.
+    void OpenAnalysis();
+    AnalysedDesign DesignForAnalysis() const;
+
+    // The analysis window once opened (owned by this window as its parent).
+    IAnalysisWindow* m_pAnalysis = nullptr;
+    // The inputs of the last successful calculation.
+    std::optional<AnalysedDesign> m_lastDesign;
 };

@@ -2,6 +2,7 @@
 set(INSTALLED_FILES
   bin/quadrature
   bin/quadrature-calc
+  lib/quadrature/libquadrature-analysis.so
   share/applications/org.zeltarin.quadrature.desktop
   share/metainfo/org.zeltarin.quadrature.metainfo.xml
   share/icons/hicolor/16x16/apps/quadrature.png

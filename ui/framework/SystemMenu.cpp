@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QShortcut>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,18 +20,27 @@ CSystemMenu::CSystemMenu(QWidget* pOwner, std::function<void(int)> onCommand)
 
 void CSystemMenu::AppendSeparator()
 {
-    m_items.push_back({kSeparator, {}});
+    m_items.push_back({kSeparator, {}, {}});
 #ifdef Q_OS_WIN
     ::AppendMenuW(::GetSystemMenu(reinterpret_cast<HWND>(m_pOwner->winId()), FALSE), MF_SEPARATOR, 0, nullptr);
 #endif
 }
 
-void CSystemMenu::AppendItem(int nID, const QString& text)
+void CSystemMenu::AppendItem(int nID, const QString& text, const QKeySequence& shortcut)
 {
-    m_items.push_back({nID, text});
+    m_items.push_back({nID, text, shortcut});
+    if (!shortcut.isEmpty()) {
+        // The menu is built only when first shown: the window's own shortcut
+        // makes the key work before that.
+        auto* key = new QShortcut(shortcut, m_pOwner);
+        QObject::connect(key, &QShortcut::activated, m_pOwner, [this, nID] { m_onCommand(nID); });
+    }
 #ifdef Q_OS_WIN
+    QString menuText = text;
+    if (!shortcut.isEmpty())
+        menuText += QLatin1Char('\t') + shortcut.toString(QKeySequence::NativeText);
     ::AppendMenuW(::GetSystemMenu(reinterpret_cast<HWND>(m_pOwner->winId()), FALSE), MF_STRING,
-                  static_cast<UINT_PTR>(nID), reinterpret_cast<LPCWSTR>(text.utf16()));
+                  static_cast<UINT_PTR>(nID), reinterpret_cast<LPCWSTR>(menuText.utf16()));
 #endif
 }
 
@@ -53,8 +63,15 @@ QMenu* CSystemMenu::ContextMenu()
                 m_pMenu->addSeparator();
             } else {
                 const int nID = item.nID;
-                QObject::connect(m_pMenu->addAction(item.text), &QAction::triggered, m_pOwner,
-                                 [this, nID] { m_onCommand(nID); });
+                QAction* action = m_pMenu->addAction(item.text);
+                if (!item.shortcut.isEmpty()) {
+                    // Shown beside the item; the window's QShortcut does the work,
+                    // so the action's own shortcut must not compete with it.
+                    action->setShortcut(item.shortcut);
+                    action->setShortcutContext(Qt::WidgetShortcut);
+                    action->setShortcutVisibleInContextMenu(true);
+                }
+                QObject::connect(action, &QAction::triggered, m_pOwner, [this, nID] { m_onCommand(nID); });
             }
         }
     }

@@ -4,6 +4,7 @@
 // the items form the context menu of the dialog's free area.
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 
 #include <functional>
@@ -20,8 +21,9 @@ public:
     CSystemMenu(QWidget* pOwner, std::function<void(int nID)> onCommand);
 
     void AppendSeparator();
-    // text may mark its access key with "&".
-    void AppendItem(int nID, const QString& text);
+    // text may mark its access key with "&". A shortcut, when given, works
+    // in the whole window and is shown beside the item.
+    void AppendItem(int nID, const QString& text, const QKeySequence& shortcut = {});
 
     bool IsEmpty() const;
     // The menu shown for a right-click on the owner's free area, built on
@@ -39,6 +41,7 @@ private:
     {
         int nID; // kSeparator for a separator
         QString text;
+        QKeySequence shortcut;
     };
     static constexpr int kSeparator = -1;
 

@@ -1,0 +1,30 @@
+// The analysis window as the calculator window sees it. The window, its charts
+// and the analysis code live in a module loaded on first use, so the
+// calculator starts without them; this header is all the two share.
+#pragma once
+
+class QWidget;
+
+// The inputs of the design the analysis window follows.
+struct AnalysedDesign
+{
+    int sections = 0;
+    double lowHz = 0.0;
+    double highHz = 0.0;
+    double capacitanceNf = 0.0;
+};
+
+class IAnalysisWindow
+{
+public:
+    virtual ~IAnalysisWindow() = default;
+    // The top-level window; its parent owns it.
+    virtual QWidget* Window() = 0;
+    // Shows the network of this design; called on opening and after every
+    // successful calculation.
+    virtual void FollowDesign(const AnalysedDesign& design) = 0;
+};
+
+// The module's entry point: creates the window as a child window of parent.
+using CreateAnalysisWindowFunction = IAnalysisWindow* (*)(QWidget* parent);
+inline constexpr char kCreateAnalysisWindowSymbol[] = "quadrature_create_analysis_window";
