@@ -10,4 +10,7 @@ set(INSTALLED_FILES
   share/icons/hicolor/64x64/apps/quadrature.png
   share/icons/hicolor/128x128/apps/quadrature.png
   share/icons/hicolor/256x256/apps/quadrature.png
-  share/icons/hicolor/scalable/apps/quadrature.svg)
+  share/icons/hicolor/scalable/apps/quadrature.svg
+  share/quadrature/help/index.html
+  share/quadrature/help/manual.css
+  share/quadrature/help/screenshot.png)
