@@ -12,4 +12,7 @@ set(INSTALLED_FILES
   share/icons/hicolor/128x128/apps/quadrature.png
   share/icons/hicolor/256x256/apps/quadrature.png
   share/icons/hicolor/scalable/apps/quadrature.svg
-  share/doc/quadrature/copyright)
+  share/doc/quadrature/copyright
+  share/quadrature/help/index.html
+  share/quadrature/help/manual.css
+  share/quadrature/help/screenshot.png)

@@ -15,6 +15,7 @@ void DialogSuite::cleanup()
     TearDown();
     m_pRecorder.reset();
     framework::SetHelpLauncher({});
+    framework::SetExecutableLocator({});
 }
 
 } // namespace testing_support

@@ -10,8 +10,8 @@
 namespace testing_support {
 
 // The base of a dialog suite: each test function runs with a fresh message
-// recorder and ends with the standard help launcher back in place. A suite
-// does its own set-up in SetUp and TearDown.
+// recorder and ends with the standard help launcher and executable locator
+// back in place. A suite does its own set-up in SetUp and TearDown.
 class DialogSuite : public QObject
 {
     Q_OBJECT

@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 
 #include <functional>
@@ -403,15 +404,16 @@ private slots:
         QCOMPARE(m_pRecorder->messages[0].title, ExpectedAppName());
     }
 
-    void helpOpensTheFileNamedAfterTheExecutable()
+    void f1OpensTheManualAndReportsAViewerThatFails()
     {
-        QString requested;
-        framework::SetHelpLauncher([&](const QString& path) {
-            requested = path;
+        QVERIFY(!framework::ManualPath().isEmpty());
+        QUrl requested;
+        framework::SetHelpLauncher([&](const QUrl& url) {
+            requested = url;
             return false;
         });
         QTest::keyClick(Edit(IDC_LOW_FREQ), Qt::Key_F1);
-        QVERIFY(requested.endsWith("/" + ExpectedAppName() + ".HLP"));
+        QCOMPARE(requested, QUrl::fromLocalFile(framework::ManualPath()));
         QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
         QCOMPARE(m_pRecorder->messages[0].text, QString("Failed to launch help."));
         QCOMPARE(m_pRecorder->messages[0].title, ExpectedAppName());

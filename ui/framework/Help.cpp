@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -12,15 +13,38 @@ namespace framework {
 
 namespace {
 
-bool OpenWithDesktopViewer(const QString& path)
+// The manual's folder relative to the tree it is installed in (the prefix),
+// set by the build from its install rules.
+constexpr char kManualDir[] = QUADRATURE_HELP_DIR;
+constexpr char kManualIndex[] = "index.html";
+
+// How many folders above the executable's own the manual's tree may be. One:
+// an installed program sits in <prefix>/bin, and the window program in the
+// build tree in build/ui, the build tree holding a copy of the manual in the
+// installed layout. Two: the test programs, one folder deeper in
+// build/tests/<suite>, find that same copy.
+constexpr int kMaxTreeLevelsAboveExecutable = 2;
+
+bool OpenWithDesktopViewer(const QUrl& url)
 {
     // A file URL, not a command line: the path cannot change what is run.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(url);
 }
 
 ReplaceablePoint<HelpLauncher>& Launcher()
 {
     static ReplaceablePoint<HelpLauncher> point{OpenWithDesktopViewer};
+    return point;
+}
+
+QString RunningExecutable()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+ReplaceablePoint<ExecutableLocator>& Locator()
+{
+    static ReplaceablePoint<ExecutableLocator> point{RunningExecutable};
     return point;
 }
 
@@ -31,16 +55,42 @@ HelpLauncher SetHelpLauncher(HelpLauncher launcher)
     return Launcher().Replace(std::move(launcher));
 }
 
-QString HelpFilePath()
+ExecutableLocator SetExecutableLocator(ExecutableLocator locator)
 {
-    const QFileInfo executable(QCoreApplication::applicationFilePath());
-    return executable.absolutePath() + QLatin1Char('/') + executable.completeBaseName()
-           + QStringLiteral(".HLP");
+    return Locator().Replace(std::move(locator));
 }
 
-void LaunchHelp(QWidget* parent)
+QString HelpFilePath()
 {
-    if (!Launcher().Current()(HelpFilePath()))
+    const QFileInfo executable(Locator().Current()());
+    return executable.absolutePath() + QLatin1Char('/') + executable.completeBaseName() +
+           QStringLiteral(".HLP");
+}
+
+QString ManualPath()
+{
+    const QString index =
+        QLatin1String(kManualDir) + QLatin1Char('/') + QLatin1String(kManualIndex);
+    QDir tree = QFileInfo(Locator().Current()()).absoluteDir();
+    for (int level = 1; level <= kMaxTreeLevelsAboveExecutable && tree.cdUp(); ++level) {
+        const QString path = tree.filePath(index);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+void LaunchHelp(QWidget* parent, const QString& anchor)
+{
+    QUrl url;
+    if (const QString helpFile = HelpFilePath(); QFileInfo(helpFile).isFile()) {
+        url = QUrl::fromLocalFile(helpFile);
+    } else if (const QString manual = ManualPath(); !manual.isEmpty()) {
+        url = QUrl::fromLocalFile(manual);
+        if (!anchor.isEmpty())
+            url.setFragment(anchor);
+    }
+    if (url.isEmpty() || !Launcher().Current()(url))
         AfxMessageBox(QStringLiteral("Failed to launch help."), parent);
 }
 
