@@ -16,4 +16,11 @@ if(QUADRATURE_SANITIZE)
   target_compile_options(project_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+  # Coverage instrumentation for libFuzzer in every object, so a fuzz target
+  # sees the edges of the libraries it links and not only its own. The
+  # "no-link" form adds no libFuzzer main: the other executables link as
+  # before, and the sanitizer runtime answers the coverage callbacks there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(project_options INTERFACE -fsanitize=fuzzer-no-link)
+  endif()
 endif()
