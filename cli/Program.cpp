@@ -110,11 +110,30 @@ struct Options
     }
 };
 
+// The message may quote what was typed: control characters in it are shown
+// as \xNN so that the message stays one line on the terminal.
+std::string Printable(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 ProgramResult UsageError(const std::string& text)
 {
     ProgramResult result;
     result.status = kExitUsageError;
-    result.err = QCoreApplication::applicationName().toStdString() + ": " + text + "\n";
+    result.err = QCoreApplication::applicationName().toStdString() + ": " + Printable(text) + "\n";
     return result;
 }
 

@@ -144,7 +144,7 @@ TEST(CliProcess, UsageErrorsAreOneLineAndStatusTwo)
 {
     for (const QStringList& arguments :
          {QStringList{"--bogus"}, QStringList{"stray"}, QStringList{"-n"}, QStringList{"-f", "xml"},
-          QStringList{"-s", ",,"}}) {
+          QStringList{"-s", ",,"}, QStringList{"a\nb"}, QStringList{"--x\ny"}}) {
         const Result result = RunCalc(arguments);
         EXPECT_EQ(2, result.exitCode) << arguments.join(' ').toStdString();
         EXPECT_EQ("", result.out);

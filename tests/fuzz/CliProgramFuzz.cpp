@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any command line: quadrature-calc, run as a function of its arguments, must
 // not crash or invoke undefined behaviour; it ends with status 0 (output, no
-// message) or 2 (a message, no output), since a write error cannot happen
+// message) or 2 (a one-line message, no output), since a write error cannot happen
 // in the process; and JSON output is valid JSON whatever the separator.
 //
 // Input: the arguments after the program's name, each ended by a NUL byte as
@@ -117,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (result.status == kExitUsageError) {
-        Check(result.out.empty() && !result.err.empty() && result.err.back() == '\n');
+        Check(result.out.empty() && !result.err.empty()
+              && result.err.find('\n') == result.err.size() - 1);
         return 0;
     }
     Check(result.status == kExitSuccess && result.err.empty());
