@@ -16,8 +16,8 @@ namespace analysis {
 
 struct RejectionMinimum
 {
-    double db; // the smallest rejection over the band
-    double hz; // where it falls (the lowest such frequency on a tie)
+    double db = 0.0; // the smallest rejection over the band
+    double hz = 0.0; // where it falls (the lowest such frequency on a tie)
 };
 
 // A(hz) in dB for section frequencies sectionHz (any order, repeats allowed).
