@@ -120,7 +120,8 @@ std::vector<NetworkRow> NetworkRows()
 
 // The search must find the true minimum: no point of a dense grid may lie
 // below it (beyond the grid's rounding), and the grid's refined minimum may lie
-// above it only by what golden section leaves (well under 1e-7 dB).
+// above it only by what golden section leaves (it settles to about 1e-13 dB;
+// 1e-9 dB leaves room).
 TEST(MatchedRejection, MinimumAgreesWithADenseIndependentSearch)
 {
     for (const NetworkRow& row : NetworkRows()) {
@@ -130,7 +131,7 @@ TEST(MatchedRejection, MinimumAgreesWithADenseIndependentSearch)
         const testing_support::DenseMinimum dense =
             testing_support::DenseMinimumDb(row.low, row.high, row.sections);
         EXPECT_LE(minimum.db, dense.db + 1e-9);
-        EXPECT_TRUE(AbsolutelyClose(dense.db, minimum.db, 1e-7));
+        EXPECT_TRUE(AbsolutelyClose(dense.db, minimum.db, 1e-9));
         EXPECT_GE(minimum.hz, row.low);
         EXPECT_LE(minimum.hz, row.high);
         EXPECT_TRUE(AbsolutelyClose(

@@ -109,7 +109,7 @@ std::string Describe(const DesignRow& row)
 
 // Brute force: every combination of the two neighbours of each exact resistor,
 // rated by the dense grid minimum; `best` must reach the highest of them.
-// Tolerance 1e-7 dB: what the golden-section refinement leaves.
+// Tolerance 1e-9 dB: the golden-section refinement settles to about 1e-13 dB.
 TEST(PartsFit, BestMatchesEveryCombinationSearchedByBruteForce)
 {
     for (const DesignRow& row : kSmallDesigns) {
@@ -135,7 +135,7 @@ TEST(PartsFit, BestMatchesEveryCombinationSearchedByBruteForce)
         }
 
         const analysis::PartsFitResult best = Fit(design, row.series, ResistorFit::Best);
-        EXPECT_TRUE(AbsolutelyClose(bruteDb, best.minimum.db, 1e-7));
+        EXPECT_TRUE(AbsolutelyClose(bruteDb, best.minimum.db, 1e-9));
         for (std::size_t j = 0; j < best.sections.size(); ++j) {
             const double r = best.sections[j].resistor.ohm;
             EXPECT_TRUE(r == neighbours[j].first || r == neighbours[j].second)
@@ -281,7 +281,7 @@ TEST(PartsFit, ReportedMinimumIsThatOfTheBuiltValues)
             EXPECT_TRUE(RelativelyClose((s.builtHz / s.exactHz - 1.0) * 100.0, s.errorPct, 1e-12));
         }
         const auto dense = testing_support::DenseMinimumDb(design.lowHz, design.highHz, built);
-        EXPECT_TRUE(AbsolutelyClose(dense.db, result.minimum.db, 1e-7));
+        EXPECT_TRUE(AbsolutelyClose(dense.db, result.minimum.db, 1e-9));
     }
 }
 
