@@ -116,7 +116,7 @@ bool IsPositiveFinite(double x)
  * derivative is 4 F f / (f^2 - F^2)^2 > 0), so g' is strictly increasing on
  * every interval free of section frequencies, and g -> +inf at each of them.
  * The section frequencies inside the band (sorted, repeats merged) cut it into
- * ripples; on each, the minimum is at a band edge whose slope points into the
+ * ripples; on each, the minimum is at a band edge from which g rises into the
  * ripple (g'(low) >= 0, g'(high) <= 0) or else at the single root of g' inside,
  * found by safeguarded Newton (SlopeRoot). Below the lowest section frequency
  * g' > 0 and above the highest g' < 0, so the minimum there is at the band

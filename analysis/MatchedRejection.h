@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rejection of a matched network, one whose sections each have four equal
-// resistors and four equal capacitors, so that the only thing a section adds is
-// its frequency F_j = 1 / (2 pi R_j C_j). Such a network passes the wanted
-// sideband and the unwanted one in the ratio
-//     A(f) = 20 log10 prod_j |(f + F_j) / (f - F_j)|   (dB),
-// whatever the drive and load, and this file evaluates A and finds its exact
-// minimum over a band.
+// resistors and four equal capacitors, so that all a section contributes is its
+// frequency F_j = 1 / (2 pi R_j C_j): the ratio of the wanted to the unwanted
+// sideband is the product formula the calculator's suppression is built on,
+//     A(f) = 20 log10 prod_j |(f + F_j) / (f - F_j)|   (dB).
+// This file evaluates A and finds its exact minimum over a band.
 #pragma once
 
 #include <optional>

@@ -127,8 +127,11 @@ double DesignRejectionDb(double lowHz, double highHz, int sections)
  * FewestSections: DesignRejectionDb rises strictly with N (q < 1), so a
  * bisection over 1..maxSections finds the first N that reaches the target in
  * at most 8 evaluations for 200. A target at or below the one-section design
- * gives 1. Near a boundary the answer follows this relation; the calculator's
- * own figure agrees with it to about 1e-9 dB.
+ * gives 1. Near a boundary the answer follows this relation. The
+ * calculator's own suppression agrees with it within 1e-9 dB for band ratios
+ * up to 20 (N <= 50), 2e-7 dB at 1000:1 and 2e-5 dB at 10^4:1, where its
+ * section placement loses digits; only a target that close to a design figure
+ * can get a count one apart from the calculator's.
  */
 std::optional<int> FewestSections(double lowHz, double highHz, double targetDb, int maxSections)
 {
