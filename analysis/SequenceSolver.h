@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The exact response of a matched cascade, solved one sequence at a time.
+#pragma once
+
+#include "Cascade.h"
+
+namespace analysis {
+
+// SolveMatched: the output sequence components of a matched cascade (the four
+// conductances of each section equal, likewise the capacitances; only phase 0
+// is read) at angular frequency omega (rad/s).
+//
+// Method. Every section, the load and the pair of sources are unchanged by
+// turning the phases one step, so the phase sequences V_k = lambda^k (lambda
+// in {1, j, -1, -j}) do not mix inside the cascade; the push-pull drive is odd
+// under a half turn, so the lambda = +-1 sequences are never excited. For
+// lambda = +-j a section with conductance g and capacitor admittance y = j w C
+// passes its input sequence voltage a to its output b with
+//     b = (g + lambda y) a / (g + y + Y),
+// where Y is the admittance seen downstream of the output, and presents
+//     Y' = g + y - (g^2 + y^2) / (g + y + Y)
+// to its input; since lambda + 1/lambda = 0 for both sequences, Y' is the
+// same for both, and the recursion starts from the load admittance. The tied
+// input nodes then present 2 Y'_input to each source, so the input pair sits
+// at Va = 1/2 / (1 + 2 Rs Y'_input), with sequence components
+// c(+j) = Va (1 - j)/2 and c(-j) = Va (1 + j)/2.
+// The image factor g + j y = g - w C vanishes at the section's frequency; the
+// ratio of the two factors, (g + w C)/(g - w C) = (F + f)/(F - f), is why the
+// rejection of a matched network does not depend on the source, the load or
+// the order.
+//
+// Domain: omega >= 0, positive conductances and non-negative capacitances,
+// Rs >= 0. An empty cascade passes the input to the load. No allocation.
+// Cost: one complex reciprocal and four real-by-complex products per section.
+// Accuracy: each component carries the relative rounding of its own products
+// (a few ulp per section), however deep the image null: measured against the
+// product formula in the tests.
+SequenceOutputs SolveMatched(const Cascade& cascade, double omega);
+
+} // namespace analysis
