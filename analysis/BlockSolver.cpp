@@ -328,29 +328,64 @@ void SolveBaseline(const Cascade& cascade, std::span<const double> omega,
 }
 #endif
 
-} // namespace
+using SolveAtWidth = void (*)(const Cascade&, std::span<const double>, std::span<SequenceOutputs>);
 
-void SolveBlockTridiagonal(const Cascade& cascade, std::span<const double> omega,
-                           std::span<SequenceOutputs> out)
+// The entry point of a width, or null when this processor lacks it.
+SolveAtWidth PathOfWidth(int width)
+{
+    switch (width) {
+    case 2:
+        return SolveBaseline;
+#ifdef QUADRATURE_HAS_WIDE_PATHS
+    case 4:
+        return __builtin_cpu_supports("avx2") ? SolveAvx2 : nullptr;
+    case 8:
+        return __builtin_cpu_supports("avx512f") ? SolveAvx512 : nullptr;
+#endif
+    default:
+        return nullptr;
+    }
+}
+
+constexpr int kWidths[] = {2, 4, 8};
+
+void SolveWith(SolveAtWidth path, const Cascade& cascade, std::span<const double> omega,
+               std::span<SequenceOutputs> out)
 {
     if (cascade.conductance.empty()) {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
         std::fill_n(out.begin(), omega.size(), SequenceOutputs{{nan, nan}, {nan, nan}});
         return;
     }
-#ifdef QUADRATURE_HAS_WIDE_PATHS
-    static const bool hasAvx512 = __builtin_cpu_supports("avx512f");
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx512) {
-        SolveAvx512(cascade, omega, out);
-        return;
-    }
-    if (hasAvx2) {
-        SolveAvx2(cascade, omega, out);
-        return;
-    }
-#endif
-    SolveBaseline(cascade, omega, out);
+    path(cascade, omega, out);
+}
+
+} // namespace
+
+std::vector<int> BlockSolverWidths()
+{
+    std::vector<int> widths;
+    for (int width : kWidths)
+        if (PathOfWidth(width))
+            widths.push_back(width);
+    return widths;
+}
+
+bool SolveBlockTridiagonalWithWidth(int width, const Cascade& cascade,
+                                    std::span<const double> omega, std::span<SequenceOutputs> out)
+{
+    const SolveAtWidth path = PathOfWidth(width);
+    if (!path)
+        return false;
+    SolveWith(path, cascade, omega, out);
+    return true;
+}
+
+void SolveBlockTridiagonal(const Cascade& cascade, std::span<const double> omega,
+                           std::span<SequenceOutputs> out)
+{
+    static const SolveAtWidth widest = PathOfWidth(BlockSolverWidths().back());
+    SolveWith(widest, cascade, omega, out);
 }
 
 } // namespace analysis

@@ -5,6 +5,7 @@
 #include "Cascade.h"
 
 #include <span>
+#include <vector>
 
 namespace analysis {
 
@@ -38,5 +39,14 @@ namespace analysis {
 // solution of matched networks in the tests).
 void SolveBlockTridiagonal(const Cascade& cascade, std::span<const double> omega,
                            std::span<SequenceOutputs> out);
+
+// The vector widths (frequencies per pass) this processor runs, narrowest
+// first; SolveBlockTridiagonal uses the widest.
+std::vector<int> BlockSolverWidths();
+
+// SolveBlockTridiagonal at one of those widths; false, and nothing written,
+// for a width the processor does not run.
+bool SolveBlockTridiagonalWithWidth(int width, const Cascade& cascade,
+                                    std::span<const double> omega, std::span<SequenceOutputs> out);
 
 } // namespace analysis
