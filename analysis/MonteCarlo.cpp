@@ -95,12 +95,10 @@ public:
 
     void Solve(const Cascade& cascade, std::span<double> rejectionDb)
     {
-        if (m_bySequences) {
-            for (std::size_t i = 0; i < m_omega.size(); ++i)
-                m_outputs[i] = SolveMatched(cascade, m_omega[i]);
-        } else {
+        if (m_bySequences)
+            SolveMatched(cascade, m_omega, m_outputs);
+        else
             SolveBlockTridiagonal(cascade, m_omega, m_outputs);
-        }
         for (std::size_t i = 0; i < m_omega.size(); ++i)
             rejectionDb[i] = Counted(RejectionDb(m_outputs[i]));
     }

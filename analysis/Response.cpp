@@ -48,19 +48,17 @@ ResponsePoint Figures(double hz, const SequenceOutputs& outputs)
 std::vector<ResponsePoint> Response(const BuiltNetwork& network, std::span<const double> hz)
 {
     const Cascade cascade = MakeCascade(network);
-    std::vector<ResponsePoint> points(hz.size());
-    if (IsMatched(network)) {
-        for (std::size_t i = 0; i < hz.size(); ++i)
-            points[i] = Figures(hz[i], SolveMatched(cascade, AngularFrequency(hz[i])));
-    } else {
-        std::vector<double> omega(hz.size());
-        for (std::size_t i = 0; i < hz.size(); ++i)
-            omega[i] = IsUsableFrequency(hz[i]) ? AngularFrequency(hz[i]) : 0.0;
-        std::vector<SequenceOutputs> outputs(hz.size());
+    std::vector<double> omega(hz.size());
+    for (std::size_t i = 0; i < hz.size(); ++i)
+        omega[i] = IsUsableFrequency(hz[i]) ? AngularFrequency(hz[i]) : 0.0;
+    std::vector<SequenceOutputs> outputs(hz.size());
+    if (IsMatched(network))
+        SolveMatched(cascade, omega, outputs);
+    else
         SolveBlockTridiagonal(cascade, omega, outputs);
-        for (std::size_t i = 0; i < hz.size(); ++i)
-            points[i] = Figures(hz[i], outputs[i]);
-    }
+    std::vector<ResponsePoint> points(hz.size());
+    for (std::size_t i = 0; i < hz.size(); ++i)
+        points[i] = Figures(hz[i], outputs[i]);
     for (ResponsePoint& point : points)
         if (!IsUsableFrequency(point.hz))
             point = {point.hz, kNaN, kNaN, kNaN, kNaN};

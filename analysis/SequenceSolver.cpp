@@ -1,37 +1,88 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SequenceSolver.h"
 
+#include <algorithm>
+#include <array>
+
 namespace analysis {
 namespace {
 
-// 1/z without the library's scaled division: admittances here lie far inside
-// the range where |z|^2 neither overflows nor underflows.
-std::complex<double> Reciprocal(std::complex<double> z)
+// Frequencies carried through the sections together: the recursion of one
+// frequency is a chain of dependent operations (a division among them), so
+// interleaving independent chains keeps the arithmetic units busy.
+constexpr std::size_t kGroup = 4;
+
+// The recursion of SolveMatched for count <= kGroup frequencies, written in
+// real arithmetic lane by lane. Reciprocals skip the library's scaled division:
+// admittances here lie far inside the range where |z|^2 neither overflows nor
+// underflows.
+void SolveGroup(const Cascade& cascade, const double* omega, std::size_t count,
+                SequenceOutputs* out)
 {
-    const double scale = 1.0 / (z.real() * z.real() + z.imag() * z.imag());
-    return {z.real() * scale, -z.imag() * scale};
+    std::array<double, kGroup> yRe{}, yIm{}, imageRe{}, imageIm{}, desiredRe{}, desiredIm{};
+    for (std::size_t i = 0; i < count; ++i) {
+        yRe[i] = cascade.loadSiemens;
+        yIm[i] = omega[i] * cascade.loadFarad;
+        imageRe[i] = 1.0;
+        desiredRe[i] = 1.0;
+    }
+    for (std::size_t p = cascade.conductance.size(); p-- > 0;) {
+        const double g = cascade.conductance[p][0];
+        const double c = cascade.capacitance[p][0];
+#pragma GCC unroll 4
+        for (std::size_t i = 0; i < kGroup; ++i) {
+            const double wc = omega[std::min(i, count - 1)] * c;
+            const double denRe = g + yRe[i];
+            const double denIm = wc + yIm[i];
+            const double scale = 1.0 / (denRe * denRe + denIm * denIm);
+            const double invRe = denRe * scale;
+            const double invIm = -denIm * scale;
+            // image *= (g - wC) / den, desired *= (g + wC) / den
+            const double tImageRe = (g - wc) * invRe;
+            const double tImageIm = (g - wc) * invIm;
+            const double tDesiredRe = (g + wc) * invRe;
+            const double tDesiredIm = (g + wc) * invIm;
+            const double iRe = imageRe[i] * tImageRe - imageIm[i] * tImageIm;
+            imageIm[i] = imageRe[i] * tImageIm + imageIm[i] * tImageRe;
+            imageRe[i] = iRe;
+            const double dRe = desiredRe[i] * tDesiredRe - desiredIm[i] * tDesiredIm;
+            desiredIm[i] = desiredRe[i] * tDesiredIm + desiredIm[i] * tDesiredRe;
+            desiredRe[i] = dRe;
+            // Y' = g + jwC - (g^2 - (wC)^2) / den
+            const double k = g * g - wc * wc;
+            yRe[i] = g - k * invRe;
+            yIm[i] = wc - k * invIm;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        // Va / 2 = 1/4 / (1 + 2 Rs Y'); c(-j) = Va (1 + j)/2, c(+j) = Va (1 - j)/2.
+        const double denRe = 1.0 + 2.0 * cascade.sourceOhm * yRe[i];
+        const double denIm = 2.0 * cascade.sourceOhm * yIm[i];
+        const double scale = 0.25 / (denRe * denRe + denIm * denIm);
+        const double halfRe = denRe * scale;
+        const double halfIm = -denIm * scale;
+        const std::complex<double> plus(halfRe - halfIm, halfRe + halfIm);  // (Va/2)(1 + j)
+        const std::complex<double> minus(halfRe + halfIm, halfIm - halfRe); // (Va/2)(1 - j)
+        out[i] = {plus * std::complex<double>(desiredRe[i], desiredIm[i]),
+                  minus * std::complex<double>(imageRe[i], imageIm[i])};
+    }
 }
 
 } // namespace
 
 SequenceOutputs SolveMatched(const Cascade& cascade, double omega)
 {
-    using Complex = std::complex<double>;
-    Complex downstream(cascade.loadSiemens, omega * cascade.loadFarad);
-    Complex imagePass(1.0, 0.0);
-    Complex desiredPass(1.0, 0.0);
-    for (std::size_t p = cascade.conductance.size(); p-- > 0;) {
-        const double g = cascade.conductance[p][0];
-        const double wc = omega * cascade.capacitance[p][0];
-        const Complex series(g, wc);
-        const Complex inverse = Reciprocal(series + downstream);
-        imagePass *= (g - wc) * inverse;
-        desiredPass *= (g + wc) * inverse;
-        downstream = series - (g * g - wc * wc) * inverse;
-    }
-    const Complex halfInput = 0.25 * Reciprocal(1.0 + 2.0 * cascade.sourceOhm * downstream);
-    return {halfInput * Complex(1.0, 1.0) * desiredPass,
-            halfInput * Complex(1.0, -1.0) * imagePass};
+    SequenceOutputs out;
+    SolveGroup(cascade, &omega, 1, &out);
+    return out;
+}
+
+void SolveMatched(const Cascade& cascade, std::span<const double> omega,
+                  std::span<SequenceOutputs> out)
+{
+    for (std::size_t first = 0; first < omega.size(); first += kGroup)
+        SolveGroup(cascade, omega.data() + first, std::min(kGroup, omega.size() - first),
+                   out.data() + first);
 }
 
 } // namespace analysis

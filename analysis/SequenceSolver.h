@@ -4,6 +4,8 @@
 
 #include "Cascade.h"
 
+#include <span>
+
 namespace analysis {
 
 // SolveMatched: the output sequence components of a matched cascade (the four
@@ -31,10 +33,16 @@ namespace analysis {
 //
 // Domain: omega >= 0, positive conductances and non-negative capacitances,
 // Rs >= 0. An empty cascade passes the input to the load. No allocation.
-// Cost: one complex reciprocal and four real-by-complex products per section.
+// Cost: one complex reciprocal, two complex products and a few real-by-complex
+// products per section.
 // Accuracy: each component carries the relative rounding of its own products
 // (a few ulp per section), however deep the image null: measured against the
 // product formula in the tests.
 SequenceOutputs SolveMatched(const Cascade& cascade, double omega);
+
+// The same at each omega[i], written to out[i] (out at least as long), several
+// frequencies interleaved; each result is bit for bit the single one's.
+void SolveMatched(const Cascade& cascade, std::span<const double> omega,
+                  std::span<SequenceOutputs> out);
 
 } // namespace analysis
