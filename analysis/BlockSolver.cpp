@@ -15,7 +15,8 @@
 namespace analysis {
 namespace {
 
-constexpr int kPhases = 4;
+// kPhases as a signed count, for index arithmetic modulo the phases.
+constexpr int kNodes = static_cast<int>(kPhases);
 
 constexpr std::size_t U(int k)
 {
@@ -24,12 +25,12 @@ constexpr std::size_t U(int k)
 
 constexpr int Next(int k)
 {
-    return (k + 1) % kPhases;
+    return (k + 1) % kNodes;
 }
 
 constexpr int Previous(int k)
 {
-    return (k + kPhases - 1) % kPhases;
+    return (k + kNodes - 1) % kNodes;
 }
 
 // Compiler vectors of 2, 4 and 8 doubles (GCC and Clang vector extension;
@@ -77,7 +78,7 @@ template <int kLanes> struct Kernel
         std::array<CLane, 10> m_e;
     };
 
-    using Vec4 = std::array<CLane, kPhases>;
+    using Vec4 = std::array<CLane, kNodes>;
 
     QUADRATURE_INLINE static Lane Splat(double x) { return Lane{} + x; }
 
@@ -102,33 +103,33 @@ template <int kLanes> struct Kernel
     // entries follow from L^T Z = D^-1 L^-1 from the last row up.
     QUADRATURE_INLINE static void Invert(Sym4& a, Sym4& z)
     {
-        std::array<CLane, kPhases> inverseD;
+        std::array<CLane, kNodes> inverseD;
         Sym4 l;
 #pragma GCC unroll 4
-        for (int k = 0; k < kPhases; ++k) {
+        for (int k = 0; k < kNodes; ++k) {
             inverseD[U(k)] = Reciprocal(a(k, k));
 #pragma GCC unroll 4
-            for (int i = k + 1; i < kPhases; ++i)
+            for (int i = k + 1; i < kNodes; ++i)
                 l(i, k) = Mul(a(i, k), inverseD[U(k)]);
 #pragma GCC unroll 4
-            for (int i = k + 1; i < kPhases; ++i)
+            for (int i = k + 1; i < kNodes; ++i)
 #pragma GCC unroll 4
                 for (int j = k + 1; j <= i; ++j)
                     SubtractProduct(a(i, j), l(i, k), a(j, k));
         }
 #pragma GCC unroll 4
-        for (int i = kPhases - 1; i >= 0; --i) {
+        for (int i = kNodes - 1; i >= 0; --i) {
 #pragma GCC unroll 4
-            for (int j = kPhases - 1; j > i; --j) {
+            for (int j = kNodes - 1; j > i; --j) {
                 CLane sum{};
 #pragma GCC unroll 4
-                for (int k = i + 1; k < kPhases; ++k)
+                for (int k = i + 1; k < kNodes; ++k)
                     SubtractProduct(sum, z(k, j), l(k, i));
                 z(i, j) = sum;
             }
             CLane diagonal = inverseD[U(i)];
 #pragma GCC unroll 4
-            for (int k = i + 1; k < kPhases; ++k)
+            for (int k = i + 1; k < kNodes; ++k)
                 SubtractProduct(diagonal, z(k, i), l(k, i));
             z(i, i) = diagonal;
         }
@@ -138,10 +139,10 @@ template <int kLanes> struct Kernel
     {
         Vec4 w;
 #pragma GCC unroll 4
-        for (int i = 0; i < kPhases; ++i) {
+        for (int i = 0; i < kNodes; ++i) {
             CLane sum{};
 #pragma GCC unroll 4
-            for (int j = 0; j < kPhases; ++j)
+            for (int j = 0; j < kNodes; ++j)
                 SubtractProduct(sum, z(i, j), r[U(j)]);
             w[U(i)] = {-sum.re, -sum.im};
         }
@@ -157,7 +158,7 @@ template <int kLanes> struct Kernel
         const auto& c = cascade.capacitance[p];
         const bool last = p + 1 == cascade.conductance.size();
 #pragma GCC unroll 4
-        for (int k = 0; k < kPhases; ++k) {
+        for (int k = 0; k < kNodes; ++k) {
             const double nextG = last ? cascade.loadSiemens : cascade.conductance[p + 1][U(k)];
             const double nextC =
                 last ? cascade.loadFarad : cascade.capacitance[p + 1][U(Previous(k))];
@@ -184,7 +185,7 @@ template <int kLanes> struct Kernel
                             CLane{Splat(g[2]), omega * c[2]}, CLane{Splat(g[3]), zero}};
         const double rs = cascade.sourceOhm;
         if (rs == 0.0) {
-            for (std::size_t k = 0; k < kPhases; ++k)
+            for (std::size_t k = 0; k < kNodes; ++k)
                 r[k] = {0.5 * (pairA[k].re - pairB[k].re), 0.5 * (pairA[k].im - pairB[k].im)};
             return;
         }
@@ -198,14 +199,14 @@ template <int kLanes> struct Kernel
         const CLane deltaB = {rs * rhoB.re, rs * rhoB.im};
         Vec4 scaledA;
         Vec4 scaledB;
-        for (std::size_t k = 0; k < kPhases; ++k) {
+        for (std::size_t k = 0; k < kNodes; ++k) {
             scaledA[k] = Mul(deltaA, pairA[k]);
             scaledB[k] = Mul(deltaB, pairB[k]);
             const CLane ra = Mul(rhoA, pairA[k]);
             const CLane rb = Mul(rhoB, pairB[k]);
             r[k] = {0.5 * (ra.re - rb.re), 0.5 * (ra.im - rb.im)};
         }
-        for (int i = 0; i < kPhases; ++i)
+        for (int i = 0; i < kNodes; ++i)
             for (int j = 0; j <= i; ++j) {
                 SubtractProduct(s(i, j), scaledA[U(i)], pairA[U(j)]);
                 SubtractProduct(s(i, j), scaledB[U(i)], pairB[U(j)]);
@@ -217,13 +218,12 @@ template <int kLanes> struct Kernel
     //   g_m g_n Z(m,n) - w^2 c_m c_n Z(m+1,n+1)
     //   + j w (g_m c_n Z(m,n+1) + c_m g_n Z(m+1,n)),
     // every coefficient real or imaginary.
-    QUADRATURE_INLINE static void SubtractCoupling(const std::array<double, 4>& g,
-                                                   const std::array<double, 4>& c,
+    QUADRATURE_INLINE static void SubtractCoupling(const PhaseValues& g, const PhaseValues& c,
                                                    const Lane& omega, const Sym4& z, Sym4& s)
     {
         const Lane omega2 = omega * omega;
 #pragma GCC unroll 4
-        for (int m = 0; m < kPhases; ++m)
+        for (int m = 0; m < kNodes; ++m)
 #pragma GCC unroll 4
             for (int n = 0; n <= m; ++n) {
                 const double gg = g[U(m)] * g[U(n)];
@@ -244,13 +244,12 @@ template <int kLanes> struct Kernel
     }
 
     // A w for the section with conductances g and capacitances c.
-    QUADRATURE_INLINE static Vec4 Couple(const std::array<double, 4>& g,
-                                         const std::array<double, 4>& c, const Lane& omega,
-                                         const Vec4& w)
+    QUADRATURE_INLINE static Vec4 Couple(const PhaseValues& g, const PhaseValues& c,
+                                         const Lane& omega, const Vec4& w)
     {
         Vec4 r;
 #pragma GCC unroll 4
-        for (int k = 0; k < kPhases; ++k) {
+        for (int k = 0; k < kNodes; ++k) {
             const CLane& own = w[U(k)];
             const CLane& next = w[U(Next(k))];
             const Lane wc = omega * c[U(k)];

@@ -16,7 +16,7 @@ void FillCascade(const BuiltNetwork& network, Cascade& cascade)
     for (std::size_t j = 0; j < count; ++j) {
         const BuiltSection& section = network.sections[j];
         const std::size_t p = WiringPosition(j, count, network.order);
-        for (std::size_t k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < kPhases; ++k) {
             cascade.conductance[p][k] = 1.0 / section.resistorOhm[k];
             cascade.capacitance[p][k] = section.capacitorFarad[k];
         }

@@ -17,8 +17,8 @@ namespace analysis {
 // conductance and one capacitance, zero when absent.
 struct Cascade
 {
-    std::vector<std::array<double, 4>> conductance;
-    std::vector<std::array<double, 4>> capacitance;
+    std::vector<PhaseValues> conductance;
+    std::vector<PhaseValues> capacitance;
     double sourceOhm = 0.0;
     double loadSiemens = 0.0;
     double loadFarad = 0.0;

@@ -57,15 +57,15 @@ public:
             if (m_spec.matched) {
                 const double r = 1.0 + Deviation(random, m_spec.resistorPct);
                 const double c = 1.0 + Deviation(random, m_spec.capacitorPct);
-                for (std::size_t k = 0; k < 4; ++k) {
+                for (std::size_t k = 0; k < kPhases; ++k) {
                     trial.conductance[p][k] = m_nominal.conductance[p][k] / r;
                     trial.capacitance[p][k] = m_nominal.capacitance[p][k] * c;
                 }
             } else {
-                for (std::size_t k = 0; k < 4; ++k)
+                for (std::size_t k = 0; k < kPhases; ++k)
                     trial.conductance[p][k] =
                         m_nominal.conductance[p][k] / (1.0 + Deviation(random, m_spec.resistorPct));
-                for (std::size_t k = 0; k < 4; ++k)
+                for (std::size_t k = 0; k < kPhases; ++k)
                     trial.capacitance[p][k] = m_nominal.capacitance[p][k] *
                                               (1.0 + Deviation(random, m_spec.capacitorPct));
             }

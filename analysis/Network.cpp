@@ -31,7 +31,7 @@ BuiltNetwork DesignNetwork(const Design& design, SectionOrder order, Termination
 
 bool IsMatched(const BuiltNetwork& network)
 {
-    const auto allEqual = [](const std::array<double, 4>& parts) {
+    const auto allEqual = [](const PhaseValues& parts) {
         return std::all_of(parts.begin(), parts.end(), [&](double x) { return x == parts[0]; });
     };
     return std::all_of(network.sections.begin(), network.sections.end(),

@@ -17,11 +17,18 @@
 #include "Design.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace analysis {
+
+// Nodes per layer, parts of each kind per section.
+inline constexpr std::size_t kPhases = 4;
+
+// One section's parts, indexed by phase k.
+using PhaseValues = std::array<double, kPhases>;
 
 // Ascending puts the design's section 1 (lowest frequency, highest
 // resistance) at the input; descending puts the last section there.
@@ -34,11 +41,10 @@ struct Termination
     std::optional<double> loadFarad;
 };
 
-// One section's parts, indexed by phase k.
 struct BuiltSection
 {
-    std::array<double, 4> resistorOhm{};
-    std::array<double, 4> capacitorFarad{};
+    PhaseValues resistorOhm{};
+    PhaseValues capacitorFarad{};
 };
 
 struct BuiltNetwork

@@ -4,7 +4,8 @@
 // resistors and 5 % capacitors, uniform and independent, 65 points.
 //   montecarlo_driver parts           the design's parts, one "R|C ohm|farad" a line
 //   montecarlo_driver run TRIALS THREADS
-//                                     runs the study, prints its time and figures
+//                                     runs the study, prints its time, figures and
+//                                     the process's peak resident memory
 #include "Design.h"
 #include "MonteCarlo.h"
 #include "Network.h"
@@ -14,6 +15,8 @@
 #include <iostream>
 #include <optional>
 #include <string_view>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -74,7 +77,10 @@ int main(int argc, char** argv)
     const analysis::ToleranceResult result =
         analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, {});
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
     std::cout << "seconds " << Text(elapsed.count()) << "\ntrials " << result.trialsDone
-              << "\nmean " << Text(result.mean) << "\np50 " << Text(result.p50) << "\n";
+              << "\nmean " << Text(result.mean) << "\np50 " << Text(result.p50) << "\npeak_kib "
+              << usage.ru_maxrss << "\n";
     return 0;
 }

@@ -14,6 +14,8 @@
 #   bench/montecarlo-vs-ngspice.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
+ensure_packages cmake g++ libeigen3-dev ngspice
 
 build=${1:-build}
 ngspice_trials=200
@@ -115,7 +117,7 @@ awk -v m="$our_trials" -v h="$threads" -v o="$ours" -v f="$our_mean" 'BEGIN {
     printf "engine:  %d trials on %d threads in %.4f s; mean figure %.2f dB\n", m, h, o, f}'
 awk -v s="$spice_scaled" -v o="$ours" 'BEGIN {printf "ratio:   %.0fx faster (target >= 200x)\n", s / o}'
 
-idle_kib=$(/usr/bin/time -f '%M' "$driver" run 0 "$threads" 2>&1 >/dev/null | tail -1)
-full_kib=$(/usr/bin/time -f '%M' "$driver" run "$memory_trials" "$threads" 2>&1 >/dev/null | tail -1)
+idle_kib=$("$driver" run 0 "$threads" | awk '$1 == "peak_kib" {print $2}')
+full_kib=$("$driver" run "$memory_trials" "$threads" | awk '$1 == "peak_kib" {print $2}')
 awk -v i="$idle_kib" -v f="$full_kib" -v n="$memory_trials" \
     'BEGIN {printf "memory:  %d trials peak %.1f MiB, idle %.1f MiB, above idle %.1f MiB (target <= 64 MiB)\n", n, f / 1024, i / 1024, (f - i) / 1024}'
