@@ -201,6 +201,7 @@ ToleranceResult RunMonteCarlo(const BuiltNetwork& nominal, double lowHz, double 
         tallies.emplace_back(hz.size());
     std::exception_ptr failure;
     std::mutex failureMutex;
+    std::atomic<bool> failed{false};
 
     const auto work = [&](Tally& tally, bool reports) {
         try {
@@ -209,7 +210,7 @@ ToleranceResult RunMonteCarlo(const BuiltNetwork& nominal, double lowHz, double 
             std::vector<double> rejectionDb(omega.size());
             double reported = 0.0;
             for (;;) {
-                if (cancel && cancel->load(std::memory_order_relaxed))
+                if ((cancel && cancel->load(std::memory_order_relaxed)) || failed.load())
                     return;
                 const std::int64_t block = nextBlock.fetch_add(1, std::memory_order_relaxed);
                 if (block >= blocks)
@@ -233,15 +234,16 @@ ToleranceResult RunMonteCarlo(const BuiltNetwork& nominal, double lowHz, double 
         } catch (...) {
             const std::lock_guard lock(failureMutex);
             failure = std::current_exception();
+            failed.store(true);
         }
     };
 
-    std::vector<std::thread> helpers;
-    for (std::size_t w = 1; w < workers; ++w)
-        helpers.emplace_back(work, std::ref(tallies[w]), false);
-    work(tallies[0], true);
-    for (std::thread& helper : helpers)
-        helper.join();
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t w = 1; w < workers; ++w)
+            helpers.emplace_back(work, std::ref(tallies[w]), false);
+        work(tallies[0], true);
+    }
     if (failure)
         std::rethrow_exception(failure);
 

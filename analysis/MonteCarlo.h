@@ -73,8 +73,14 @@ inline constexpr double kHighestDb = 1000.0;
 // progress, if given, is called on the calling thread with the fraction of
 // trials done, ending with 1 unless cancelled. Setting *cancel stops the run
 // after the blocks under way; the result then covers the trials done and says
-// cancelled. Memory does not depend on the number of trials. No trials (or a
-// run cancelled before the first block) give NaN statistics and no yield.
+// cancelled. An exception in any worker (the progress callback's included)
+// stops the others and is rethrown here.
+//
+// Memory does not depend on the number of trials. Per thread: about 15 KiB of
+// page tables per point, and bins in pages of about 1 dB where values fall,
+// 4 KiB per dB of the figure's spread and 0.5 KiB per dB per point (measured:
+// 4.6 MiB above idle for 10^6 trials, 65 points, 2 threads). No trials (or a run cancelled
+// before the first block) give NaN statistics and no yield.
 ToleranceResult RunMonteCarlo(const BuiltNetwork& nominal, double lowHz, double highHz,
                               const ToleranceSpec& spec, std::optional<double> targetDb,
                               const std::function<void(double fraction)>& progress = {},

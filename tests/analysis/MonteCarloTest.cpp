@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -281,6 +282,15 @@ TEST(MonteCarlo, CancelledMidwayReportsTheTrialsDone)
     EXPECT_TRUE(std::isfinite(result.mean));
     EXPECT_TRUE(std::isfinite(result.p50));
     EXPECT_TRUE(result.yield);
+}
+
+TEST(MonteCarlo, AnExceptionInTheProgressCallbackReachesTheCaller)
+{
+    ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Uniform, false, 20000);
+    spec.threads = 2;
+    EXPECT_THROW(analysis::RunMonteCarlo(DesignedNetwork(6), kLowHz, kHighHz, spec, {},
+                                         [](double) { throw std::runtime_error("stop"); }),
+                 std::runtime_error);
 }
 
 TEST(MonteCarlo, FewerThanTwoPointsMeansTheTwoBandEdges)
