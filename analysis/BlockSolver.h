@@ -33,10 +33,10 @@ namespace analysis {
 // Domain: omega >= 0, positive conductances, non-negative capacitances,
 // Rs >= 0 and at least one section (an empty cascade yields NaN). No
 // allocation.
-// Accuracy: absolute, relative to the output voltages: the image component is
-// found to about 1e-15 of the desired one, so its relative error grows with
-// the rejection (about 1e-9 dB at 100 dB, measured against the sequence
-// solution of matched networks in the tests).
+// Accuracy: absolute, on the scale of the output: both components are found
+// to within 37 eps of the desired one's magnitude (measured against the
+// sequence solution of matched networks, N = 1..12), so the image's relative
+// error grows with the rejection: about 1e-8 dB at 100 dB, 1e-4 dB at 180 dB.
 void SolveBlockTridiagonal(const Cascade& cascade, std::span<const double> omega,
                            std::span<SequenceOutputs> out);
 
