@@ -10,7 +10,7 @@ namespace {
 // Frequencies carried through the sections together: the recursion of one
 // frequency is a chain of dependent operations (a division among them), so
 // interleaving independent chains keeps the arithmetic units busy.
-constexpr std::size_t kGroup = 4;
+constexpr std::size_t kGroup = 8;
 
 // The recursion of SolveMatched for count <= kGroup frequencies, written in
 // real arithmetic lane by lane. Reciprocals skip the library's scaled division:
@@ -19,19 +19,21 @@ constexpr std::size_t kGroup = 4;
 void SolveGroup(const Cascade& cascade, const double* omega, std::size_t count,
                 SequenceOutputs* out)
 {
-    std::array<double, kGroup> yRe{}, yIm{}, imageRe{}, imageIm{}, desiredRe{}, desiredIm{};
-    for (std::size_t i = 0; i < count; ++i) {
+    // Unused lanes repeat the last frequency.
+    std::array<double, kGroup> w{}, yRe{}, yIm{}, imageRe{}, imageIm{}, desiredRe{}, desiredIm{};
+    for (std::size_t i = 0; i < kGroup; ++i) {
+        w[i] = omega[std::min(i, count - 1)];
         yRe[i] = cascade.loadSiemens;
-        yIm[i] = omega[i] * cascade.loadFarad;
+        yIm[i] = w[i] * cascade.loadFarad;
         imageRe[i] = 1.0;
         desiredRe[i] = 1.0;
     }
     for (std::size_t p = cascade.conductance.size(); p-- > 0;) {
         const double g = cascade.conductance[p][0];
         const double c = cascade.capacitance[p][0];
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (std::size_t i = 0; i < kGroup; ++i) {
-            const double wc = omega[std::min(i, count - 1)] * c;
+            const double wc = w[i] * c;
             const double denRe = g + yRe[i];
             const double denIm = wc + yIm[i];
             const double scale = 1.0 / (denRe * denRe + denIm * denIm);
