@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Monte Carlo over part tolerances: how much rejection survives real parts.
+#pragma once
+
+#include "Network.h"
+#include "Tolerance.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace analysis {
+
+struct ToleranceSpec
+{
+    double resistorPct = 0.0;
+    double capacitorPct = 0.0;
+    Distribution distribution = Distribution::Uniform;
+    // Matched: per section one draw shared by its four resistors and one by
+    // its four capacitors. Independent: each of the 8N parts drawn on its own.
+    bool matched = false;
+    int trials = 10000;
+    std::uint64_t seed = 1;
+    int points = 65; // log-spaced over [lowHz, highHz], both edges included
+    int threads = 0; // 0 = all cores
+};
+
+// Statistics of the trials' figure (its minimum rejection over the points, in
+// dB): mean; p50, p10 and p1, the values that 50 %, 10 % and 1 % of trials
+// fall at or below; worst, the smallest. yield is the share of trials at or
+// above the target, when one is given. p50Db and p10Db give the same
+// quantiles of the rejection at each frequency of hz.
+struct ToleranceResult
+{
+    double mean;
+    double p50;
+    double p10;
+    double p1;
+    double worst;
+    std::optional<double> yield;
+    std::vector<double> hz;
+    std::vector<double> p50Db;
+    std::vector<double> p10Db;
+    int trialsDone;
+    bool cancelled;
+};
+
+// Resolution of the reported quantiles: the figure's quantiles lie within
+// half of kFigureBinDb of the exact order statistic, the per-frequency curves
+// within half of kCurveBinDb; the mean within kMeanQuantumDb. Values are
+// counted within [kLowestDb, kHighestDb] (outside values count at the nearer
+// end; worst is exact).
+inline constexpr double kFigureBinDb = 0.001;
+inline constexpr double kCurveBinDb = 0.01;
+inline constexpr double kMeanQuantumDb = 0x1.0p-20;
+inline constexpr double kLowestDb = -200.0;
+inline constexpr double kHighestDb = 1000.0;
+
+// Draws spec.trials networks around nominal and gathers their figures over
+// spec.points frequencies from lowHz to highHz (fewer than two points are
+// taken as two).
+//
+// Trials are dealt in fixed blocks; block b draws from the random stream
+// (spec.seed, b) in a fixed order, and every statistic is a count, an integer
+// sum or a minimum, so the same seed gives bit-identical results for any
+// thread count. Each trial perturbs every part by a relative deviation,
+// uniform within +-t or normal with sigma = t/3 (untruncated). A matched
+// nominal network with matched draws stays matched and is solved by sequences;
+// everything else by block elimination.
+//
+// progress, if given, is called on the calling thread with the fraction of
+// trials done, ending with 1 unless cancelled. Setting *cancel stops the run
+// after the blocks under way; the result then covers the trials done and says
+// cancelled. An exception in any worker (the progress callback's included)
+// stops the others and is rethrown here.
+//
+// Memory does not depend on the number of trials. Per thread: about 15 KiB of
+// page tables per point, and bins in pages of about 1 dB where values fall,
+// 4 KiB per dB of the figure's spread and 0.5 KiB per dB per point (measured:
+// 4.6 MiB above idle for 10^6 trials, 65 points, 2 threads). No trials (or a run cancelled
+// before the first block) give NaN statistics and no yield.
+ToleranceResult RunMonteCarlo(const BuiltNetwork& nominal, double lowHz, double highHz,
+                              const ToleranceSpec& spec, std::optional<double> targetDb,
+                              const std::function<void(double fraction)>& progress = {},
+                              const std::atomic<bool>* cancel = nullptr);
+
+} // namespace analysis

@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Monte Carlo over tolerances: the physics it must reproduce (matching the
+// parts of a section recovers rejection; the independent median follows the
+// published small-mismatch rule), its statistics against closed forms when
+// nothing varies, and its promises (same seed, same bits for any thread count;
+// progress; cancellation). Every run has a fixed seed.
+#include "MonteCarlo.h"
+#include "Design.h"
+#include "NumericCompare.h"
+#include "QuadratureNetwork.h"
+#include "Response.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using analysis::Distribution;
+using analysis::ToleranceResult;
+using analysis::ToleranceSpec;
+using testing_support::AbsolutelyClose;
+using testing_support::BitEqual;
+
+constexpr double kLowHz = 300.0;
+constexpr double kHighHz = 3000.0;
+constexpr double kCapacitanceNf = 22.0;
+
+analysis::BuiltNetwork DesignedNetwork(int sections)
+{
+    return analysis::DesignNetwork(analysis::MakeDesign(sections, kLowHz, kHighHz, kCapacitanceNf),
+                                   analysis::SectionOrder::Ascending, {});
+}
+
+// The calculator's own figure for the design (its suppression).
+double DesignFigureDb(int sections)
+{
+    CQuadratureNetwork calculator;
+    std::vector<double> hz(static_cast<std::size_t>(sections));
+    std::vector<double> kOhm(hz.size());
+    return calculator.Calculate(sections, kLowHz, kHighHz, kCapacitanceNf, hz.data(), kOhm.data());
+}
+
+ToleranceSpec Spec(double resistorPct, double capacitorPct, Distribution distribution, bool matched,
+                   int trials)
+{
+    ToleranceSpec spec;
+    spec.resistorPct = resistorPct;
+    spec.capacitorPct = capacitorPct;
+    spec.distribution = distribution;
+    spec.matched = matched;
+    spec.trials = trials;
+    spec.seed = 20240611;
+    return spec;
+}
+
+// Matching the four parts of each section leaves only the spread of the
+// section frequencies, which moves the nulls but keeps every section's
+// sequences apart; independent parts leak the image directly. 1 % resistors
+// and 5 % capacitors on the 63.7 dB, 6-section design: matching must be worth
+// at least 10 dB of median (the physics; about 17.7 dB measured).
+TEST(MonteCarlo, MatchingEachSectionRecoversRejection)
+{
+    const analysis::BuiltNetwork network = DesignedNetwork(6);
+    const ToleranceResult independent = analysis::RunMonteCarlo(
+        network, kLowHz, kHighHz, Spec(1.0, 5.0, Distribution::Uniform, false, 2000), {});
+    const ToleranceResult matched = analysis::RunMonteCarlo(
+        network, kLowHz, kHighHz, Spec(1.0, 5.0, Distribution::Uniform, true, 2000), {});
+    EXPECT_GE(matched.p50 - independent.p50, 10.0)
+        << "matched " << matched.p50 << " dB, independent " << independent.p50 << " dB";
+}
+
+struct RuleCase
+{
+    int sections;
+    double resistorPct;
+    double capacitorPct;
+    Distribution distribution;
+};
+
+// Expected: the published small-mismatch rule, image rejection 20 log10(4 / sigma)
+// with sigma^2 = sigma_R^2 + sigma_C^2 (sigma = t / sqrt(3) uniform, t / 3
+// normal), combined with the design figure by adding the image amplitudes
+// (the band minimum sits where the design's residual peaks, and the mismatch
+// image adds to it): -20 log10(10^(-D/20) + 10^(-M/20)). Rows where mismatch
+// dominates the design's residual, the rule's domain.
+const RuleCase kRuleCases[] = {
+    {6, 1.0, 5.0, Distribution::Uniform}, // the 63.7 dB design with common parts
+    {6, 1.0, 5.0, Distribution::Normal},  {6, 2.0, 2.0, Distribution::Uniform},
+    {6, 5.0, 5.0, Distribution::Normal},  {8, 1.0, 5.0, Distribution::Uniform},
+};
+
+// The median of 4000 trials has a standard error near 0.06 dB; 1.5 dB is the
+// rule's own accuracy.
+TEST(MonteCarlo, IndependentMedianFollowsTheSmallMismatchRule)
+{
+    constexpr double kRuleAccuracyDb = 1.5;
+    for (const RuleCase& c : kRuleCases) {
+        const double sigmaR = analysis::RelativeSigma(c.resistorPct, c.distribution);
+        const double sigmaC = analysis::RelativeSigma(c.capacitorPct, c.distribution);
+        const double mismatchDb = 20.0 * std::log10(4.0 / std::hypot(sigmaR, sigmaC));
+        const double designDb = DesignFigureDb(c.sections);
+        const double ruleDb = -20.0 * std::log10(std::pow(10.0, -designDb / 20.0) +
+                                                 std::pow(10.0, -mismatchDb / 20.0));
+        const ToleranceResult result = analysis::RunMonteCarlo(
+            DesignedNetwork(c.sections), kLowHz, kHighHz,
+            Spec(c.resistorPct, c.capacitorPct, c.distribution, false, 4000), {});
+        EXPECT_TRUE(AbsolutelyClose(ruleDb, result.p50, kRuleAccuracyDb))
+            << "N = " << c.sections << ", " << c.resistorPct << " % / " << c.capacitorPct << " %"
+            << (c.distribution == Distribution::Uniform ? " uniform" : " normal");
+    }
+}
+
+// With no tolerance every trial is the nominal network, whose figure is the
+// product formula's minimum over the points (closed form): the statistics
+// must reproduce it within their stated resolutions, by either solver.
+TEST(MonteCarlo, WithoutToleranceEveryStatisticIsTheNominalFigure)
+{
+    const analysis::BuiltNetwork network = DesignedNetwork(6);
+    const std::vector<double> hz = analysis::LogSweep(kLowHz, kHighHz, 65);
+    std::vector<double> nominalDb;
+    double figure = std::numeric_limits<double>::infinity();
+    for (double f : hz) {
+        double db = 0.0;
+        for (const analysis::BuiltSection& s : network.sections) {
+            const double sectionHz =
+                1.0 / (2.0 * std::numbers::pi * s.resistorOhm[0] * s.capacitorFarad[0]);
+            db += 20.0 * std::log10(std::fabs((f + sectionHz) / (f - sectionHz)));
+        }
+        nominalDb.push_back(db);
+        figure = std::min(figure, db);
+    }
+    // The solvers' own agreement with the closed form (see ResponseTest).
+    constexpr double kSolverDb = 1e-9;
+    for (bool matched : {false, true}) {
+        SCOPED_TRACE(matched ? "matched draws" : "independent draws");
+        const ToleranceResult r = analysis::RunMonteCarlo(
+            network, kLowHz, kHighHz, Spec(0.0, 0.0, Distribution::Uniform, matched, 100), {});
+        EXPECT_TRUE(AbsolutelyClose(figure, r.worst, kSolverDb));
+        EXPECT_TRUE(AbsolutelyClose(figure, r.mean, analysis::kMeanQuantumDb + kSolverDb));
+        for (double quantile : {r.p50, r.p10, r.p1})
+            EXPECT_TRUE(AbsolutelyClose(figure, quantile, analysis::kFigureBinDb / 2 + kSolverDb));
+        ASSERT_EQ(r.hz, hz);
+        for (std::size_t i = 0; i < hz.size(); ++i) {
+            EXPECT_TRUE(
+                AbsolutelyClose(nominalDb[i], r.p50Db[i], analysis::kCurveBinDb / 2 + kSolverDb))
+                << "p50 at " << hz[i] << " Hz";
+            EXPECT_TRUE(
+                AbsolutelyClose(nominalDb[i], r.p10Db[i], analysis::kCurveBinDb / 2 + kSolverDb))
+                << "p10 at " << hz[i] << " Hz";
+        }
+    }
+}
+
+// Yield counts trials at or above the target: every trial clears minus
+// infinity, none plus infinity, and about 90 % clear the 10th percentile
+// (within one bin's share of the trials plus one trial).
+TEST(MonteCarlo, YieldIsTheShareAtOrAboveTheTarget)
+{
+    const analysis::BuiltNetwork network = DesignedNetwork(6);
+    const ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Uniform, false, 2000);
+    const double infinity = std::numeric_limits<double>::infinity();
+    const ToleranceResult all = analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, -infinity);
+    const ToleranceResult none = analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, infinity);
+    ASSERT_TRUE(all.yield && none.yield);
+    EXPECT_EQ(*all.yield, 1.0);
+    EXPECT_EQ(*none.yield, 0.0);
+    const ToleranceResult atP10 = analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, all.p10);
+    ASSERT_TRUE(atP10.yield);
+    EXPECT_TRUE(AbsolutelyClose(0.9, *atP10.yield, 0.01));
+    EXPECT_FALSE(analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, {}).yield);
+}
+
+void ExpectSameResults(const ToleranceResult& a, const ToleranceResult& b)
+{
+    EXPECT_TRUE(BitEqual(a.mean, b.mean));
+    EXPECT_TRUE(BitEqual(a.p50, b.p50));
+    EXPECT_TRUE(BitEqual(a.p10, b.p10));
+    EXPECT_TRUE(BitEqual(a.p1, b.p1));
+    EXPECT_TRUE(BitEqual(a.worst, b.worst));
+    ASSERT_EQ(a.yield.has_value(), b.yield.has_value());
+    if (a.yield) {
+        EXPECT_TRUE(BitEqual(*a.yield, *b.yield));
+    }
+    EXPECT_EQ(a.trialsDone, b.trialsDone);
+    EXPECT_EQ(a.cancelled, b.cancelled);
+    ASSERT_EQ(a.p50Db.size(), b.p50Db.size());
+    for (std::size_t i = 0; i < a.p50Db.size(); ++i) {
+        EXPECT_TRUE(BitEqual(a.p50Db[i], b.p50Db[i])) << "p50 at point " << i;
+        EXPECT_TRUE(BitEqual(a.p10Db[i], b.p10Db[i])) << "p10 at point " << i;
+    }
+}
+
+// 1000 trials end in a short block; both solvers and both distributions.
+TEST(MonteCarlo, SameSeedGivesTheSameBitsForAnyThreadCount)
+{
+    const analysis::BuiltNetwork network = DesignedNetwork(6);
+    const ToleranceSpec specs[] = {Spec(1.0, 5.0, Distribution::Uniform, false, 1000),
+                                   Spec(1.0, 5.0, Distribution::Normal, true, 1000)};
+    for (const ToleranceSpec& base : specs) {
+        ToleranceSpec spec = base;
+        spec.threads = 1;
+        const ToleranceResult one = analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, 40.0);
+        EXPECT_EQ(one.trialsDone, 1000);
+        for (int threads : {2, 3}) {
+            SCOPED_TRACE(testing::Message()
+                         << threads << " threads, " << (spec.matched ? "matched" : "independent"));
+            spec.threads = threads;
+            ExpectSameResults(one, analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, 40.0));
+        }
+    }
+}
+
+TEST(MonteCarlo, DifferentSeedsDrawDifferentParts)
+{
+    const analysis::BuiltNetwork network = DesignedNetwork(6);
+    ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Uniform, false, 200);
+    const ToleranceResult first = analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, {});
+    spec.seed += 1;
+    const ToleranceResult second = analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, {});
+    EXPECT_NE(first.mean, second.mean);
+}
+
+TEST(MonteCarlo, ProgressRisesToOneOnTheCallingThread)
+{
+    const analysis::BuiltNetwork network = DesignedNetwork(4);
+    ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Uniform, false, 3000);
+    spec.threads = 2;
+    std::vector<double> fractions;
+    const std::thread::id caller = std::this_thread::get_id();
+    bool elsewhere = false;
+    const ToleranceResult result =
+        analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, {}, [&](double fraction) {
+            fractions.push_back(fraction);
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        });
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_FALSE(elsewhere);
+    ASSERT_GE(fractions.size(), 2u);
+    EXPECT_EQ(fractions.back(), 1.0);
+    for (std::size_t i = 0; i < fractions.size(); ++i) {
+        EXPECT_GT(fractions[i], 0.0);
+        if (i > 0) {
+            EXPECT_GT(fractions[i], fractions[i - 1]);
+        }
+    }
+}
+
+TEST(MonteCarlo, CancelledBeforeStartDoesNothing)
+{
+    const std::atomic<bool> cancel{true};
+    bool reported = false;
+    const ToleranceResult result = analysis::RunMonteCarlo(
+        DesignedNetwork(4), kLowHz, kHighHz, Spec(1.0, 5.0, Distribution::Uniform, false, 1000),
+        40.0, [&](double) { reported = true; }, &cancel);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.trialsDone, 0);
+    EXPECT_TRUE(std::isnan(result.mean));
+    EXPECT_TRUE(std::isnan(result.p50));
+    EXPECT_FALSE(result.yield);
+    EXPECT_FALSE(reported);
+}
+
+// Cancelled at the first progress report: the blocks under way finish, the
+// statistics cover them, and the run says so.
+TEST(MonteCarlo, CancelledMidwayReportsTheTrialsDone)
+{
+    ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Uniform, false, 20000);
+    spec.threads = 2;
+    std::atomic<bool> cancel{false};
+    const ToleranceResult result = analysis::RunMonteCarlo(
+        DesignedNetwork(6), kLowHz, kHighHz, spec, 40.0, [&](double) { cancel.store(true); },
+        &cancel);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_GT(result.trialsDone, 0);
+    EXPECT_LT(result.trialsDone, spec.trials);
+    EXPECT_TRUE(std::isfinite(result.mean));
+    EXPECT_TRUE(std::isfinite(result.p50));
+    EXPECT_TRUE(result.yield);
+}
+
+TEST(MonteCarlo, AnExceptionInTheProgressCallbackReachesTheCaller)
+{
+    ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Uniform, false, 20000);
+    spec.threads = 2;
+    EXPECT_THROW(analysis::RunMonteCarlo(DesignedNetwork(6), kLowHz, kHighHz, spec, {},
+                                         [](double) { throw std::runtime_error("stop"); }),
+                 std::runtime_error);
+}
+
+TEST(MonteCarlo, FewerThanTwoPointsMeansTheTwoBandEdges)
+{
+    ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Uniform, false, 10);
+    spec.points = 1;
+    const ToleranceResult result =
+        analysis::RunMonteCarlo(DesignedNetwork(3), kLowHz, kHighHz, spec, {});
+    EXPECT_EQ(result.hz, (std::vector<double>{kLowHz, kHighHz}));
+    EXPECT_EQ(result.p50Db.size(), 2u);
+}
+
+} // namespace
