@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rejection plot as quadrature-calc asks the analysis module for it: the
+// same chart code as the window, drawn offscreen. Plain data only, so the
+// command-line program needs neither Qt Widgets nor Qt Charts to build.
+#pragma once
+
+struct PlotCurve
+{
+    const double* hz = nullptr;
+    const double* db = nullptr;
+    int count = 0; // 0: the curve is absent
+};
+
+struct PlotRequest
+{
+    const char* path = nullptr; // ends in .png or .svg
+    double lowHz = 0.0;         // the band, marked on the plot
+    double highHz = 0.0;
+    PlotCurve design;
+    PlotCurve built;
+    PlotCurve p50; // Monte-Carlo quantiles, when a tolerance study ran
+    PlotCurve p10;
+    bool hasTarget = false;
+    double targetDb = 0.0;
+};
+
+// Draws the plot into request->path; returns 0, or another value with a
+// reason (UTF-8, NUL-terminated) in error.
+using RenderPlotFunction = int (*)(const PlotRequest* request, char* error, int errorSize);
+inline constexpr char kRenderPlotSymbol[] = "quadrature_render_plot";
