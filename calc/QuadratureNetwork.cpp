@@ -86,8 +86,13 @@ double CQuadratureNetwork::ComplementaryK(double k)
  * cos(phi0) / cos(phi1 - phi0), phi1 being the amplitude before the last
  * halving. The sign of k does not matter: it enters only as k^2.
  *
- * Domain: any u and |k| <= 1. dn(0, k) = 1; k = 0 gives 1 for every finite u;
- * |k| = 1 takes 40 AGM steps and gives cos u for |u| <= pi/2.
+ * Domain: any u and |k| < 1. dn(0, k) = 1; k = 0 gives 1 for every finite u.
+ * At |k| = 1, where dn(u, 1) = sech u, the routine does not give dn: b = 0
+ * makes every c[n] / a[n] equal 1, the AGM halves a for 40 steps, and the
+ * amplitude keeps the value u while |u| <= pi/2 and is folded onto +-pi/2
+ * beyond: the result is cos u for |u| <= pi/2 and cos(pi/2) = 6.1e-17 for
+ * every larger |u|. A modulus formed as sqrt(1 - c^2) from a complement c
+ * below about 1e-8 rounds to exactly 1 and meets the same fate.
  *
  * Accuracy: against Boost.Math at 50 digits, about 1e-12 for 0 <= u <= 0.99 K
  * and 0 < k < 1. Near u = K both cosines of the last quotient approach 0 and
