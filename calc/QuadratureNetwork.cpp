@@ -21,6 +21,9 @@ constexpr double kDnTolerance = 1e-12;
 // ln 4, exact to the double: doubling is exact.
 constexpr double kLn4 = 2.0 * std::numbers::ln2;
 
+// Decibels per neper of an amplitude ratio: 20 log10(x) = 8.686 ln(x).
+constexpr double kDecibelsPerNeper = 20.0 * std::numbers::log10e;
+
 double Pi()
 {
     return 4.0 * std::atan2(1.0, 1.0);
@@ -69,6 +72,18 @@ void PlaceWideBandSections(std::int64_t nSections, double lowFreq, double highFr
             pFreqs[mirror] = highFreq * dn;
         pFreqs[j - 1] = lowFreq / dn;
     }
+}
+
+// 20 log10(prod(F_j + fHigh) / prod(fHigh - F_j)) as a sum of the sections'
+// logarithms, each log1p(2 F_j / (fHigh - F_j)) > 0 for F_j inside the band.
+double SuppressionFromLogarithms(std::int64_t nSections, const double* pFreqs, double highFreq)
+{
+    double nepers = 0.0;
+    for (std::int64_t i = 0; i < nSections; ++i) {
+        const double f = pFreqs[i];
+        nepers += std::log1p(2.0 * (f / (highFreq - f)));
+    }
+    return kDecibelsPerNeper * nepers;
 }
 
 } // namespace
@@ -253,10 +268,25 @@ double CQuadratureNetwork::ComplementaryDn(double u, double k)
  * Boost.Math at 100 to 680 digits over ratios from 1e5 to 1.8e308: F_j and R_j
  * within 4e-14 relative.
  *
- * The two running products of the suppression are kept as doubles and may
- * leave the double range (+inf, 0, NaN suppression); the final quotient and
- * its logarithm are taken in long double, so finite, non-zero products always
- * give a finite figure even where their quotient would overflow a double.
+ * Suppression: the two running products are kept as doubles in section order
+ * and, while both end as normal numbers, their quotient and its logarithm are
+ * taken in long double, finite even where the quotient would overflow a
+ * double. Many sections at high frequencies overflow the sum product (50
+ * sections near 1 MHz pass 1e308), narrow bands underflow the difference
+ * product to 0 or to a subnormal that has lost digits (a 1 : 1.0000014 band
+ * of 50 sections came out 0.65 dB high); the figure is then the sum over the
+ * sections of kDecibelsPerNeper log1p(2 F_j / (fHigh - F_j)), positive
+ * logarithms of each section's factor that no range limit touches. The
+ * products stay where they work so that those figures remain bit for bit what
+ * they have been; the sum agrees with them within 1e-13 relative (measured
+ * over 2e5 random bands), the difference coming from log10 of a quotient near
+ * 1 in the products' form.
+ *
+ * For sections inside the band a normal final product also means that no
+ * partial product lost digits: the difference factors fall with j, so once
+ * below 1 they keep the product falling; the sum factors rise with j and all
+ * exceed fHigh, so a sum product that falls and then rises again has factors
+ * above 1/2 and, for N up to 1022, stays above the normal range's floor.
  */
 double CQuadratureNetwork::Calculate(int nSections, double dLowFreq, double dHighFreq,
                                      double dCapacitanceNf, double* pFreqs, double* pResistances)
@@ -296,6 +326,8 @@ double CQuadratureNetwork::Calculate(int nSections, double dLowFreq, double dHig
         dSumProduct = (f + dHighFreq) * dSumProduct;
         dDifferenceProduct = (dHighFreq - f) * dDifferenceProduct;
     }
+    if (!std::isnormal(dSumProduct) || !std::isnormal(dDifferenceProduct))
+        return SuppressionFromLogarithms(nSections, pFreqs, dHighFreq);
 
     const long double ratio =
         static_cast<long double>(dSumProduct) / static_cast<long double>(dDifferenceProduct);

@@ -14,7 +14,10 @@ public:
 
     // Fills pFreqs[0..nSections-1] (Hz, ascending for 0 < dLowFreq < dHighFreq)
     // and pResistances[0..nSections-1] (kOhm) for a capacitance of
-    // dCapacitanceNf nanofarads, and returns the suppression in dB.
+    // dCapacitanceNf nanofarads, and returns the suppression in dB, which is
+    // finite whenever the sections fall inside the band (all bands of finite
+    // ratio with 0 < dLowFreq < dHighFreq, except those narrower than about
+    // 1e-10 relative, which put sections on or past the upper edge).
     // Nothing is validated: inputs outside the working domain give what the
     // arithmetic gives (NaN, infinities, negative values). Writes nothing when
     // nSections < 1, and then returns 0. The two arrays must not overlap.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bands up to CQuadratureNetwork::kWideBandRatio keep the results they had
-// before wide bands got their own placement: F, R and the suppression are
-// compared bit for bit with a verbatim copy of that calculation, kept below as
-// the reference.
+// before wide bands got their own placement and the suppression its
+// logarithmic form: F, R and the suppression are compared bit for bit with a
+// verbatim copy of that calculation, kept below as the reference.
 #include "NumericCompare.h"
 #include "QuadratureNetwork.h"
 
@@ -135,9 +135,35 @@ Design Run(Calculator calculate, int nSections, double low, double high, double 
     return design;
 }
 
+// Whether the released calculation's running products of the suppression
+// ended as normal numbers: there its figure is kept bit for bit; elsewhere
+// it had overflowed, or underflowed to 0 or to a subnormal that lost digits.
+bool ProductsStayedNormal(const Design& released, double high)
+{
+    double sumProduct = 1.0;
+    double differenceProduct = 1.0;
+    for (double f : released.freqs) {
+        sumProduct = (f + high) * sumProduct;
+        differenceProduct = (high - f) * differenceProduct;
+    }
+    return std::isnormal(sumProduct) && std::isnormal(differenceProduct);
+}
+
+// Bands narrower than about 1e-10 relative lose k' = sqrt(1 - k^2) and put
+// sections on or past the upper edge, where the suppression has no finite value.
+bool SectionsInsideBand(const Design& design, double low, double high)
+{
+    for (double f : design.freqs) {
+        if (!(f > low && f < high))
+            return false;
+    }
+    return true;
+}
+
 struct Outcome
 {
     bool sameSections = true;
+    bool suppressionKept = false; // compared bit for bit
 };
 
 Outcome Compare(int nSections, double low, double high, double capacitanceNf)
@@ -158,7 +184,12 @@ Outcome Compare(int nSections, double low, double high, double capacitanceNf)
         EXPECT_TRUE(sameResistance) << "R, j = " << i + 1;
         outcome.sameSections = outcome.sameSections && sameFreq && sameResistance;
     }
-    EXPECT_TRUE(BitEqual(expected.suppression, actual.suppression)) << "suppression";
+    if (ProductsStayedNormal(expected, high)) {
+        EXPECT_TRUE(BitEqual(expected.suppression, actual.suppression)) << "suppression";
+        outcome.suppressionKept = true;
+    } else if (SectionsInsideBand(expected, low, high)) {
+        EXPECT_TRUE(std::isfinite(actual.suppression)) << "suppression " << actual.suppression;
+    }
     return outcome;
 }
 
@@ -171,14 +202,20 @@ TEST(OrdinaryBandReproducibility, GridOfRatiosAndSectionCounts)
                                std::nextafter(CQuadratureNetwork::kWideBandRatio, 0.0)};
     for (int twentieth = 0; twentieth <= 100; ++twentieth)
         ratios.push_back(std::pow(10.0, twentieth / 20.0));
+    int keptSuppressions = 0;
+    int designs = 0;
     for (double ratio : ratios) {
         for (double low : {1e-3, 0.7, 300.0, 4.7e4, 1e6, 3e9}) {
             for (int n = 1; n <= kMaxSections; ++n) {
                 const Outcome outcome = Compare(n, low, low * ratio, 22.0);
                 ASSERT_TRUE(outcome.sameSections);
+                keptSuppressions += outcome.suppressionKept ? 1 : 0;
+                ++designs;
             }
         }
     }
+    // Most designs keep their figure; the rest are the mended ones.
+    EXPECT_GT(keptSuppressions, designs * 3 / 4) << keptSuppressions << " of " << designs;
 }
 
 // Random designs, fixed seed: lower edge 10^-4 ... 10^10 Hz, ratio 1 ... 10^5,

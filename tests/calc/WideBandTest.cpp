@@ -85,8 +85,9 @@ TEST(WideBand, SectionsMatchHighPrecisionReference)
 
 // Ratios just above 10^5, 10^6 ... 10^307 and the largest double, each band starting at 1 Hz
 // and ending at the largest double, N = 1..50: sections ascend strictly inside the band,
-// resistances fall, and mirrored sections multiply to fLow fHigh (compared as
-// (F_j / fLow) (F_(N+1-j) / fHigh) = 1, since fLow fHigh itself may overflow).
+// resistances fall, mirrored sections multiply to fLow fHigh (compared as
+// (F_j / fLow) (F_(N+1-j) / fHigh) = 1, since fLow fHigh itself may overflow),
+// and the suppression is finite though its products overflow for most.
 TEST(WideBand, SectionsAscendInsideTheBandInMirroredPairs)
 {
     std::vector<double> ratios{CQuadratureNetwork::kWideBandRatio * (1.0 + 1e-9)};
@@ -111,6 +112,7 @@ TEST(WideBand, SectionsAscendInsideTheBandInMirroredPairs)
                                                 kWideBandTolerance))
                         << "j = " << j + 1;
                 }
+                EXPECT_TRUE(std::isfinite(d.suppression));
             }
         }
     }
