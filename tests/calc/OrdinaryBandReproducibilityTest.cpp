@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bands up to CQuadratureNetwork::kWideBandRatio keep the results they had
 // before wide bands got their own placement and the suppression its
-// logarithmic form: F, R and the suppression are compared bit for bit with a
-// verbatim copy of that calculation, kept below as the reference.
+// logarithmic form: F and R are compared bit for bit with a verbatim copy of
+// that calculation, kept below as the reference, and so is the suppression
+// wherever that calculation's running products stayed normal numbers;
+// elsewhere the suppression must now be finite.
 #include "NumericCompare.h"
 #include "QuadratureNetwork.h"
 
