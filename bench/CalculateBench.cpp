@@ -1,6 +1,7 @@
 // Time of one Calculate for the window's default design (N = 4) and for the
-// largest section count (N = 50). Also counts heap allocations made inside
-// Calculate, which should be none: the caller owns the arrays.
+// largest section count (N = 50), and the same for a 1:10^9 band. Also counts
+// heap allocations made inside Calculate, which should be none: the caller owns
+// the arrays.
 #include "QuadratureNetwork.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +34,7 @@ void operator delete(void* p, std::size_t) noexcept
 
 namespace {
 
-void BM_Calculate(benchmark::State& state)
+void RunCalculate(benchmark::State& state, double lowFreq, double highFreq)
 {
     const int nSections = static_cast<int>(state.range(0));
     CQuadratureNetwork network;
@@ -42,7 +43,7 @@ void BM_Calculate(benchmark::State& state)
     const long before = g_allocations.load();
     for (auto _ : state) {
         double suppression =
-            network.Calculate(nSections, 300.0, 3000.0, 22.0, freqs, resistances);
+            network.Calculate(nSections, lowFreq, highFreq, 22.0, freqs, resistances);
         benchmark::DoNotOptimize(suppression);
         benchmark::DoNotOptimize(freqs);
         benchmark::ClobberMemory();
@@ -50,7 +51,21 @@ void BM_Calculate(benchmark::State& state)
     state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
 }
 
+void BM_Calculate(benchmark::State& state)
+{
+    RunCalculate(state, 300.0, 3000.0);
+}
+
+// A band past CQuadratureNetwork::kWideBandRatio, placed by the nome form;
+// with 50 sections both products overflow and the suppression is summed
+// from logarithms.
+void BM_CalculateWideBand(benchmark::State& state)
+{
+    RunCalculate(state, 1.0, 1e9);
+}
+
 } // namespace
 
 BENCHMARK(BM_Calculate)->Arg(4)->Arg(50);
+BENCHMARK(BM_CalculateWideBand)->Arg(4)->Arg(50);
 BENCHMARK_MAIN();

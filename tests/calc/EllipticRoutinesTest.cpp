@@ -1,5 +1,6 @@
 // ComplementaryK and JacobiDn against Boost.Math evaluated with 50 decimal
 // digits, and against the closed forms of their special values.
+#include "HighPrecisionReference.h"
 #include "NumericCompare.h"
 #include "QuadratureNetwork.h"
 
@@ -127,6 +128,47 @@ TEST_F(EllipticRoutines, JacobiDnMatchesBoostInWorkingDomain)
                 << "k = " << k << ", u = " << i << "/100 K";
         }
     }
+}
+
+// Reference: Boost.Math jacobi_dn at 100 to 680 digits, enough to hold k^2
+// beside 1 in k' = sqrt(1 - k^2), over the whole quarter period K(k') (taken
+// from Boost as well). 1e-12 is what the wide-band placement needs; the
+// rounding of y, up to 690 here, carried into cosh y leaves about 3e-14.
+TEST_F(EllipticRoutines, ComplementaryDnMatchesBoostForModuliNearOne)
+{
+    for (double k : {1e-5, 1e-8, 1e-20, 1e-100, 1e-160, 1e-300}) {
+        const double quarterPeriod = high_precision::ComplementaryK(k);
+        for (int i = 0; i <= 10; ++i) {
+            const double u = quarterPeriod * i / 10.0;
+            EXPECT_TRUE(RelativelyClose(high_precision::ComplementaryDn(u, k),
+                                        network.ComplementaryDn(u, k), 1e-12))
+                << "k = " << k << ", u = " << i << "/10 K'";
+        }
+    }
+}
+
+// Identity: dn(K'/2, k') = sqrt(k), K' from Boost at up to 680 digits; down to
+// a subnormal k. The rounding of K' / 2, up to 356, carried into cosh gives
+// the tolerance.
+TEST_F(EllipticRoutines, ComplementaryDnAtHalfPeriod)
+{
+    for (double k : {1e-5, 1e-30, 1e-160, 1e-300, 5e-309}) {
+        const double halfPeriod = high_precision::ComplementaryK(k) / 2.0;
+        EXPECT_TRUE(RelativelyClose(std::sqrt(k), network.ComplementaryDn(halfPeriod, k), 1e-13))
+            << "k = " << k;
+    }
+}
+
+// Closed form: dn(u, 1) = sech u, which k = 0 (k' = 1) must give, unlike
+// JacobiDn at |k| = 1; and dn depends on k only through k^2.
+TEST_F(EllipticRoutines, ComplementaryDnAtZeroComplementIsSech)
+{
+    for (double u : {0.0, 0.5, 1.2, 3.0, 20.0, -7.0})
+        EXPECT_TRUE(RelativelyClose(1.0 / std::cosh(u), network.ComplementaryDn(u, 0.0), 2 * kEps))
+            << "u = " << u;
+    for (double u : {0.3, 5.0, 40.0})
+        EXPECT_TRUE(BitEqual(network.ComplementaryDn(u, 1e-7), network.ComplementaryDn(u, -1e-7)))
+            << "u = " << u;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Properties of CQuadratureNetwork::Calculate that follow from the
 // elliptic-function placement, its out-of-domain behaviour, and a published
 // table of quadrature-network rejection.
+#include "HighPrecisionReference.h"
 #include "NumericCompare.h"
 #include "DesignLimits.h"
 #include "QuadratureNetwork.h"
@@ -13,6 +14,7 @@
 
 namespace {
 
+using testing_support::AbsolutelyClose;
 using testing_support::kEps;
 using testing_support::RelativelyClose;
 
@@ -170,16 +172,37 @@ TEST(NetworkCalculator, EqualBandEdgesGiveInfiniteSuppression)
         EXPECT_EQ(1000.0, f);
 }
 
-// The products leave the double range, the section values do not.
-TEST(NetworkCalculator, ManySectionsAtMegahertzGiveNonFiniteSuppression)
+// Designs whose running products leave the range of normal doubles; their
+// suppression used to be infinite, NaN or, with a subnormal product, off by
+// 0.65 dB. Two references, both Boost.Math at 100 digits: the figure formed
+// from the returned sections (products in high precision) isolates how the
+// suppression is formed, to 16 eps (measured 0.6 eps); the figure of the
+// sections placed in high precision, independent of the calculator, to a
+// tolerance in dB of about ten times what each band's placement accuracy
+// (given per row) leaves: measured 1.3e-5, 3e-10, 3e-14, 2.4e-4 and 4.6e-5 dB.
+TEST(NetworkCalculator, SuppressionOfDesignsBeyondTheProductRange)
 {
-    for (const Band band : {Band{300.0, 3e6}, Band{1e6, 5e6}}) {
-        const Design d = RunDesign(50, band.low, band.high, 22.0);
-        EXPECT_FALSE(std::isfinite(d.suppression)) << band.low << " to " << band.high;
-        for (std::size_t i = 0; i < d.freqs.size(); ++i) {
-            EXPECT_TRUE(std::isfinite(d.freqs[i]));
-            EXPECT_TRUE(std::isfinite(d.resistances[i]));
-        }
+    const struct
+    {
+        double low;
+        double high;
+        double toleranceDb;
+        const char* what;
+    } table[] = {
+        {300.0, 3e6, 1e-4, "both products overflow; F within 7e-9"},
+        {1e6, 5e6, 3e-9, "sum product overflows; F within 2e-14"},
+        {1.0, 1e9, 1e-12, "wide band, both products overflow; F within 1e-15"},
+        {1.0, 1.0000014, 3e-3, "difference product subnormal; F - fLow within 6e-7"},
+        {1.0, 1.000001, 5e-4, "difference product underflows to 0; F - fLow within 3e-7"},
+    };
+    constexpr int n = 50;
+    for (const auto& row : table) {
+        SCOPED_TRACE(::testing::Message() << row.low << " to " << row.high << " Hz: " << row.what);
+        const Design d = RunDesign(n, row.low, row.high, 22.0);
+        EXPECT_TRUE(RelativelyClose(high_precision::Suppression(d.freqs, row.high), d.suppression,
+                                    16 * kEps));
+        EXPECT_TRUE(AbsolutelyClose(high_precision::Suppression(n, row.low, row.high),
+                                    d.suppression, row.toleranceDb));
     }
 }
 
