@@ -95,15 +95,17 @@ std::vector<double> RippleGrid(double lowHz, double highHz, int sections)
 }
 
 /*
- * MinimumAllpassRejectionOnGrid(network, grid)
+ * AllpassRippleMinimaOnGrid(network, grid)
  *
- * Special cases first: {NaN, NaN} for an empty grid or when any grid value is
- * NaN (parts outside the domain); a one-point grid gives that point.
+ * Special cases first: a single {NaN, NaN} for an empty grid or when any grid
+ * value is NaN (parts outside the domain); a one-point grid gives that point.
  *
  * Algorithm: the rejection at every grid point; every point not above its
  * neighbours (an edge point, not above its one neighbour) brackets a ripple
  * minimum between the points either side, refined by golden section on ln f
- * to kBracketTolerance; the smallest value met anywhere is the result. The
+ * to kBracketTolerance; the smallest value met in the bracket is the ripple's
+ * minimum, and the smallest of those the network's (the lowest grid point is
+ * always among the brackets). The
  * rejection rises to +inf at each null between ripples, and the grid keeps
  * kRippleGridPoints per ripple of the design, so a ripple minimum lies strictly inside
  * the bracket of its lowest grid point unless the parts move the nulls by
@@ -117,10 +119,10 @@ std::vector<double> RippleGrid(double lowHz, double highHz, int sections)
  * 1.1:1 to 10^6:1 with M = 1..20, it lies less than 3e-12 dB above it, at a
  * frequency within 1e-6 relative (the rejection is flat there).
  */
-RejectionMinimum MinimumAllpassRejectionOnGrid(const AllpassNetwork& network,
-                                               std::span<const double> gridHz)
+std::vector<RejectionMinimum> AllpassRippleMinimaOnGrid(const AllpassNetwork& network,
+                                                        std::span<const double> gridHz)
 {
-    const RejectionMinimum none{kNaN, kNaN};
+    const std::vector<RejectionMinimum> none{{kNaN, kNaN}};
     if (gridHz.empty())
         return none;
     std::vector<double> db(gridHz.size());
@@ -130,20 +132,29 @@ RejectionMinimum MinimumAllpassRejectionOnGrid(const AllpassNetwork& network,
             return none;
     }
     const std::size_t last = gridHz.size() - 1;
-    RejectionMinimum best{db[0], gridHz[0]};
-    for (std::size_t i = 1; i <= last; ++i)
-        if (db[i] < best.db)
-            best = {db[i], gridHz[i]};
-    for (std::size_t i = 0; i <= last && last > 0; ++i) {
+    if (last == 0)
+        return {{db[0], gridHz[0]}};
+    std::vector<RejectionMinimum> minima;
+    for (std::size_t i = 0; i <= last; ++i) {
         const bool belowLeft = i == 0 || db[i] <= db[i - 1];
         const bool belowRight = i == last || db[i] <= db[i + 1];
         if (!belowLeft || !belowRight)
             continue;
         const double a = std::log(gridHz[i == 0 ? 0 : i - 1]);
         const double b = std::log(gridHz[i == last ? last : i + 1]);
-        best = GoldenSection(network, a, b, gridHz.front(), gridHz.back(), best);
+        minima.push_back(
+            GoldenSection(network, a, b, gridHz.front(), gridHz.back(), {db[i], gridHz[i]}));
     }
-    return best;
+    return minima;
+}
+
+RejectionMinimum MinimumAllpassRejectionOnGrid(const AllpassNetwork& network,
+                                               std::span<const double> gridHz)
+{
+    const std::vector<RejectionMinimum> minima = AllpassRippleMinimaOnGrid(network, gridHz);
+    return *std::min_element(
+        minima.begin(), minima.end(),
+        [](const RejectionMinimum& a, const RejectionMinimum& b) { return a.db < b.db; });
 }
 
 RejectionMinimum MinimumAllpassRejection(const AllpassNetwork& network, double lowHz, double highHz)

@@ -35,4 +35,11 @@ RejectionMinimum MinimumAllpassRejection(const AllpassNetwork& network, double l
 RejectionMinimum MinimumAllpassRejectionOnGrid(const AllpassNetwork& network,
                                                std::span<const double> gridHz);
 
+// The minimum of every ripple the grid brackets, ascending in frequency; the
+// network's minimum is the smallest. A search over many networks keeps them
+// as probes: a rival whose rejection at one of them is no higher cannot beat
+// the network.
+std::vector<RejectionMinimum> AllpassRippleMinimaOnGrid(const AllpassNetwork& network,
+                                                        std::span<const double> gridHz);
+
 } // namespace analysis
