@@ -29,13 +29,15 @@ ChainsPolar Polar(const AllpassNetwork& network, double omega)
         const double x = omega * section.resistorOhm * section.capacitorFarad;
         const double g1 = section.inputGainOhm;
         const double g2 = section.feedbackGainOhm;
-        const double rho = g2 / g1;
-        // |H|^2 = (1 + rho^2 x^2) / (1 + x^2) = 1 + (rho^2 - 1) x^2 / (1 + x^2),
-        // with rho^2 - 1 from the difference of the resistors, exact when
-        // they are equal.
-        const double rhoSquaredLess1 = ((g2 - g1) / g1) * ((g2 + g1) / g1);
-        const double logGain = 0.5 * std::log1p(rhoSquaredLess1 / (1.0 + 1.0 / (x * x)));
-        const double phase = -(std::atan(rho * x) + std::atan(x));
+        double logGain = 0.0;
+        double phase = -2.0 * std::atan(x);
+        if (g1 != g2) {
+            // |H|^2 = (1 + rho^2 x^2) / (1 + x^2) = 1 + (rho^2 - 1) x^2 / (1 + x^2),
+            // with rho^2 - 1 from the difference of the resistors.
+            const double rhoSquaredLess1 = ((g2 - g1) / g1) * ((g2 + g1) / g1);
+            logGain = 0.5 * std::log1p(rhoSquaredLess1 / (1.0 + 1.0 / (x * x)));
+            phase = -(std::atan((g2 / g1) * x) + std::atan(x));
+        }
         if (ChainOfSection(n) == Chain::A) {
             polar.logA += logGain;
             polar.argA += phase;
@@ -87,9 +89,10 @@ ResponsePoint FiguresAt(const AllpassNetwork& network, double hz)
 /*
  * AllpassResponse: each section's H(j omega) = (1 - j rho x) / (1 + j x),
  * x = omega R C, in polar form: ln |H| = ln(1 + (rho^2 - 1) x^2 / (1 + x^2)) / 2
- * and arg H = -atan(rho x) - atan(x); each chain's magnitude and phase are the
- * sums over its sections, so no product can overflow and equal gain resistors
- * give exactly 0 dB of gain and amplitude error.
+ * and arg H = -atan(rho x) - atan(x) (with equal gain resistors exactly 0 and
+ * -2 atan(x)); each chain's magnitude and phase are the sums over its
+ * sections, so no product can overflow and equal gain resistors give exactly
+ * 0 dB of gain and amplitude error.
  *
  * Accuracy: the phase difference of the chains is a difference of two sums of
  * up to M arctangents of up to pi each, so it carries an absolute error of a
