@@ -17,7 +17,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The golden-section refinement stops once its bracket is this narrow in
 // ln f, where the rejection is flat to far below 1e-9 dB, or after
 // kMaxGoldenSteps steps (from a bracket as wide as the whole double range,
-// 1400 in ln f, 100 steps narrow it to 3e-18).
+// 1400 in ln f, 100 steps narrow it to 2e-18).
 constexpr double kBracketTolerance = 1e-9;
 constexpr int kMaxGoldenSteps = 100;
 

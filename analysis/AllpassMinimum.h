@@ -21,7 +21,8 @@ inline constexpr int kRippleGridPoints = 16;
 // kRippleGridPoints per ripple of the M-section design: its nulls sit at
 // u = (2j - 1) K' / (2M) and its ripple minima at u = j K' / M, so every
 // ripple gets the same number of points however unevenly it spans log f (the
-// outer ripples of a design are M times narrower there than the middle ones).
+// outer ripples of a design are about M times narrower there than the middle
+// ones).
 // sections < 1 counts as 1. NaN frequencies unless 0 < lowHz <= highHz < inf.
 std::vector<double> RippleGrid(double lowHz, double highHz, int sections);
 
