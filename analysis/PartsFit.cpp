@@ -29,15 +29,6 @@ constexpr double kSeriesPartFloor = 1.0 / 5.0;
 constexpr double kParallelPartFloor = 1.0 / 4.0;
 constexpr double kParallelPartCeiling = 5.0;
 
-// The local search of `best` tries every combination of this many consecutive
-// sections at a time.
-constexpr int kLocalSearchWindow = 6;
-
-// The local search of `best` stops after this many passes over the sections
-// even if a pass still improved (each pass improves strictly, so it ends on
-// its own long before).
-constexpr int kMaxLocalSearchPasses = 1000;
-
 const std::array<std::string_view, 3> kFitNames = {"nearest", "best", "pairs"};
 
 double Distance(double value, double exact)

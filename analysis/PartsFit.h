@@ -37,6 +37,15 @@ enum class ResistorFit { Nearest, Best, Pairs };
 
 inline constexpr int kExhaustiveFitSections = 12;
 
+// The local search of `best` tries every combination of this many consecutive
+// sections at a time.
+inline constexpr int kLocalSearchWindow = 6;
+
+// The local search of `best` stops after this many passes over the sections
+// even if a pass still improved (each pass improves strictly, so it ends on
+// its own long before).
+inline constexpr int kMaxLocalSearchPasses = 1000;
+
 // "nearest", "best", "pairs" and back; nullopt for any other text.
 std::string_view FitName(ResistorFit fit);
 std::optional<ResistorFit> FitFromName(std::string_view name);

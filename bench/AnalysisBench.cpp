@@ -2,7 +2,13 @@
 // The analysis engine's speed. Targets: the response of a matched 8-section
 // network at 1,000 frequencies within 0.2 ms; a 10,000-trial tolerance study
 // (independent parts, N = 6, 65 points, both cores) well under a second (see
-// also montecarlo-vs-ngspice.sh). Also counts heap allocations per call.
+// also montecarlo-vs-ngspice.sh). The all-pass pair: its response (8
+// sections) at 1,000 frequencies within 0.3 ms; its 10,000-trial study (N = 6,
+// 65 points, both cores) well under a second; `best` over every combination
+// of 12 sections within 20 ms. Also counts heap allocations per call.
+#include "AllpassMonteCarlo.h"
+#include "AllpassPartsFit.h"
+#include "AllpassResponse.h"
 #include "Design.h"
 #include "MonteCarlo.h"
 #include "Network.h"
@@ -88,6 +94,61 @@ void BM_MonteCarlo(benchmark::State& state)
                                                     benchmark::Counter::kIsRate);
 }
 
+analysis::AllpassNetwork DesignedPair(int sections)
+{
+    return analysis::DesignAllpassNetwork(
+        analysis::MakeAllpassDesign(sections, kLowHz, kHighHz, kCapacitanceNf),
+        analysis::kDefaultGainOhm);
+}
+
+void BM_AllpassResponse(benchmark::State& state)
+{
+    const analysis::AllpassNetwork pair = DesignedPair(8);
+    const std::vector<double> hz = analysis::LogSweep(kLowHz / 10.0, kHighHz * 10.0, 1000);
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        std::vector<analysis::ResponsePoint> response = analysis::AllpassResponse(pair, hz);
+        benchmark::DoNotOptimize(response.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+// range(0) threads.
+void BM_AllpassMonteCarlo(benchmark::State& state)
+{
+    const analysis::AllpassNetwork pair = DesignedPair(6);
+    analysis::ToleranceSpec spec;
+    spec.resistorPct = 1.0;
+    spec.capacitorPct = 5.0;
+    spec.trials = 10000;
+    spec.points = 65;
+    spec.threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const analysis::ToleranceResult result =
+            analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, spec, 40.0);
+        benchmark::DoNotOptimize(result.p50);
+    }
+    state.counters["trials/s"] = benchmark::Counter(static_cast<double>(spec.trials) *
+                                                        static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
+// `best` over every combination of range(0) sections (E24 resistors).
+void BM_AllpassBestFit(benchmark::State& state)
+{
+    const analysis::AllpassDesign design = analysis::MakeAllpassDesign(
+        static_cast<int>(state.range(0)), 15.0, 15000.0, kCapacitanceNf);
+    analysis::PartsRequest request;
+    request.resistors = analysis::Series::E24;
+    request.fit = analysis::ResistorFit::Best;
+    for (auto _ : state) {
+        const analysis::AllpassPartsFit fit = analysis::FitAllpassParts(design, request);
+        benchmark::DoNotOptimize(fit.minimum.db);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Response)->ArgName("mismatched")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -98,4 +159,12 @@ BENCHMARK(BM_MonteCarlo)
     ->Args({1, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_AllpassResponse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AllpassMonteCarlo)
+    ->ArgName("threads")
+    ->Arg(2)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_AllpassBestFit)->ArgName("sections")->Arg(8)->Arg(12)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

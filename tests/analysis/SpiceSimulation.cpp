@@ -14,9 +14,6 @@ namespace testing_support {
 namespace {
 
 constexpr int kPhases = 4;
-// Columns of a printed row: index, frequency, then real and imaginary parts
-// of the four outputs.
-constexpr std::size_t kColumns = 2 + 2 * kPhases;
 
 std::string Number(double x)
 {
@@ -96,8 +93,8 @@ std::string SpiceNetlist(const analysis::BuiltNetwork& network, double fromHz, d
     return out.str();
 }
 
-std::vector<SpicePoint> RunNgspice(const std::string& ngspice, const std::string& netlist,
-                                   std::string& failureLog)
+std::vector<SpiceRow> RunNgspiceRows(const std::string& ngspice, const std::string& netlist,
+                                     std::size_t values, std::string& failureLog)
 {
     static std::atomic<int> runs{0};
     const std::filesystem::path folder =
@@ -112,7 +109,10 @@ std::vector<SpicePoint> RunNgspice(const std::string& ngspice, const std::string
             << "' 2>&1";
     const int status = std::system(command.str().c_str());
 
-    std::vector<SpicePoint> points;
+    // Columns of a printed row: index, frequency, then the real and imaginary
+    // parts of each value.
+    const std::size_t columns = 2 + 2 * values;
+    std::vector<SpiceRow> rows;
     std::ifstream printed(output);
     std::ostringstream log;
     for (std::string line; std::getline(printed, line);) {
@@ -121,24 +121,38 @@ std::vector<SpicePoint> RunNgspice(const std::string& ngspice, const std::string
         std::vector<std::string> tokens;
         for (std::string token; fields >> token;)
             tokens.push_back(token);
-        if (tokens.size() != kColumns)
+        if (tokens.size() != columns)
             continue;
-        std::vector<double> values;
+        std::vector<double> numbers;
         for (const std::string& token : tokens)
             if (const auto x = ParseNumber(token))
-                values.push_back(*x);
-        if (values.size() != kColumns)
+                numbers.push_back(*x);
+        if (numbers.size() != columns)
             continue;
-        SpicePoint point{values[1], {}};
-        for (std::size_t k = 0; k < kPhases; ++k)
-            point.output[k] = {values[2 + 2 * k], values[3 + 2 * k]};
-        points.push_back(point);
+        std::vector<std::complex<double>> row;
+        for (std::size_t k = 0; k < values; ++k)
+            row.emplace_back(numbers[2 + 2 * k], numbers[3 + 2 * k]);
+        rows.push_back({numbers[1], std::move(row)});
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    if (status != 0 || points.empty()) {
+    if (status != 0 || rows.empty()) {
         failureLog = "ngspice exit status " + std::to_string(status) + "\n" + log.str();
-        points.clear();
+        rows.clear();
+    }
+    return rows;
+}
+
+std::vector<SpicePoint> RunNgspice(const std::string& ngspice, const std::string& netlist,
+                                   std::string& failureLog)
+{
+    std::vector<SpicePoint> points;
+    const auto outputs = static_cast<std::size_t>(kPhases);
+    for (const SpiceRow& row : RunNgspiceRows(ngspice, netlist, outputs, failureLog)) {
+        SpicePoint point{row.hz, {}};
+        for (std::size_t k = 0; k < outputs; ++k)
+            point.output[k] = row.values[k];
+        points.push_back(point);
     }
     return points;
 }

@@ -35,4 +35,17 @@ std::string SpiceNetlist(const analysis::BuiltNetwork& network, double fromHz, d
 std::vector<SpicePoint> RunNgspice(const std::string& ngspice, const std::string& netlist,
                                    std::string& failureLog);
 
+// One printed row of an AC sweep of any circuit: the frequency and the
+// complex values it printed, in order.
+struct SpiceRow
+{
+    double hz;
+    std::vector<std::complex<double>> values;
+};
+
+// The same for a netlist that prints `values` complex values per frequency
+// (each as a real and an imaginary column).
+std::vector<SpiceRow> RunNgspiceRows(const std::string& ngspice, const std::string& netlist,
+                                     std::size_t values, std::string& failureLog);
+
 } // namespace testing_support

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AllpassMinimum.h"
+
+#include "AllpassResponse.h"
+#include "JacobiSc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace analysis {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The golden-section refinement stops once its bracket is this narrow in
+// ln f, where the rejection is flat to far below 1e-9 dB, or after
+// kMaxGoldenSteps steps (from a bracket as wide as the whole double range,
+// 1400 in ln f, 100 steps narrow it to 2e-18).
+constexpr double kBracketTolerance = 1e-9;
+constexpr int kMaxGoldenSteps = 100;
+
+// 1 / golden ratio.
+constexpr double kGoldenFraction = 0.6180339887498949;
+
+bool IsUsableBand(double lowHz, double highHz)
+{
+    return lowHz > 0.0 && lowHz <= highHz && highHz < std::numeric_limits<double>::infinity();
+}
+
+// The smallest rejection found by golden section on ln f over [a, b], where
+// one grid point lies between two higher (or at least not lower) ones, or
+// best if no point found is lower. Frequencies stay within [lowHz, highHz]
+// whatever the rounding of exp.
+RejectionMinimum GoldenSection(const AllpassNetwork& network, double a, double b, double lowHz,
+                               double highHz, RejectionMinimum best)
+{
+    const auto consider = [&](double logHz) {
+        const double hz = std::clamp(std::exp(logHz), lowHz, highHz);
+        const double db = AllpassRejectionDb(network, hz);
+        if (db < best.db)
+            best = {db, hz};
+        return db;
+    };
+    double c = b - kGoldenFraction * (b - a);
+    double d = a + kGoldenFraction * (b - a);
+    double fc = consider(c);
+    double fd = consider(d);
+    for (int step = 0; step < kMaxGoldenSteps && b - a > kBracketTolerance; ++step) {
+        if (fc <= fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - kGoldenFraction * (b - a);
+            fc = consider(c);
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + kGoldenFraction * (b - a);
+            fd = consider(d);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+/*
+ * RippleGrid: with kc = low / high, dn(u, k')^2 = (1 + kc^2 sc^2) / (1 + sc^2)
+ * turns sc (JacobiSc.h) into f = low sqrt((1 + sc^2) / (1 + kc^2 sc^2)). The
+ * grid is symmetric in log f (f(K' - u) f(u) = low high), so the upper half is
+ * the lower half reflected, and the edges are exact.
+ */
+std::vector<double> RippleGrid(double lowHz, double highHz, int sections)
+{
+    const int ripples = std::max(sections, 1);
+    const auto intervals = static_cast<std::size_t>(ripples) * kRippleGridPoints;
+    std::vector<double> hz(intervals + 1, kNaN);
+    if (!IsUsableBand(lowHz, highHz))
+        return hz;
+    const double kc = lowHz / highHz;
+    for (std::size_t i = 0; 2 * i <= intervals; ++i) {
+        const double sc =
+            JacobiScAtQuarterFraction(static_cast<double>(i) / static_cast<double>(intervals), kc);
+        const double squared = sc * sc;
+        const double f = lowHz * std::sqrt((1.0 + squared) / (1.0 + kc * kc * squared));
+        hz[i] = f;
+        hz[intervals - i] = lowHz * (highHz / f);
+    }
+    hz.front() = lowHz;
+    hz.back() = highHz;
+    return hz;
+}
+
+/*
+ * AllpassRippleMinimaOnGrid(network, grid)
+ *
+ * Special cases first: a single {NaN, NaN} for an empty grid or when any grid
+ * value is NaN (parts outside the domain); a one-point grid gives that point.
+ *
+ * Algorithm: the rejection at every grid point; every point not above its
+ * neighbours (an edge point, not above its one neighbour) brackets a ripple
+ * minimum between the points either side, refined by golden section on ln f
+ * to kBracketTolerance; the smallest value met in the bracket is the ripple's
+ * minimum, and the smallest of those the network's (the lowest grid point is
+ * always among the brackets). The
+ * rejection rises to +inf at each null between ripples, and the grid keeps
+ * kRippleGridPoints per ripple of the design, so a ripple minimum lies strictly inside
+ * the bracket of its lowest grid point unless the parts move the nulls by
+ * nearly half a ripple, and a ripple squeezed
+ * between two nulls closer than the grid spacing lies high, far above the
+ * lowest minimum.
+ *
+ * Accuracy: the minimum found is never below the true one (it is a value of
+ * the function). Measured against a scan of 400,000 log-spaced points refined
+ * around its lowest, for nearest-value builds in E6 to E96 of designs from
+ * 1.1:1 to 10^6:1 with M = 1..20, it lies less than 3e-12 dB above it, at a
+ * frequency within 1e-6 relative (the rejection is flat there).
+ */
+std::vector<RejectionMinimum> AllpassRippleMinimaOnGrid(const AllpassNetwork& network,
+                                                        std::span<const double> gridHz)
+{
+    const std::vector<RejectionMinimum> none{{kNaN, kNaN}};
+    if (gridHz.empty())
+        return none;
+    std::vector<double> db(gridHz.size());
+    for (std::size_t i = 0; i < gridHz.size(); ++i) {
+        db[i] = AllpassRejectionDb(network, gridHz[i]);
+        if (std::isnan(db[i]))
+            return none;
+    }
+    const std::size_t last = gridHz.size() - 1;
+    if (last == 0)
+        return {{db[0], gridHz[0]}};
+    std::vector<RejectionMinimum> minima;
+    for (std::size_t i = 0; i <= last; ++i) {
+        const bool belowLeft = i == 0 || db[i] <= db[i - 1];
+        const bool belowRight = i == last || db[i] <= db[i + 1];
+        if (!belowLeft || !belowRight)
+            continue;
+        const double a = std::log(gridHz[i == 0 ? 0 : i - 1]);
+        const double b = std::log(gridHz[i == last ? last : i + 1]);
+        minima.push_back(
+            GoldenSection(network, a, b, gridHz.front(), gridHz.back(), {db[i], gridHz[i]}));
+    }
+    return minima;
+}
+
+RejectionMinimum MinimumAllpassRejectionOnGrid(const AllpassNetwork& network,
+                                               std::span<const double> gridHz)
+{
+    const std::vector<RejectionMinimum> minima = AllpassRippleMinimaOnGrid(network, gridHz);
+    return *std::min_element(
+        minima.begin(), minima.end(),
+        [](const RejectionMinimum& a, const RejectionMinimum& b) { return a.db < b.db; });
+}
+
+RejectionMinimum MinimumAllpassRejection(const AllpassNetwork& network, double lowHz, double highHz)
+{
+    if (!IsUsableBand(lowHz, highHz))
+        return {kNaN, kNaN};
+    return MinimumAllpassRejectionOnGrid(
+        network, RippleGrid(lowHz, highHz, static_cast<int>(network.sections.size())));
+}
+
+} // namespace analysis

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AllpassStudy.h"
+
+#include "AllpassResponse.h"
+#include "SectionCount.h"
+
+namespace analysis {
+
+AllpassStudy RunAllpassStudy(const AllpassStudyRequest& request)
+{
+    const AllpassDesign& design = request.design;
+    AllpassStudy study;
+    study.fit = FitAllpassParts(design, request.parts);
+
+    std::vector<double> resistors;
+    std::vector<double> capacitors;
+    for (const AllpassFittedSection& section : study.fit.sections) {
+        resistors.push_back(section.resistor.ohm);
+        capacitors.push_back(section.capacitorFarad);
+    }
+    study.built = AllpassChains(resistors, capacitors, request.gainOhm);
+
+    const int sections = static_cast<int>(design.poleHz.size());
+    study.designDb = DesignRejectionDb(design.lowHz, design.highHz, sections);
+    const std::vector<double> sweep = LogSweep(
+        design.lowHz / kSweepBandFactor, design.highHz * kSweepBandFactor, request.responsePoints);
+    study.design = AllpassResponse(DesignAllpassNetwork(design, request.gainOhm), sweep);
+    study.response = AllpassResponse(study.built, sweep);
+    if (request.targetDb)
+        study.minSections = FewestSections(design.lowHz, design.highHz, *request.targetDb);
+    return study;
+}
+
+std::optional<double> AllpassToleranceEstimateDb(const AllpassStudy& study,
+                                                 const AllpassDesign& design,
+                                                 const ToleranceSpec& spec)
+{
+    return AllpassQuickToleranceEstimateDb(study.built, study.fit.minimum.db, design.lowHz,
+                                           design.highHz, spec.resistorPct, spec.capacitorPct,
+                                           spec.resistorPct, spec.distribution, spec.points);
+}
+
+ToleranceStudy RunAllpassToleranceStudy(const AllpassStudy& study, const AllpassDesign& design,
+                                        const ToleranceSpec& spec, std::optional<double> targetDb,
+                                        const std::function<void(double fraction)>& progress,
+                                        const std::atomic<bool>* cancel)
+{
+    return {AllpassToleranceEstimateDb(study, design, spec),
+            RunAllpassMonteCarlo(study.built, design.lowHz, design.highHz, spec, targetDb, progress,
+                                 cancel)};
+}
+
+} // namespace analysis

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Monte Carlo over the all-pass pair: gain-resistor tolerance alone unbalances
+// the chains and costs rejection; no tolerance reproduces the ideal figure;
+// the quick estimate follows the trials; the engine's promises (same seed,
+// same bits for any thread count) hold for the pair too. Fixed seeds.
+#include "AllpassMonteCarlo.h"
+#include "AllpassMinimum.h"
+#include "AllpassResponse.h"
+#include "MatchedRejection.h"
+#include "Response.h"
+#include "SectionCount.h"
+
+#include "EllipticReference.h"
+#include "NumericCompare.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+using analysis::AllpassNetwork;
+using analysis::Distribution;
+using analysis::ToleranceResult;
+using analysis::ToleranceSpec;
+using testing_support::AbsolutelyClose;
+using testing_support::BitEqual;
+
+constexpr double kLowHz = 300.0;
+constexpr double kHighHz = 3000.0;
+constexpr int kSections = 6;
+
+AllpassNetwork DesignedPair(int sections = kSections)
+{
+    return analysis::DesignAllpassNetwork(
+        analysis::MakeAllpassDesign(sections, kLowHz, kHighHz, 22.0), 10e3);
+}
+
+ToleranceSpec Spec(double resistorPct, double capacitorPct, Distribution distribution, int trials)
+{
+    ToleranceSpec spec;
+    spec.resistorPct = resistorPct;
+    spec.capacitorPct = capacitorPct;
+    spec.distribution = distribution;
+    spec.trials = trials;
+    spec.seed = 20240611;
+    return spec;
+}
+
+// Gain resistors 1 % apart, R and C exact: far above every pole each section's
+// gain is R_g2 / R_g1 (closed form of H), so the chains differ by the sum of
+// those ratios in dB, chain B's less chain A's; in the band the chains are
+// unbalanced too, and the pair's minimum rejection falls far below the
+// design's 63.7 dB.
+TEST(AllpassMonteCarlo, GainResistorsAloneUnbalanceTheChains)
+{
+    AllpassNetwork pair = DesignedPair();
+    std::mt19937_64 bits(20240611);
+    double expectedDb = 0.0;
+    for (std::size_t n = 0; n < pair.sections.size(); ++n) {
+        analysis::AllpassSection& s = pair.sections[n];
+        s.inputGainOhm *= 1.0 + 0.01 * (static_cast<double>(bits() >> 11) * 0x1.0p-52 - 1.0);
+        s.feedbackGainOhm *= 1.0 + 0.01 * (static_cast<double>(bits() >> 11) * 0x1.0p-52 - 1.0);
+        const double ratioDb = 20.0 * std::log10(s.feedbackGainOhm / s.inputGainOhm);
+        expectedDb += n % 2 == 0 ? -ratioDb : ratioDb;
+    }
+    EXPECT_TRUE(
+        AbsolutelyClose(expectedDb, analysis::EvaluateAllpass(pair, 1e9).amplitudeErrorDb, 1e-9));
+    double largest = 0.0;
+    for (double hz : analysis::LogSweep(kLowHz, kHighHz, 65))
+        largest =
+            std::max(largest, std::fabs(analysis::EvaluateAllpass(pair, hz).amplitudeErrorDb));
+    EXPECT_GT(largest, 0.01);
+    const double design = analysis::DesignRejectionDb(kLowHz, kHighHz, kSections);
+    EXPECT_LT(analysis::MinimumAllpassRejection(pair, kLowHz, kHighHz).db, design - 10.0);
+}
+
+// The same in the trials: gain resistors of 1 % alone take the median far below
+// the design (about 20 dB: a leakage of sqrt(2M) sigma / 2 at the top of the
+// band), and ten times tighter ones recover most of it (leakage in proportion
+// to the tolerance, until the design's own shows).
+TEST(AllpassMonteCarlo, GainResistorToleranceAloneLowersRejection)
+{
+    const AllpassNetwork pair = DesignedPair();
+    const double design = analysis::DesignRejectionDb(kLowHz, kHighHz, kSections);
+    const ToleranceSpec exactPoles = Spec(0.0, 0.0, Distribution::Uniform, 2000);
+    const ToleranceResult loose =
+        analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, exactPoles, 1.0, {});
+    const ToleranceResult tight =
+        analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, exactPoles, 0.1, {});
+    EXPECT_LT(loose.p50, design - 10.0);
+    EXPECT_LT(loose.worst, loose.p10);
+    EXPECT_GT(tight.p50, loose.p50 + 10.0);
+    EXPECT_LT(tight.p50, design);
+}
+
+// With no tolerance every trial is the nominal pair, whose figure is the
+// polyphase product formula's minimum over the 65 points (the identity, with
+// the section frequencies from Boost at 50 digits): every statistic within its
+// resolution.
+TEST(AllpassMonteCarlo, WithoutToleranceEveryStatisticIsTheIdealFigure)
+{
+    const std::vector<double> sectionHz =
+        testing_support::ReferencePolyphaseHz(kLowHz, kHighHz, kSections);
+    const std::vector<double> hz = analysis::LogSweep(kLowHz, kHighHz, 65);
+    double figure = std::numeric_limits<double>::infinity();
+    std::vector<double> nominalDb;
+    for (double f : hz) {
+        nominalDb.push_back(analysis::MatchedRejectionDb(f, sectionHz));
+        figure = std::min(figure, nominalDb.back());
+    }
+    // The pair's agreement with the product formula below 100 dB.
+    constexpr double kIdentityDb = 1e-9;
+    const ToleranceResult r = analysis::RunAllpassMonteCarlo(
+        DesignedPair(), kLowHz, kHighHz, Spec(0.0, 0.0, Distribution::Normal, 100), {});
+    EXPECT_TRUE(AbsolutelyClose(figure, r.worst, kIdentityDb));
+    EXPECT_TRUE(AbsolutelyClose(figure, r.mean, analysis::kMeanQuantumDb + kIdentityDb));
+    for (double quantile : {r.p50, r.p10, r.p1})
+        EXPECT_TRUE(AbsolutelyClose(figure, quantile, analysis::kFigureBinDb / 2 + kIdentityDb));
+    ASSERT_EQ(r.hz, hz);
+    for (std::size_t i = 0; i < hz.size(); ++i)
+        EXPECT_TRUE(
+            AbsolutelyClose(nominalDb[i], r.p50Db[i], analysis::kCurveBinDb / 2 + kIdentityDb))
+            << "p50 at " << hz[i] << " Hz";
+}
+
+struct EstimateRow
+{
+    int sections;
+    double resistorPct;
+    double capacitorPct;
+    double gainPct;
+    Distribution distribution;
+};
+
+const EstimateRow kEstimateRows[] = {
+    {6, 1.0, 5.0, 1.0, Distribution::Uniform}, {6, 1.0, 5.0, 1.0, Distribution::Normal},
+    {6, 1.0, 0.0, 0.0, Distribution::Uniform}, {6, 0.0, 0.0, 1.0, Distribution::Normal},
+    {4, 1.0, 5.0, 1.0, Distribution::Uniform}, {10, 0.1, 1.0, 0.1, Distribution::Uniform},
+};
+
+// The estimate is the root-mean-square leakage at the worst frequency; the
+// median trial's figure differs from it by the spread of a leakage that is
+// partly one-dimensional (gain: median 0.67 sigma, +3.4 dB) and by taking the
+// worst of 65 frequencies (a dB or two down): measured -3.1 .. +1.8 dB. 4 dB
+// keeps the estimate honest without pretending to more.
+TEST(AllpassMonteCarlo, QuickEstimateFollowsTheMedianTrial)
+{
+    constexpr double kEstimateAccuracyDb = 4.0;
+    for (const EstimateRow& row : kEstimateRows) {
+        const AllpassNetwork pair = DesignedPair(row.sections);
+        const ToleranceSpec spec = Spec(row.resistorPct, row.capacitorPct, row.distribution, 2000);
+        const double design = analysis::DesignRejectionDb(kLowHz, kHighHz, row.sections);
+        const double estimate = analysis::AllpassQuickToleranceEstimateDb(
+            pair, design, kLowHz, kHighHz, row.resistorPct, row.capacitorPct, row.gainPct,
+            row.distribution, spec.points);
+        const ToleranceResult result =
+            analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, spec, row.gainPct, {});
+        EXPECT_TRUE(AbsolutelyClose(result.p50, estimate, kEstimateAccuracyDb))
+            << "M = " << row.sections << ", R " << row.resistorPct << " %, C " << row.capacitorPct
+            << " %, gain " << row.gainPct << " %";
+    }
+    const AllpassNetwork pair = DesignedPair();
+    EXPECT_EQ(50.0, analysis::AllpassQuickToleranceEstimateDb(pair, 50.0, kLowHz, kHighHz, 0.0, 0.0,
+                                                              0.0, Distribution::Uniform, 65));
+}
+
+void ExpectSameResults(const ToleranceResult& a, const ToleranceResult& b)
+{
+    EXPECT_TRUE(BitEqual(a.mean, b.mean));
+    EXPECT_TRUE(BitEqual(a.p50, b.p50));
+    EXPECT_TRUE(BitEqual(a.p10, b.p10));
+    EXPECT_TRUE(BitEqual(a.p1, b.p1));
+    EXPECT_TRUE(BitEqual(a.worst, b.worst));
+    ASSERT_TRUE(a.yield && b.yield);
+    EXPECT_TRUE(BitEqual(*a.yield, *b.yield));
+    EXPECT_EQ(a.trialsDone, b.trialsDone);
+    ASSERT_EQ(a.p50Db.size(), b.p50Db.size());
+    for (std::size_t i = 0; i < a.p50Db.size(); ++i) {
+        EXPECT_TRUE(BitEqual(a.p50Db[i], b.p50Db[i])) << "p50 at point " << i;
+        EXPECT_TRUE(BitEqual(a.p10Db[i], b.p10Db[i])) << "p10 at point " << i;
+    }
+}
+
+// 1000 trials end in a short block; the pair has no matched sets, so asking
+// for matched parts changes nothing.
+TEST(AllpassMonteCarlo, SameSeedGivesTheSameBitsForAnyThreadCount)
+{
+    const AllpassNetwork pair = DesignedPair();
+    ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Normal, 1000);
+    spec.threads = 1;
+    const ToleranceResult one = analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, spec, 40.0);
+    EXPECT_EQ(one.trialsDone, 1000);
+    for (int threads : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        spec.threads = threads;
+        ExpectSameResults(one, analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, spec, 40.0));
+    }
+    spec.matched = true;
+    ExpectSameResults(one, analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, spec, 40.0));
+}
+
+} // namespace
