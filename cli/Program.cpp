@@ -52,7 +52,7 @@ void CheckInputDomain(const DesignInputs& inputs)
 // The options with their defaults, written from the design limits.
 struct Options
 {
-    explicit Options(const WorkLimits& limits) : analysis(limits) {}
+    explicit Options(const WorkLimits& limits) : analysisOptions(limits) {}
 
     std::string defaultSections = field_rules::WriteUnsigned(kDefaultSections);
     std::string defaultLow = field_rules::WriteDouble(kDefaultLowHz);
@@ -74,7 +74,7 @@ struct Options
         {"f", "format"}, "Output: table, csv or json (default table).", "FORMAT"};
     QCommandLineOption separator{
         {"s", "separator"}, "Decimal separator of the texts (default: the locale's).", "C"};
-    AnalysisOptions analysis;
+    AnalysisOptions analysisOptions;
 
     void AddTo(QCommandLineParser& parser) const
     {
@@ -82,7 +82,7 @@ struct Options
             "Designs an RC polyphase (90-degree) network: section frequencies, resistances and\n"
             "suppression for a band, a section count and a common capacitor."));
         parser.addOptions({sections, low, high, capacitance, format, separator});
-        analysis.AddTo(parser);
+        analysisOptions.AddTo(parser);
         parser.addHelpOption();
         parser.addVersionOption();
     }
@@ -215,7 +215,7 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
                 : ReadUserDecimalSeparator();
 
         const std::optional<AnalysisChoices> choices =
-            options.analysis.Read(parser, parser.isSet(options.format));
+            options.analysisOptions.Read(parser, parser.isSet(options.format));
 
         const Design design = CalculateDesign(inputs, decimalSeparator);
         if (choices)
