@@ -2,6 +2,7 @@
 #include "AnalysisOptions.h"
 
 #include "ChoiceNames.h"
+#include "NumberText.h"
 #include "OptionValues.h"
 #include "StandardSeries.h"
 #include "Study.h"
@@ -72,11 +73,16 @@ std::uint64_t ReadSeed(const std::string& text)
     return value;
 }
 
-double ReadTolerance(const std::string& name, const std::string& text)
+std::string MaxTolerance()
+{
+    return exports::ShortestNumber(kMaxTolerancePct);
+}
+
+double ReadPercent(const std::string& name, const std::string& text)
 {
     const double pct = ReadNumber(name, text);
     if (!(pct >= 0.0 && pct <= kMaxTolerancePct))
-        Fail(name + ": the tolerance must be between 0 and 50 %");
+        Fail(name + ": the tolerance must be between 0 and " + MaxTolerance() + " %");
     return pct;
 }
 
@@ -116,9 +122,11 @@ AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
       m_order(QStringLiteral("order"),
               "Sections from the input: ascending or descending (default ascending).", "ORDER"),
       m_toleranceR(QStringLiteral("tolerance-r"),
-                   "Resistor tolerance in percent, 0 to 50 (default 0).", "PCT"),
+                   Text("Resistor tolerance in percent, 0 to " + MaxTolerance() + " (default 0)."),
+                   "PCT"),
       m_toleranceC(QStringLiteral("tolerance-c"),
-                   "Capacitor tolerance in percent, 0 to 50 (default 0).", "PCT"),
+                   Text("Capacitor tolerance in percent, 0 to " + MaxTolerance() + " (default 0)."),
+                   "PCT"),
       m_matched(QStringLiteral("matched"),
                 "One draw for a section's four resistors and one for its capacitors."),
       m_distribution(QStringLiteral("distribution"),
@@ -187,79 +195,95 @@ std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& p
         given = given || parser.isSet(*option);
     if (!given)
         return std::nullopt;
-
-    const auto value = [&](const QCommandLineOption& option) {
-        return parser.value(option).toStdString();
-    };
     AnalysisChoices choices;
+    ReadParts(parser, choices);
+    ReadCircuit(parser, choices);
+    ReadTolerance(parser, choices.tolerance);
+    if (parser.isSet(m_target)) {
+        choices.targetDb = ReadNumber("--target", Value(parser, m_target));
+        if (!(*choices.targetDb > 0.0))
+            Fail("--target: the target must be greater than zero");
+    }
+    choices.responsePoints = analysis::kDefaultResponsePoints;
+    if (parser.isSet(m_points))
+        choices.responsePoints = static_cast<int>(
+            ReadCount("--points", Value(parser, m_points), 2, m_limits.maxResponsePoints));
+    ReadExports(parser, formatGiven, choices);
+    return choices;
+}
+
+std::string AnalysisOptions::Value(const QCommandLineParser& parser,
+                                   const QCommandLineOption& option)
+{
+    return parser.value(option).toStdString();
+}
+
+void AnalysisOptions::ReadParts(const QCommandLineParser& parser, AnalysisChoices& choices) const
+{
     if (parser.isSet(m_resistors))
-        choices.parts.resistors = ReadSeries(OptionName(m_resistors), value(m_resistors),
+        choices.parts.resistors = ReadSeries("--resistors", Value(parser, m_resistors),
                                              exports::kExactResistors, Series::E192);
     if (parser.isSet(m_fit)) {
-        const auto fit = analysis::FitFromName(value(m_fit));
+        const auto fit = analysis::FitFromName(Value(parser, m_fit));
         if (!fit)
             Fail("--fit: expected nearest, best or pairs");
         choices.parts.fit = *fit;
     }
     if (parser.isSet(m_capacitors))
-        choices.parts.capacitors = ReadSeries(OptionName(m_capacitors), value(m_capacitors),
+        choices.parts.capacitors = ReadSeries("--capacitors", Value(parser, m_capacitors),
                                               exports::kGivenCapacitors, kCoarsestCapacitorSeries);
+}
+
+void AnalysisOptions::ReadCircuit(const QCommandLineParser& parser, AnalysisChoices& choices) const
+{
     if (parser.isSet(m_sourceOhm)) {
-        choices.sourceOhm = ReadNumber("--source-ohm", value(m_sourceOhm));
+        choices.sourceOhm = ReadNumber("--source-ohm", Value(parser, m_sourceOhm));
         if (!(choices.sourceOhm >= 0.0))
             Fail("--source-ohm: the source resistance must be zero or more");
     }
     if (parser.isSet(m_loadOhm)) {
-        choices.loadOhm = ReadNumber("--load-ohm", value(m_loadOhm));
+        choices.loadOhm = ReadNumber("--load-ohm", Value(parser, m_loadOhm));
         if (!(*choices.loadOhm > 0.0))
             Fail("--load-ohm: the load resistance must be greater than zero");
     }
     if (parser.isSet(m_loadNf)) {
-        choices.loadNf = ReadNumber("--load-nf", value(m_loadNf));
+        choices.loadNf = ReadNumber("--load-nf", Value(parser, m_loadNf));
         if (!(*choices.loadNf > 0.0))
             Fail("--load-nf: the load capacitor must be greater than zero");
     }
     if (parser.isSet(m_order)) {
-        const auto order = exports::OrderFromName(value(m_order));
+        const auto order = exports::OrderFromName(Value(parser, m_order));
         if (!order)
             Fail("--order: expected ascending or descending");
         choices.order = *order;
     }
+}
 
-    analysis::ToleranceSpec& tolerance = choices.tolerance;
+void AnalysisOptions::ReadTolerance(const QCommandLineParser& parser,
+                                    analysis::ToleranceSpec& tolerance) const
+{
     if (parser.isSet(m_toleranceR))
-        tolerance.resistorPct = ReadTolerance("--tolerance-r", value(m_toleranceR));
+        tolerance.resistorPct = ReadPercent("--tolerance-r", Value(parser, m_toleranceR));
     if (parser.isSet(m_toleranceC))
-        tolerance.capacitorPct = ReadTolerance("--tolerance-c", value(m_toleranceC));
+        tolerance.capacitorPct = ReadPercent("--tolerance-c", Value(parser, m_toleranceC));
     tolerance.matched = parser.isSet(m_matched);
     if (parser.isSet(m_distribution)) {
-        const auto distribution = exports::DistributionFromName(value(m_distribution));
+        const auto distribution = exports::DistributionFromName(Value(parser, m_distribution));
         if (!distribution)
             Fail("--distribution: expected uniform or normal");
         tolerance.distribution = *distribution;
     }
     if (parser.isSet(m_trials))
         tolerance.trials =
-            static_cast<int>(ReadCount("--trials", value(m_trials), 1, m_limits.maxTrials));
+            static_cast<int>(ReadCount("--trials", Value(parser, m_trials), 1, m_limits.maxTrials));
     if (parser.isSet(m_seed))
-        tolerance.seed = ReadSeed(value(m_seed));
+        tolerance.seed = ReadSeed(Value(parser, m_seed));
     if (parser.isSet(m_tolerancePoints))
-        tolerance.points = static_cast<int>(
-            ReadCount("--mc-points", value(m_tolerancePoints), 2, m_limits.maxTolerancePoints));
+        tolerance.points = static_cast<int>(ReadCount(
+            "--mc-points", Value(parser, m_tolerancePoints), 2, m_limits.maxTolerancePoints));
     if (parser.isSet(m_threads))
-        tolerance.threads =
-            static_cast<int>(ReadCount("--threads", value(m_threads), 1, m_limits.maxThreads));
-    if (parser.isSet(m_target)) {
-        choices.targetDb = ReadNumber("--target", value(m_target));
-        if (!(*choices.targetDb > 0.0))
-            Fail("--target: the target must be greater than zero");
-    }
-    choices.responsePoints = analysis::kDefaultResponsePoints;
-    if (parser.isSet(m_points))
-        choices.responsePoints =
-            static_cast<int>(ReadCount("--points", value(m_points), 2, m_limits.maxResponsePoints));
-    ReadExports(parser, formatGiven, choices);
-    return choices;
+        tolerance.threads = static_cast<int>(
+            ReadCount("--threads", Value(parser, m_threads), 1, m_limits.maxThreads));
 }
 
 void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatGiven,

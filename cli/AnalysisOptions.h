@@ -87,6 +87,10 @@ private:
     QCommandLineOption m_response;
 
     std::vector<const QCommandLineOption*> All() const;
+    static std::string Value(const QCommandLineParser& parser, const QCommandLineOption& option);
+    void ReadParts(const QCommandLineParser& parser, AnalysisChoices& choices) const;
+    void ReadCircuit(const QCommandLineParser& parser, AnalysisChoices& choices) const;
+    void ReadTolerance(const QCommandLineParser& parser, analysis::ToleranceSpec& tolerance) const;
     void ReadExports(const QCommandLineParser& parser, bool formatGiven,
                      AnalysisChoices& choices) const;
 };
