@@ -27,7 +27,8 @@ using testing_support::RelativelyClose;
 
 // What the netlist promises: ngspice's rejection within 0.01 dB of the
 // JSON's. Both solve the same network in double precision from values
-// written to the last digit; the differences measured are below 1e-9 dB.
+// written to the last digit; the differences measured are below 1e-9 dB and
+// 1e-12 degrees, and ngspice prints its band minimum to seven digits.
 constexpr double kDbTolerance = 0.01;
 constexpr double kDegreeTolerance = 0.01;
 // ngspice steps its sweep by a factor, rounding at each step.
