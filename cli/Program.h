@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quadrature-calc as a function of its arguments, so the program, its tests
 // and its fuzzer run the same code. Nothing here writes or exits: the files
 // and the plot a run makes are returned for the caller to write.

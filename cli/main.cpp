@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quadrature-calc: one design from the command line, with the window's
 // calculator, field rules and result texts, as a table, CSV or JSON; with the
 // analysis options, the built network's analysis and its exports.
