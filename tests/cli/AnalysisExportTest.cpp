@@ -15,6 +15,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -116,7 +117,7 @@ std::map<std::string, double> NetlistParts(const std::string& netlist)
         if (fields[0] == "RSP" || fields[0] == "RSN" || fields[0].rfind("RL", 0) == 0 ||
             fields[0].rfind("CL", 0) == 0)
             continue;
-        parts[fields[0]] = Number(fields[3]).value_or(NAN);
+        parts[fields[0]] = Number(fields[3]).value_or(std::numeric_limits<double>::quiet_NaN());
     }
     return parts;
 }
@@ -230,7 +231,8 @@ TEST(AnalysisExport, ResponseCsvHoldsTheJsonsResponse)
         ASSERT_EQ(5u, fields.size()) << line;
         const QJsonObject point = response[row].toObject();
         for (std::size_t i = 0; i < fields.size(); ++i)
-            EXPECT_EQ(point[keys[i]].toDouble(), Number(fields[i]).value_or(NAN))
+            EXPECT_EQ(point[keys[i]].toDouble(),
+                      Number(fields[i]).value_or(std::numeric_limits<double>::quiet_NaN()))
                 << keys[i] << " in " << line;
     }
     EXPECT_EQ(57, row);

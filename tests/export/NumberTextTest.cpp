@@ -61,7 +61,7 @@ TEST(FaradToNanofarad, GivesTheValueTyped)
         EXPECT_EQ(nf, exports::FaradToNanofarad(exports::ScaledByPowerOfTen(nf, -9))) << nf;
     }
     EXPECT_EQ(22.0, exports::FaradToNanofarad(2.2e-8));
-    EXPECT_TRUE(std::isnan(exports::FaradToNanofarad(NAN)));
+    EXPECT_TRUE(std::isnan(exports::FaradToNanofarad(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(ScaledByPowerOfTen, MovesTheDecimalPoint)
@@ -80,7 +80,7 @@ TEST(JsonNumber, ShortestOrNull)
     EXPECT_EQ("1e-320", exports::JsonNumber(1e-320));
     EXPECT_EQ("null", exports::JsonNumber(std::numeric_limits<double>::infinity()));
     EXPECT_EQ("null", exports::JsonNumber(-std::numeric_limits<double>::infinity()));
-    EXPECT_EQ("null", exports::JsonNumber(NAN));
+    EXPECT_EQ("null", exports::JsonNumber(std::numeric_limits<double>::quiet_NaN()));
     EXPECT_EQ("inf", exports::ShortestNumber(std::numeric_limits<double>::infinity()));
 }
 
