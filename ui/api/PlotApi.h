@@ -4,6 +4,8 @@
 // command-line program needs neither Qt Widgets nor Qt Charts to build.
 #pragma once
 
+class QCoreApplication;
+
 struct PlotCurve
 {
     const double* hz = nullptr;
@@ -28,3 +30,11 @@ struct PlotRequest
 // reason (UTF-8, NUL-terminated) in error.
 using RenderPlotFunction = int (*)(const PlotRequest* request, char* error, int errorSize);
 inline constexpr char kRenderPlotSymbol[] = "quadrature_render_plot";
+
+// The application object a plot needs, created by the module in place of the
+// caller's QCoreApplication (which the caller deletes first): a QApplication
+// on the offscreen platform, so that no display is needed. argc and argv must
+// outlive it, as for any application object; the caller deletes it before
+// the process ends and never unloads the module. Null on failure.
+using CreateGuiApplicationFunction = QCoreApplication* (*)(int* argc, char** argv);
+inline constexpr char kCreateGuiApplicationSymbol[] = "quadrature_create_gui_application";
