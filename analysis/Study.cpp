@@ -23,8 +23,8 @@ Study RunStudy(const StudyRequest& request)
 
     const int sections = static_cast<int>(design.sectionHz.size());
     study.designDb = DesignRejectionDb(design.lowHz, design.highHz, sections);
-    const std::vector<double> sweep = LogSweep(design.lowHz / kSweepBandFactor,
-                                               design.highHz * kSweepBandFactor, request.responsePoints);
+    const std::vector<double> sweep = LogSweep(
+        design.lowHz / kSweepBandFactor, design.highHz * kSweepBandFactor, request.responsePoints);
     study.design = Response(DesignNetwork(design, request.order, request.termination), sweep);
     study.response = Response(study.built, sweep);
     if (request.targetDb)
@@ -40,13 +40,14 @@ std::optional<double> ToleranceEstimateDb(const Study& study, const ToleranceSpe
                                     spec.distribution);
 }
 
-ToleranceStudy RunToleranceStudy(const Study& study, const Design& design, const ToleranceSpec& spec,
-                                 std::optional<double> targetDb,
+ToleranceStudy RunToleranceStudy(const Study& study, const Design& design,
+                                 const ToleranceSpec& spec, std::optional<double> targetDb,
                                  const std::function<void(double fraction)>& progress,
                                  const std::atomic<bool>* cancel)
 {
-    return {ToleranceEstimateDb(study, spec),
-            RunMonteCarlo(study.built, design.lowHz, design.highHz, spec, targetDb, progress, cancel)};
+    return {
+        ToleranceEstimateDb(study, spec),
+        RunMonteCarlo(study.built, design.lowHz, design.highHz, spec, targetDb, progress, cancel)};
 }
 
 } // namespace analysis

@@ -34,9 +34,9 @@ struct StudyRequest
 
 struct Study
 {
-    PartsFitResult fit;     // per section in design order, and the minimum
-    BuiltNetwork built;     // the fitted parts, wired and terminated
-    double designDb = 0.0;  // the ideal design's minimum rejection (elliptic relation)
+    PartsFitResult fit;                  // per section in design order, and the minimum
+    BuiltNetwork built;                  // the fitted parts, wired and terminated
+    double designDb = 0.0;               // the ideal design's minimum rejection (elliptic relation)
     std::vector<ResponsePoint> design;   // the ideal design's response
     std::vector<ResponsePoint> response; // the built network's response
     std::optional<int> minSections;      // fewest sections for the target
@@ -58,8 +58,8 @@ struct ToleranceStudy
 // The quick estimate alone: shown while the Monte-Carlo run is still going.
 std::optional<double> ToleranceEstimateDb(const Study& study, const ToleranceSpec& spec);
 
-ToleranceStudy RunToleranceStudy(const Study& study, const Design& design, const ToleranceSpec& spec,
-                                 std::optional<double> targetDb,
+ToleranceStudy RunToleranceStudy(const Study& study, const Design& design,
+                                 const ToleranceSpec& spec, std::optional<double> targetDb,
                                  const std::function<void(double fraction)>& progress = {},
                                  const std::atomic<bool>* cancel = nullptr);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one Calculate for the window's default design (N = 4) and for the
 // largest section count (N = 50), and the same for a 1:10^9 band. Also counts
 // heap allocations made inside Calculate, which should be none: the caller owns

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the calculator window against a bare Qt window with the same
 # controls: time from start to the first mapped window, and peak memory, under
 # Xvfb. Rounds alternate between the two programs, since only a ratio taken in

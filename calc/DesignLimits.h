@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inputs a design accepts and the ones it starts from, shared by the
 // window, the command-line program and their tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator of an RC polyphase (90-degree phase-shift) network: places N
 // section frequencies across a band by the elliptic-function rule and gives each
 // section's resistance for a common capacitor, plus the network's suppression.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cpack -G DEB: a Debian package of the window, the command-line program and
 # their desktop integration files.
 set(CPACK_PACKAGE_NAME "quadrature")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every target links project_options: the warnings we hold the code to, and the
 # floating-point rules the calculator's results depend on. IEEE double
 # arithmetic must stay exactly as written, so nothing may fuse a multiply and an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format of a dialog template: the dialog's frame and its controls, with
 // positions and sizes in dialog units, as plain data. The templates themselves
 // live with the program's resources; DialogBuilder turns one into widgets.
@@ -7,9 +8,8 @@
 
 namespace framework {
 
-enum class ControlKind
-{
-    Edit,       // single-line edit field
+enum class ControlKind {
+    Edit, // single-line edit field
     PushButton,
     TextColumn, // multi-line editable plain text
     Static,     // text label; with StaticLines a column of lines
@@ -17,8 +17,7 @@ enum class ControlKind
 };
 
 // Styles beyond "child and visible". Several combine with |.
-enum ControlStyle : unsigned
-{
+enum ControlStyle : unsigned {
     NoStyle = 0,
     Border = 1u << 0,
     TabStop = 1u << 1,
@@ -56,8 +55,7 @@ struct ControlTemplate
     int labelFor = kNoId;
 };
 
-enum DialogStyle : unsigned
-{
+enum DialogStyle : unsigned {
     PlainDialog = 0,
     AppWindow = 1u << 0, // its own taskbar entry
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FieldRules.h"
 
 #include <charconv>
@@ -131,7 +132,8 @@ std::optional<double> ReadDouble(std::string_view text)
     if (!unsignedPart.empty() && (IsDigit(unsignedPart.front()) || unsignedPart.front() == '.')) {
         const char* first = unsignedPart.data();
         const char* last = first + unsignedPart.size();
-        const auto [end, error] = std::from_chars(first, last, magnitude, std::chars_format::general);
+        const auto [end, error] =
+            std::from_chars(first, last, magnitude, std::chars_format::general);
         if (error == std::errc()) {
             consumed = static_cast<std::size_t>(end - first);
         } else if (error == std::errc::result_out_of_range) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How an input field's text becomes a value and a value becomes text, without
 // widgets: the dialog's data exchange, the command-line program and the fuzzer
 // all read and write fields through these functions.
@@ -12,7 +13,8 @@ namespace field_rules {
 
 inline constexpr std::string_view kPositiveIntegerMessage = "Please enter a positive integer.";
 inline constexpr std::string_view kNumberMessage = "Please enter a number.";
-inline constexpr std::string_view kRangeMessageTemplate = "Please enter an integer between %1 and %2.";
+inline constexpr std::string_view kRangeMessageTemplate =
+    "Please enter an integer between %1 and %2.";
 
 // "Please enter an integer between <min> and <max>."
 std::string RangeMessage(std::uint32_t min, std::uint32_t max);

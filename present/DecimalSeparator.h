@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decimal separator of the user's regional settings, as shown in results.
 #pragma once
 

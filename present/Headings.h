@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headings over the inputs and results, the same in the window and in the
 // command-line program's table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts one calculation shows: the suppression field and the three
 // columns (labels, frequencies, resistances). Numbers are cut, never rounded,
 // to a fixed count of decimals and written with the user's decimal separator.

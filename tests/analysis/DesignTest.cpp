@@ -16,7 +16,8 @@ TEST(Design, ResistanceAndFrequencyAreReciprocalThroughTheCapacitor)
     ASSERT_EQ(design.sectionHz.size(), 6u);
     EXPECT_DOUBLE_EQ(design.capacitanceFarad, 22e-9);
     for (std::size_t j = 0; j < 6; ++j) {
-        const double product = 2.0 * std::numbers::pi * design.sectionHz[j] * design.resistanceOhm[j] * 22e-9;
+        const double product =
+            2.0 * std::numbers::pi * design.sectionHz[j] * design.resistanceOhm[j] * 22e-9;
         EXPECT_TRUE(RelativelyClose(1.0, product, 1e-14)) << "section " << j + 1;
     }
 }
@@ -34,7 +35,8 @@ TEST(Study, ExactPartsReproduceTheDesign)
     EXPECT_DOUBLE_EQ(study.response.front().hz, 100.0);
     EXPECT_DOUBLE_EQ(study.response.back().hz, 8000.0);
     for (std::size_t i = 0; i < study.response.size(); ++i)
-        EXPECT_TRUE(RelativelyClose(study.design[i].rejectionDb, study.response[i].rejectionDb, 1e-12));
+        EXPECT_TRUE(
+            RelativelyClose(study.design[i].rejectionDb, study.response[i].rejectionDb, 1e-12));
     // Exact minimum of an equiripple design sits at the design figure.
     EXPECT_TRUE(RelativelyClose(study.designDb, study.fit.minimum.db, 1e-6));
     ASSERT_TRUE(study.minSections.has_value());

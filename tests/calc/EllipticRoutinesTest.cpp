@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ComplementaryK and JacobiDn against Boost.Math evaluated with 50 decimal
 // digits, and against the closed forms of their special values.
 #include "HighPrecisionReference.h"

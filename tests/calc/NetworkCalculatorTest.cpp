@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties of CQuadratureNetwork::Calculate that follow from the
 // elliptic-function placement, its out-of-domain behaviour, and a published
 // table of quadrature-network rejection.
+#include "DesignLimits.h"
 #include "HighPrecisionReference.h"
 #include "NumericCompare.h"
-#include "DesignLimits.h"
 #include "QuadratureNetwork.h"
 
 #include <cmath>
@@ -34,8 +35,8 @@ Design RunDesign(int nSections, double low, double high, double capacitanceNf)
     const auto size = static_cast<std::size_t>(nSections > 0 ? nSections : 0);
     design.freqs.assign(size, -1.0);
     design.resistances.assign(size, -1.0);
-    design.suppression = network.Calculate(nSections, low, high, capacitanceNf,
-                                           design.freqs.data(), design.resistances.data());
+    design.suppression = network.Calculate(nSections, low, high, capacitanceNf, design.freqs.data(),
+                                           design.resistances.data());
     return design;
 }
 
@@ -71,8 +72,7 @@ struct Band
 };
 
 class NetworkProperties : public ::testing::TestWithParam<Band>
-{
-};
+{};
 
 // For every N the sections ascend strictly inside the band, pair up
 // geometrically about sqrt(low * high), and R = 1 / (2 pi F C) falls as F rises.
@@ -95,7 +95,8 @@ TEST_P(NetworkProperties, SectionsAscendSymmetricallyInsideTheBand)
             EXPECT_TRUE(RelativelyClose(band.low * band.high, d.freqs[i] * d.freqs[mirror],
                                         SymmetryTolerance(ratio)))
                 << "j = " << j + 1;
-            const double r = 1.0 / (2.0 * std::numbers::pi * d.freqs[i] * capacitanceNf * 1e-9) / 1000.0;
+            const double r =
+                1.0 / (2.0 * std::numbers::pi * d.freqs[i] * capacitanceNf * 1e-9) / 1000.0;
             EXPECT_TRUE(RelativelyClose(r, d.resistances[i], 8 * kEps)) << "j = " << j + 1;
         }
     }
@@ -116,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(BandRatios, NetworkProperties,
                                            Band{50.0, 5000.0}, Band{10.0, 10000.0},
                                            Band{1.0, 10000.0}),
                          [](const ::testing::TestParamInfo<Band>& paramInfo) {
-                             return "Ratio" + std::to_string(static_cast<long>(
-                                                  paramInfo.param.high / paramInfo.param.low * 10)) +
+                             return "Ratio" +
+                                    std::to_string(static_cast<long>(paramInfo.param.high /
+                                                                     paramInfo.param.low * 10)) +
                                     "Tenths";
                          });
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each input field accepts, what it refuses, and how values are written
 // back into fields.
 #include "FieldRules.h"
@@ -197,8 +198,13 @@ TEST(WriteDouble, FifteenSignificantDigitsAndThreeExponentDigits)
 TEST(WriteDouble, FiniteValuesReadBack)
 {
     constexpr double kMax = std::numeric_limits<double>::max();
-    const double cases[] = {kMax, -kMax, std::nextafter(kMax, 0.0), 1.79769313486231e308,
-                            std::numeric_limits<double>::denorm_min(), 1e-320, 22.0};
+    const double cases[] = {kMax,
+                            -kMax,
+                            std::nextafter(kMax, 0.0),
+                            1.79769313486231e308,
+                            std::numeric_limits<double>::denorm_min(),
+                            1e-320,
+                            22.0};
     for (const double value : cases) {
         const auto read = ReadDouble(WriteDouble(value));
         ASSERT_TRUE(read.has_value()) << WriteDouble(value);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decimal separator follows the user's numeric locale, read afresh at
 // every call, and falls back to "." when none can be had. ./test generates the
 // ru_RU.UTF-8 and de_DE.UTF-8 locales used here.
@@ -53,14 +54,10 @@ TEST_F(LocaleEnvironment, FollowsTheNumericLocale)
         const char* lang;
         const char* expected;
     } cases[] = {
-        {nullptr, nullptr, nullptr, "."},
-        {"C", nullptr, nullptr, "."},
-        {"ru_RU.UTF-8", nullptr, nullptr, ","},
-        {"de_DE.UTF-8", nullptr, nullptr, ","},
-        {nullptr, "de_DE.UTF-8", "C", ","},
-        {nullptr, nullptr, "ru_RU.UTF-8", ","},
-        {"C", "ru_RU.UTF-8", "ru_RU.UTF-8", "."},
-        {nullptr, "C", "ru_RU.UTF-8", "."},
+        {nullptr, nullptr, nullptr, "."},         {"C", nullptr, nullptr, "."},
+        {"ru_RU.UTF-8", nullptr, nullptr, ","},   {"de_DE.UTF-8", nullptr, nullptr, ","},
+        {nullptr, "de_DE.UTF-8", "C", ","},       {nullptr, nullptr, "ru_RU.UTF-8", ","},
+        {"C", "ru_RU.UTF-8", "ru_RU.UTF-8", "."}, {nullptr, "C", "ru_RU.UTF-8", "."},
         {"xx_XX.UTF-8", nullptr, nullptr, "."},
     };
     for (const auto& row : cases) {
@@ -74,8 +71,9 @@ TEST_F(LocaleEnvironment, FollowsTheNumericLocale)
         if (row.lang)
             Set("LANG", row.lang);
         EXPECT_EQ(row.expected, ReadUserDecimalSeparator())
-            << "LC_ALL=" << (row.lcAll ? row.lcAll : "") << " LC_NUMERIC="
-            << (row.lcNumeric ? row.lcNumeric : "") << " LANG=" << (row.lang ? row.lang : "");
+            << "LC_ALL=" << (row.lcAll ? row.lcAll : "")
+            << " LC_NUMERIC=" << (row.lcNumeric ? row.lcNumeric : "")
+            << " LANG=" << (row.lang ? row.lang : "");
     }
 }
 
@@ -99,9 +97,9 @@ TEST(SeparatorFromSetting, FallsBackToPointWhenNoCharacterCanBeHad)
 {
     EXPECT_EQ(".", SeparatorFromSetting(""));
     EXPECT_EQ(".", SeparatorFromSetting(std::string_view("\0,", 2)));
-    EXPECT_EQ(".", SeparatorFromSetting("\xD9"));     // cut-off sequence
-    EXPECT_EQ(".", SeparatorFromSetting("\xD9,"));    // broken sequence
-    EXPECT_EQ(".", SeparatorFromSetting("\x80"));     // continuation byte first
+    EXPECT_EQ(".", SeparatorFromSetting("\xD9"));  // cut-off sequence
+    EXPECT_EQ(".", SeparatorFromSetting("\xD9,")); // broken sequence
+    EXPECT_EQ(".", SeparatorFromSetting("\x80"));  // continuation byte first
 }
 
 } // namespace

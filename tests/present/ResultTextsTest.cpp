@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of one calculation: cut decimals, separators, signs, values that
 // are not finite, and the whole window text for the default design.
-#include "QuadratureNetwork.h"
 #include "ResultTexts.h"
+#include "QuadratureNetwork.h"
 
 #include <boost/math/special_functions/ellint_1.hpp>
 #include <boost/math/special_functions/jacobi_elliptic.hpp>
