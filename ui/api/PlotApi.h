@@ -4,6 +4,8 @@
 // command-line program needs neither Qt Widgets nor Qt Charts to build.
 #pragma once
 
+class QCoreApplication;
+
 struct PlotCurve
 {
     const double* hz = nullptr;
@@ -28,3 +30,10 @@ struct PlotRequest
 // reason (UTF-8, NUL-terminated) in error.
 using RenderPlotFunction = int (*)(const PlotRequest* request, char* error, int errorSize);
 inline constexpr char kRenderPlotSymbol[] = "quadrature_render_plot";
+
+// Creates the application object drawing needs, for a program that has none
+// yet: a QApplication on the offscreen platform, so that quadrature-calc draws
+// without a display. argc must outlive the application. Returns null when an
+// application object already exists.
+using CreateGuiApplicationFunction = QCoreApplication* (*)(int* argc, char** argv);
+inline constexpr char kCreateGuiApplicationSymbol[] = "quadrature_create_gui_application";
