@@ -288,6 +288,7 @@ void CAnalysisWindow::Refresh()
     else
         m_stage = ToleranceStage::Waiting;
     ShowSummary();
+    emit AnalysisShown();
 }
 
 void CAnalysisWindow::ShowStudy()

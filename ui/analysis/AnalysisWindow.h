@@ -68,6 +68,11 @@ public:
     // The parts table as tab-separated text to the clipboard.
     void CopyParts();
 
+signals:
+    // The nominal figures of a new analysis are on screen (charts, table,
+    // summary); its tolerance run may still be going.
+    void AnalysisShown();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

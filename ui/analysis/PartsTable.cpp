@@ -25,6 +25,20 @@ std::string ResistorText(const analysis::ChosenResistor& resistor, std::string_v
     return text;
 }
 
+// A figure cut to zero is shown without its sign: "-0,000" would only say
+// that the error is below the last decimal, on the low side.
+std::string WithoutSignOfZero(std::string text, std::string_view separator)
+{
+    if (text.empty() || text.front() != '-')
+        return text;
+    std::string digits = text.substr(1);
+    if (const auto point = digits.find(separator); point != std::string::npos)
+        digits.erase(point, separator.size());
+    if (!digits.empty() && digits.find_first_not_of('0') == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 } // namespace
 
 TextTable PartsTableOf(const analysis::PartsFitResult& fit, std::string_view separator)
@@ -40,7 +54,7 @@ TextTable PartsTableOf(const analysis::PartsFitResult& fit, std::string_view sep
             ResistorText(section.resistor, separator),
             SignificantText(section.capacitorFarad / kFaradPerNanofarad, kValueDigits, separator),
             FormatFixed(section.builtHz, kHzDecimals, separator),
-            FormatFixed(section.errorPct, kErrorDecimals, separator),
+            WithoutSignOfZero(FormatFixed(section.errorPct, kErrorDecimals, separator), separator),
         });
     }
     return table;
