@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAreaSeries>
+#include <QLineSeries>
 #include <QChart>
 #include <QCheckBox>
 #include <QClipboard>
@@ -367,6 +369,7 @@ private slots:
         QVERIFY(window != nullptr);
         TypeInto(window, "targetDb", target);
         QCOMPARE(SummaryValue(window, "Наименьшее число секций"), QString::number(fewest));
+        Find<QTabWidget>(window, "charts")->setCurrentIndex(3);
         QChart* chart = window->ChartViews().at(3)->chart();
         QScatterSeries* marked = nullptr;
         for (QAbstractSeries* series : chart->series())
@@ -375,6 +378,42 @@ private slots:
         QVERIFY(marked != nullptr && marked->isVisible());
         QCOMPARE(marked->count(), 1);
         QCOMPARE(marked->at(0).x(), double(fewest));
+    }
+
+    void aChartOutOfViewShowsTheLatestAnalysisWhenChosen()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        auto* tabs = Find<QTabWidget>(window, "charts");
+        tabs->setCurrentIndex(3);
+        TypeInto(window, "trials", "500");
+        Choose(window, "resistorSeries", "E24");
+        QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Finished, kRunTimeoutMs);
+
+        tabs->setCurrentIndex(1);
+        const auto curveOf = [](QChart* chart, const QString& name) -> QXYSeries* {
+            for (QAbstractSeries* series : chart->series())
+                if (series->name() == name)
+                    return qobject_cast<QXYSeries*>(series);
+            return nullptr;
+        };
+        QXYSeries* gain = curveOf(window->ChartViews().at(1)->chart(), "Из деталей");
+        QVERIFY(gain != nullptr);
+        const std::vector<analysis::ResponsePoint>& response = window->CurrentStudy()->response;
+        QCOMPARE(gain->count(), static_cast<int>(response.size()));
+        QCOMPARE(gain->at(0).y(), response.front().gainDb);
+        QCOMPARE(gain->at(gain->count() - 1).y(), response.back().gainDb);
+
+        // The Monte-Carlo band finished while the rejection chart was out of view.
+        tabs->setCurrentIndex(0);
+        QChart* rejection = window->ChartViews().at(0)->chart();
+        QAbstractSeries* band = nullptr;
+        for (QAbstractSeries* series : rejection->series())
+            if (series->name().startsWith("Монте-Карло"))
+                band = series;
+        QVERIFY(band != nullptr && band->isVisible());
+        QCOMPARE(qobject_cast<QAreaSeries*>(band)->upperSeries()->count(),
+                 static_cast<int>(window->Tolerance()->result.hz.size()));
     }
 
     void typedValuesAreJudgedBesideTheField_data()

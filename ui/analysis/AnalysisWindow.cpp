@@ -44,6 +44,8 @@ namespace {
 const QString kHelpSection = QStringLiteral("analysis");
 constexpr QSize kStartSize(1280, 860);
 constexpr int kProgressSteps = 1000;
+// The chart tabs, in order.
+enum ChartTab { kRejectionTab, kTransferTab, kPhaseTab, kSectionsTab };
 // The splitter's start: the charts above get most of the height.
 constexpr int kChartsHeight = 520;
 constexpr int kTablesHeight = 260;
@@ -169,6 +171,7 @@ QWidget* CAnalysisWindow::BuildChartsArea()
         m_pTabs->addTab(view, chart->title());
         m_views.push_back(view);
     }
+    connect(m_pTabs, &QTabWidget::currentChanged, this, &CAnalysisWindow::ShowCurrentChart);
     layout->addWidget(m_pTabs, 1);
 
     m_pReadout = new QLabel(area);
@@ -294,33 +297,56 @@ void CAnalysisWindow::Refresh()
 void CAnalysisWindow::ShowStudy()
 {
     const analysis::Study& study = *m_study;
-    const double lowHz = m_request.design.lowHz;
-    const double highHz = m_request.design.highHz;
     m_rejection = {};
-    m_rejection.lowHz = lowHz;
-    m_rejection.highHz = highHz;
+    m_rejection.lowHz = m_request.design.lowHz;
+    m_rejection.highHz = m_request.design.highHz;
     m_rejection.design = Curve(study.design, &analysis::ResponsePoint::rejectionDb);
     m_rejection.built = Curve(study.response, &analysis::ResponsePoint::rejectionDb);
     m_rejection.targetDb = m_choices.targetDb;
-    ShowRejection();
-    m_pTransferChart->Show(lowHz, highHz, Curve(study.response, &analysis::ResponsePoint::gainDb));
-    m_pPhaseChart->Show(lowHz, highHz,
-                        Curve(study.response, &analysis::ResponsePoint::phaseErrorDeg),
-                        Curve(study.response, &analysis::ResponsePoint::amplitudeErrorDb));
-    m_pSectionChart->Show(lowHz, highHz, m_design.sections, m_choices.targetDb, study.minSections);
+    m_staleCharts.set();
+    ShowCurrentChart();
     ShowParts();
 }
 
-void CAnalysisWindow::ShowRejection()
+void CAnalysisWindow::ShowCurrentChart()
 {
-    m_rejection.p50.clear();
-    m_rejection.p10.clear();
-    if (m_tolerance && m_tolerance->result.trialsDone > 0) {
-        const analysis::ToleranceResult& result = m_tolerance->result;
-        m_rejection.p50 = Zip(result.hz, result.p50Db);
-        m_rejection.p10 = Zip(result.hz, result.p10Db);
+    // Only the chart in view is brought up to date: laying out a chart's axes
+    // and texts is most of what a change costs. The others follow when their
+    // tab is chosen.
+    const int current = m_pTabs->currentIndex();
+    if (!m_study || current < 0 || !m_staleCharts.test(static_cast<std::size_t>(current)))
+        return;
+    m_staleCharts.reset(static_cast<std::size_t>(current));
+    const analysis::Study& study = *m_study;
+    const double lowHz = m_request.design.lowHz;
+    const double highHz = m_request.design.highHz;
+    switch (current) {
+    case kRejectionTab:
+        m_rejection.p50.clear();
+        m_rejection.p10.clear();
+        if (m_tolerance && m_tolerance->result.trialsDone > 0) {
+            const analysis::ToleranceResult& result = m_tolerance->result;
+            m_rejection.p50 = Zip(result.hz, result.p50Db);
+            m_rejection.p10 = Zip(result.hz, result.p10Db);
+        }
+        m_pRejectionChart->Show(m_rejection);
+        break;
+    case kTransferTab:
+        m_pTransferChart->Show(lowHz, highHz,
+                               Curve(study.response, &analysis::ResponsePoint::gainDb));
+        break;
+    case kPhaseTab:
+        m_pPhaseChart->Show(lowHz, highHz,
+                            Curve(study.response, &analysis::ResponsePoint::phaseErrorDeg),
+                            Curve(study.response, &analysis::ResponsePoint::amplitudeErrorDb));
+        break;
+    case kSectionsTab:
+        m_pSectionChart->Show(lowHz, highHz, m_design.sections, m_choices.targetDb,
+                              study.minSections);
+        break;
+    default:
+        break;
     }
-    m_pRejectionChart->Show(m_rejection);
 }
 
 void CAnalysisWindow::ShowParts()
@@ -401,7 +427,8 @@ void CAnalysisWindow::OnToleranceFinished(const analysis::ToleranceStudy& result
     ShowToleranceRunning(false);
     if (!result.result.cancelled)
         m_pProgress->setValue(kProgressSteps);
-    ShowRejection();
+    m_staleCharts.set(kRejectionTab);
+    ShowCurrentChart();
     ShowSummary();
 }
 

@@ -15,6 +15,7 @@
 
 #include <QWidget>
 
+#include <bitset>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,7 +59,10 @@ public:
     const std::vector<analysis_window::SummaryRow>& SummaryRows() const { return m_summary; }
     const analysis_window::TextTable& PartsTable() const { return m_parts; }
 
-    // The chart tabs, in order.
+    // The chart tabs, in order: "Подавление", "Передача", "Фаза и
+    // амплитуда", "Число секций". A chart shows the current analysis once
+    // its tab has been chosen.
+    static constexpr std::size_t kChartCount = 4;
     std::vector<analysis_window::CChartView*> ChartViews() const;
 
     // The exports, as the Export menu runs them: each asks where to save
@@ -97,7 +101,7 @@ private:
     void OnToleranceFinished(const analysis::ToleranceStudy& result);
     void OnToleranceFailed(const QString& reason);
     void ShowToleranceRunning(bool running);
-    void ShowRejection();
+    void ShowCurrentChart();
     void SetStatus(const QString& text);
 
     std::string m_separator; // the user's decimal separator, read once
@@ -110,6 +114,7 @@ private:
     analysis_window::ToleranceStage m_stage = analysis_window::ToleranceStage::Waiting;
     std::optional<analysis::ToleranceStudy> m_tolerance;
     analysis_window::RejectionCurves m_rejection;
+    std::bitset<kChartCount> m_staleCharts; // charts not yet showing the current analysis
     analysis_window::TextTable m_parts;
     std::vector<analysis_window::SummaryRow> m_summary;
 

@@ -102,22 +102,28 @@ void CBandChart::SetFrequencies(double lowHz, double highHz,
 {
     m_lowX = std::log10(lowHz);
     m_highX = std::log10(highHz);
-    m_fromX = m_lowX;
-    m_toX = m_highX;
+    double fromX = m_lowX;
+    double toX = m_highX;
     for (const QList<QPointF>* curve : drawn)
         if (!curve->isEmpty()) {
-            m_fromX = std::min(m_fromX, curve->front().x());
-            m_toX = std::max(m_toX, curve->back().x());
+            fromX = std::min(fromX, curve->front().x());
+            toX = std::max(toX, curve->back().x());
         }
-    if (!(m_toX > m_fromX))
-        m_toX = m_fromX + 1.0;
+    if (!(toX > fromX))
+        toX = fromX + 1.0;
 
-    for (const QString& label : m_pFrequency->categoriesLabels())
-        m_pFrequency->remove(label);
-    m_pFrequency->setStartValue(m_fromX);
-    for (const FrequencyLabel& label : FrequencyLabels(m_fromX, m_toX))
-        m_pFrequency->append(label.text, label.x);
-    m_pFrequency->setRange(m_fromX, m_toX);
+    // New labels only for new frequencies: each label is a text item the
+    // chart lays out again.
+    if (fromX != m_fromX || toX != m_toX || m_pFrequency->count() == 0) {
+        m_fromX = fromX;
+        m_toX = toX;
+        for (const QString& label : m_pFrequency->categoriesLabels())
+            m_pFrequency->remove(label);
+        m_pFrequency->setStartValue(m_fromX);
+        for (const FrequencyLabel& label : FrequencyLabels(m_fromX, m_toX))
+            m_pFrequency->append(label.text, label.x);
+        m_pFrequency->setRange(m_fromX, m_toX);
+    }
     FitBand();
 }
 

@@ -5,7 +5,29 @@
 
 #include <exception>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace analysis_window {
+
+namespace {
+
+// The run's threads yield to the interface: a change must be drawn within a
+// frame even while every core is busy with trials. Linux keeps a nice value
+// per thread, and the threads the run starts inherit it.
+constexpr int kWorkerNiceness = 10;
+
+void YieldToTheInterface()
+{
+#ifdef Q_OS_LINUX
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNiceness);
+#endif
+}
+
+} // namespace
 
 CToleranceRunner::CToleranceRunner(QObject* parent) : QObject(parent)
 {}
@@ -32,6 +54,7 @@ void CToleranceRunner::Start(std::shared_ptr<const analysis::Study> study,
     // joins every thread first).
     raw->thread =
         std::thread([this, raw, generation, study = std::move(study), design, spec, targetDb] {
+            YieldToTheInterface();
             std::shared_ptr<analysis::ToleranceStudy> result;
             QString failure;
             try {
