@@ -1,7 +1,9 @@
 #include "DesignOutput.h"
 
 #include "Headings.h"
+#include "NumberText.h"
 #include "QuadratureNetwork.h"
+#include "TextColumns.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,25 +11,6 @@
 #include <cstdio>
 
 namespace {
-
-// Width in characters of a UTF-8 text: separators and "∞" are one character
-// of several bytes.
-std::size_t DisplayWidth(const std::string& text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-void AppendPadded(std::string& out, const std::string& text, std::size_t width, bool rightAlign)
-{
-    const std::size_t padding = width > DisplayWidth(text) ? width - DisplayWidth(text) : 0;
-    if (rightAlign)
-        out.append(padding, ' ');
-    out += text;
-    if (!rightAlign)
-        out.append(padding, ' ');
-}
 
 std::vector<std::string> Lines(const std::string& column)
 {
@@ -65,29 +48,22 @@ std::string JsonString(const std::string& text)
     return out + "\"";
 }
 
-std::string JsonNumber(double value)
-{
-    return std::isfinite(value) ? ShortestNumber(value) : "null";
-}
+using exports::JsonNumber;
 
 } // namespace
 
-std::string ShortestNumber(double value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 Design CalculateDesign(const DesignInputs& inputs, const std::string& separator)
 {
-    Design design{inputs, std::vector<double>(inputs.nSections),
-                  std::vector<double>(inputs.nSections), 0.0, {}};
+    Design design{inputs,
+                  std::vector<double>(inputs.nSections),
+                  std::vector<double>(inputs.nSections),
+                  0.0,
+                  {}};
     CQuadratureNetwork network;
     const int nSections = static_cast<int>(inputs.nSections);
-    design.suppression = network.Calculate(nSections, inputs.dLowFreq, inputs.dHighFreq,
-                                           inputs.dCapacitanceNf, design.freqs.data(),
-                                           design.resistances.data());
+    design.suppression =
+        network.Calculate(nSections, inputs.dLowFreq, inputs.dHighFreq, inputs.dCapacitanceNf,
+                          design.freqs.data(), design.resistances.data());
     design.texts = FormatResults(nSections, design.freqs.data(), design.resistances.data(),
                                  design.suppression, separator);
     return design;
@@ -132,31 +108,34 @@ std::string FormatCsv(const Design& design)
 {
     std::string out = "section,f_hz,r_kohm\n";
     for (std::size_t i = 0; i < design.freqs.size(); ++i)
-        out += std::to_string(i + 1) + "," + ShortestNumber(design.freqs[i]) + ","
-               + ShortestNumber(design.resistances[i]) + "\n";
+        out += std::to_string(i + 1) + "," + ShortestNumber(design.freqs[i]) + "," +
+               ShortestNumber(design.resistances[i]) + "\n";
     return out;
 }
 
-std::string FormatJson(const Design& design)
+std::string FormatJson(const Design& design, const std::string& analysisJson)
 {
     const std::vector<std::string> labels = Lines(design.texts.labels);
     const std::vector<std::string> freqs = Lines(design.texts.freqs);
     const std::vector<std::string> resistances = Lines(design.texts.resistances);
 
-    std::string out = "{\"inputs\":{\"sections\":" + std::to_string(design.inputs.nSections)
-                      + ",\"low_hz\":" + JsonNumber(design.inputs.dLowFreq)
-                      + ",\"high_hz\":" + JsonNumber(design.inputs.dHighFreq)
-                      + ",\"capacitance_nf\":" + JsonNumber(design.inputs.dCapacitanceNf)
-                      + "},\"suppression_db\":" + JsonNumber(design.suppression)
-                      + ",\"suppression_text\":" + JsonString(design.texts.suppression)
-                      + ",\"sections\":[";
+    std::string out = "{\"inputs\":{\"sections\":" + std::to_string(design.inputs.nSections) +
+                      ",\"low_hz\":" + JsonNumber(design.inputs.dLowFreq) +
+                      ",\"high_hz\":" + JsonNumber(design.inputs.dHighFreq) +
+                      ",\"capacitance_nf\":" + JsonNumber(design.inputs.dCapacitanceNf) +
+                      "},\"suppression_db\":" + JsonNumber(design.suppression) +
+                      ",\"suppression_text\":" + JsonString(design.texts.suppression) +
+                      ",\"sections\":[";
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (i > 0)
             out += ",";
-        out += "{\"label\":" + JsonString(labels[i]) + ",\"f_hz\":" + JsonNumber(design.freqs[i])
-               + ",\"r_kohm\":" + JsonNumber(design.resistances[i])
-               + ",\"f_text\":" + JsonString(freqs[i]) + ",\"r_text\":" + JsonString(resistances[i])
-               + "}";
+        out += "{\"label\":" + JsonString(labels[i]) + ",\"f_hz\":" + JsonNumber(design.freqs[i]) +
+               ",\"r_kohm\":" + JsonNumber(design.resistances[i]) +
+               ",\"f_text\":" + JsonString(freqs[i]) + ",\"r_text\":" + JsonString(resistances[i]) +
+               "}";
     }
-    return out + "]}\n";
+    out += "]";
+    if (!analysisJson.empty())
+        out += ",\"analysis\":" + analysisJson;
+    return out + "}\n";
 }

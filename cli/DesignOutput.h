@@ -1,6 +1,7 @@
 // The three output formats of the command-line program, from one design.
 #pragma once
 
+#include "NumberText.h"
 #include "ResultTexts.h"
 
 #include <cstdint>
@@ -38,9 +39,9 @@ std::string FormatCsv(const Design& design);
 
 // {"inputs":{...},"suppression_db":x,"suppression_text":"...","sections":[...]}
 // with numbers in the shortest round-trip form and null for values that are
-// not finite.
-std::string FormatJson(const Design& design);
+// not finite; with an analysis object, it follows as "analysis":{...}.
+std::string FormatJson(const Design& design, const std::string& analysisJson = {});
 
 // Shortest text that reads back to the same double ("inf", "-inf", "nan"
 // for values that are not finite).
-std::string ShortestNumber(double value);
+using exports::ShortestNumber;

@@ -1,51 +1,29 @@
 #include "Program.h"
 
+#include "AnalysisRun.h"
+#include "AnalysisTable.h"
 #include "DecimalSeparator.h"
 #include "DesignLimits.h"
 #include "DesignOutput.h"
+#include "Exports.h"
 #include "FieldRules.h"
+#include "OptionValues.h"
 #include "SeparatorOption.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
 using namespace design_limits;
 
-struct Refusal
-{
-    std::string text;
-};
-
-[[noreturn]] void Fail(const std::string& text)
-{
-    throw Refusal{text};
-}
-
 QString Text(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-std::uint32_t ReadSections(const std::string& text)
-{
-    const auto value = field_rules::ReadUnsigned(text);
-    if (!value)
-        Fail("--sections: " + std::string(field_rules::kPositiveIntegerMessage));
-    if (!field_rules::InRange(*value, kMinSections, kMaxSections))
-        Fail("--sections: " + field_rules::RangeMessage(kMinSections, kMaxSections));
-    return *value;
-}
-
-double ReadNumber(const char* name, const std::string& text)
-{
-    const auto value = field_rules::ReadDouble(text);
-    if (!value)
-        Fail(std::string(name) + ": " + std::string(field_rules::kNumberMessage));
-    return *value;
 }
 
 std::string ReadSeparator(const std::string& text)
@@ -74,6 +52,8 @@ void CheckInputDomain(const DesignInputs& inputs)
 // The options with their defaults, written from the design limits.
 struct Options
 {
+    explicit Options(const WorkLimits& limits) : analysisOptions(limits) {}
+
     std::string defaultSections = field_rules::WriteUnsigned(kDefaultSections);
     std::string defaultLow = field_rules::WriteDouble(kDefaultLowHz);
     std::string defaultHigh = field_rules::WriteDouble(kDefaultHighHz);
@@ -81,17 +61,20 @@ struct Options
 
     QCommandLineOption sections{
         {"n", "sections"},
-        Text("Number of sections, " + field_rules::WriteUnsigned(kMinSections) + " to "
-             + field_rules::WriteUnsigned(kMaxSections) + " (default " + defaultSections + ")."),
+        Text("Number of sections, " + field_rules::WriteUnsigned(kMinSections) + " to " +
+             field_rules::WriteUnsigned(kMaxSections) + " (default " + defaultSections + ")."),
         "N"};
-    QCommandLineOption low{{"l", "low"}, Text("Lower band edge in Hz (default " + defaultLow + ")."), "HZ"};
-    QCommandLineOption high{{"u", "high"}, Text("Upper band edge in Hz (default " + defaultHigh + ")."),
-                            "HZ"};
-    QCommandLineOption capacitance{{"c", "capacitance"},
-                                   Text("Capacitor in nF (default " + defaultCapacitance + ")."), "NF"};
-    QCommandLineOption format{{"f", "format"}, "Output: table, csv or json (default table).", "FORMAT"};
+    QCommandLineOption low{
+        {"l", "low"}, Text("Lower band edge in Hz (default " + defaultLow + ")."), "HZ"};
+    QCommandLineOption high{
+        {"u", "high"}, Text("Upper band edge in Hz (default " + defaultHigh + ")."), "HZ"};
+    QCommandLineOption capacitance{
+        {"c", "capacitance"}, Text("Capacitor in nF (default " + defaultCapacitance + ")."), "NF"};
+    QCommandLineOption format{
+        {"f", "format"}, "Output: table, csv or json (default table).", "FORMAT"};
     QCommandLineOption separator{
         {"s", "separator"}, "Decimal separator of the texts (default: the locale's).", "C"};
+    AnalysisOptions analysisOptions;
 
     void AddTo(QCommandLineParser& parser) const
     {
@@ -99,6 +82,7 @@ struct Options
             "Designs an RC polyphase (90-degree) network: section frequencies, resistances and\n"
             "suppression for a band, a section count and a common capacitor."));
         parser.addOptions({sections, low, high, capacitance, format, separator});
+        analysisOptions.AddTo(parser);
         parser.addHelpOption();
         parser.addVersionOption();
     }
@@ -137,11 +121,53 @@ ProgramResult UsageError(const std::string& text)
     return result;
 }
 
+std::string DesignText(const Design& design, const std::string& formatName,
+                       const std::string& analysisJson)
+{
+    if (formatName == "csv")
+        return FormatCsv(design);
+    if (formatName == "json")
+        return FormatJson(design, analysisJson);
+    return FormatTable(design);
+}
+
+// The analysis's part of the result: the design's output with the analysis
+// added (JSON and table; CSV stays the design's), unless an export takes
+// standard output, and the export files and the plot.
+void AddAnalysis(const Design& design, const AnalysisChoices& choices,
+                 const std::string& formatName, const std::string& separator, ProgramResult& result)
+{
+    const AnalysisRun run = RunAnalysis(design.inputs, choices);
+    const std::pair<const std::optional<std::string>&, std::function<std::string()>> targets[] = {
+        {choices.spicePath, [&] { return exports::SpiceNetlist(run.request, run.study); }},
+        {choices.bomPath,
+         [&] { return exports::BomCsv(run.request, run.study, choices.tolerance); }},
+        {choices.responsePath, [&] { return exports::ResponseCsv(run.study.response); }},
+    };
+    for (const auto& [path, content] : targets) {
+        if (!path)
+            continue;
+        if (*path == kStandardOutputName)
+            result.out = content();
+        else
+            result.files.push_back({*path, content()});
+    }
+    if (choices.plotPath)
+        result.plot = MakePlotData(run, *choices.plotPath);
+    if (choices.standardOutputExport)
+        return;
+    if (formatName == "table")
+        result.out = FormatTable(design) + FormatAnalysisTable(run, separator);
+    else
+        result.out = DesignText(design, formatName,
+                                exports::AnalysisJson(run.request, run.study, run.tolerance));
+}
+
 } // namespace
 
-ProgramResult RunProgram(const QStringList& arguments)
+ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
 {
-    const Options options;
+    const Options options(limits);
     QCommandLineParser parser;
     options.AddTo(parser);
 
@@ -157,13 +183,14 @@ ProgramResult RunProgram(const QStringList& arguments)
         return result;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        result.out = (QCoreApplication::applicationName() + QLatin1Char(' ')
-                      + QCoreApplication::applicationVersion() + QLatin1Char('\n'))
+        result.out = (QCoreApplication::applicationName() + QLatin1Char(' ') +
+                      QCoreApplication::applicationVersion() + QLatin1Char('\n'))
                          .toStdString();
         return result;
     }
     if (!parser.positionalArguments().isEmpty())
-        return UsageError("unexpected argument: " + parser.positionalArguments().first().toStdString());
+        return UsageError("unexpected argument: " +
+                          parser.positionalArguments().first().toStdString());
 
     const std::string formatName = options.Value(parser, options.format, "table");
     if (formatName != "table" && formatName != "csv" && formatName != "json")
@@ -171,20 +198,30 @@ ProgramResult RunProgram(const QStringList& arguments)
 
     try {
         DesignInputs inputs{};
-        inputs.nSections = ReadSections(options.Value(parser, options.sections, options.defaultSections));
-        inputs.dLowFreq = ReadNumber("--low", options.Value(parser, options.low, options.defaultLow));
-        inputs.dHighFreq = ReadNumber("--high", options.Value(parser, options.high, options.defaultHigh));
-        inputs.dCapacitanceNf = ReadNumber(
-            "--capacitance", options.Value(parser, options.capacitance, options.defaultCapacitance));
+        inputs.nSections = ReadCount(
+            "--sections", options.Value(parser, options.sections, options.defaultSections),
+            kMinSections, kMaxSections);
+        inputs.dLowFreq =
+            ReadNumber("--low", options.Value(parser, options.low, options.defaultLow));
+        inputs.dHighFreq =
+            ReadNumber("--high", options.Value(parser, options.high, options.defaultHigh));
+        inputs.dCapacitanceNf =
+            ReadNumber("--capacitance",
+                       options.Value(parser, options.capacitance, options.defaultCapacitance));
         CheckInputDomain(inputs);
         const std::string decimalSeparator =
-            parser.isSet(options.separator) ? ReadSeparator(parser.value(options.separator).toStdString())
-                                            : ReadUserDecimalSeparator();
+            parser.isSet(options.separator)
+                ? ReadSeparator(parser.value(options.separator).toStdString())
+                : ReadUserDecimalSeparator();
+
+        const std::optional<AnalysisChoices> choices =
+            options.analysisOptions.Read(parser, parser.isSet(options.format));
 
         const Design design = CalculateDesign(inputs, decimalSeparator);
-        result.out = formatName == "csv"    ? FormatCsv(design)
-                     : formatName == "json" ? FormatJson(design)
-                                            : FormatTable(design);
+        if (choices)
+            AddAnalysis(design, *choices, formatName, decimalSeparator, result);
+        else
+            result.out = DesignText(design, formatName, {});
     } catch (const Refusal& refusal) {
         return UsageError(refusal.text);
     }
@@ -193,7 +230,7 @@ ProgramResult RunProgram(const QStringList& arguments)
 
 void ShowQtHelpAll(const QStringList& arguments)
 {
-    const Options options;
+    const Options options(WorkLimits{});
     QCommandLineParser parser;
     options.AddTo(parser);
     // process() prints the full help for --help-all and ends the process.

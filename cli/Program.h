@@ -1,14 +1,27 @@
 // quadrature-calc as a function of its arguments, so the program, its tests
-// and its fuzzer run the same code. Nothing here writes or exits.
+// and its fuzzer run the same code. Nothing here writes or exits: the files
+// and the plot a run makes are returned for the caller to write.
 #pragma once
+
+#include "AnalysisOptions.h"
+#include "PlotData.h"
 
 #include <QStringList>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitWriteError = 1;
 inline constexpr int kExitUsageError = 2;
+
+// A file to replace as a whole with content.
+struct OutputFile
+{
+    std::string path;
+    std::string content;
+};
 
 struct ProgramResult
 {
@@ -18,11 +31,15 @@ struct ProgramResult
     // --help-all: Qt's full help, which only the toolkit's own parser can
     // print (it writes it and ends the process itself).
     bool qtHelpAll = false;
+    // On success: the files to write, in the order of the options' list, and
+    // the plot to draw.
+    std::vector<OutputFile> files;
+    std::optional<PlotData> plot;
 };
 
 // Runs the program on arguments (the first is the program's name) in an
 // existing QCoreApplication.
-ProgramResult RunProgram(const QStringList& arguments);
+ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits = {});
 
 // Prints Qt's full help for the program's options and ends the process.
 [[noreturn]] void ShowQtHelpAll(const QStringList& arguments);

@@ -1,19 +1,33 @@
 // quadrature-calc: one design from the command line, with the window's
-// calculator, field rules and result texts, as a table, CSV or JSON.
+// calculator, field rules and result texts, as a table, CSV or JSON; with the
+// analysis options, the built network's analysis and its exports.
 // Exit status: 0 on success, 2 on a refused value or a usage error (one line
-// on standard error, nothing on standard output), 1 when standard output
-// cannot be written.
+// on standard error, nothing on standard output), 1 when standard output or
+// a file cannot be written or the plot cannot be drawn (one line on standard
+// error; every file written is whole).
+#include "Exports.h"
+#include "PlotModule.h"
 #include "Program.h"
 #include "Version.h"
 
 #include <QCoreApplication>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace {
+
+// Room for the reason a plot failed.
+constexpr int kPlotErrorSize = 1024;
 
 // Runs at every exit, also the toolkit's own after --help-all: output that
 // could not be written is an error, not a success.
@@ -28,17 +42,77 @@ void CheckStandardOutput()
     }
 }
 
+// The reason the module gave for a plot it could not draw.
+struct PlotFailure
+{
+    std::string reason;
+};
+
+// Draws the plot through the analysis module into a file replaced as a whole.
+// The chart needs a GUI application object: the module's takes the place of
+// app. Returns the message of a failure, or nothing.
+std::optional<std::string> DrawPlot(const PlotData& plot, std::unique_ptr<QCoreApplication>& app,
+                                    int& argc, char** argv)
+{
+    const auto loaded = LoadPlotModule(PlotModuleFolders(QCoreApplication::applicationDirPath()));
+    if (const auto* reason = std::get_if<std::string>(&loaded))
+        return "--plot: " + *reason;
+    const PlotModule& module = std::get<PlotModule>(loaded);
+    app.reset();
+    app.reset(module.createApplication(&argc, argv));
+    if (!app)
+        return std::string("--plot: the analysis module could not start its application");
+    try {
+        exports::ReplaceFile(plot.path, [&](const std::string& temporary) {
+            const PlotRequest request = MakePlotRequest(plot, temporary);
+            std::array<char, kPlotErrorSize> error{};
+            if (module.render(&request, error.data(), static_cast<int>(error.size())) != 0) {
+                error.back() = '\0';
+                throw PlotFailure{error.data()};
+            }
+        });
+    } catch (const PlotFailure& failure) {
+        return "--plot: " + failure.reason;
+    } catch (const std::runtime_error& error) {
+        return std::string("write error: ") + error.what();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteFiles(const std::vector<OutputFile>& files)
+{
+    try {
+        for (const OutputFile& file : files)
+            exports::WriteFileAtomically(file.path, file.content);
+    } catch (const std::runtime_error& error) {
+        return std::string("write error: ") + error.what();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUADRATURE_VERSION));
     std::atexit(CheckStandardOutput);
 
-    const ProgramResult result = RunProgram(QCoreApplication::arguments());
+    ProgramResult result = RunProgram(QCoreApplication::arguments());
     if (result.qtHelpAll)
         ShowQtHelpAll(QCoreApplication::arguments());
+    // The plot first, then the files, then standard output; the first
+    // failure ends the run with nothing more written.
+    std::optional<std::string> failure;
+    if (result.plot)
+        failure = DrawPlot(*result.plot, app, argc, argv);
+    if (!failure)
+        failure = WriteFiles(result.files);
+    if (failure) {
+        result.status = kExitWriteError;
+        result.out.clear();
+        result.err = "quadrature-calc: " + *failure + "\n";
+    }
     std::fwrite(result.out.data(), 1, result.out.size(), stdout);
     std::fwrite(result.err.data(), 1, result.err.size(), stderr);
     return result.status;

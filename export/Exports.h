@@ -3,6 +3,8 @@
 // text only, shared by quadrature-calc and the analysis window.
 #pragma once
 
+#include "AnalysisJson.h"
+#include "AtomicFile.h"
 #include "MonteCarlo.h"
 #include "Response.h"
 #include "Study.h"
@@ -28,7 +30,7 @@ std::string BomCsv(const analysis::StudyRequest& request, const analysis::Study&
 std::string ResponseCsv(std::span<const analysis::ResponsePoint> response);
 
 // Replaces the file at path as a whole: writes a temporary file beside it and
-// renames it over path, so a failure never leaves half a file. Throws
+// renames it over path (ReplaceFile), so a failure never leaves half a file. Throws
 // std::runtime_error saying why on failure.
 void WriteFileAtomically(const std::string& path, std::string_view content);
 

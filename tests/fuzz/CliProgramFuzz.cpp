@@ -2,7 +2,12 @@
 // Any command line: quadrature-calc, run as a function of its arguments, must
 // not crash or invoke undefined behaviour; it ends with status 0 (output, no
 // message) or 2 (a one-line message, no output), since a write error cannot happen
-// in the process; and JSON output is valid JSON whatever the separator.
+// in the process; and JSON output is valid JSON whatever the separator. The
+// files and the plot a run asks for are returned, never written: each names
+// its file and holds something.
+//
+// The fuzzer runs the program with small work limits (kFuzzLimits), so that
+// no input runs long; the limits' own refusals are tried all the same.
 //
 // Input: the arguments after the program's name, each ended by a NUL byte as
 // in the process's argument block (a real argument cannot hold one; bytes
@@ -25,6 +30,8 @@
 namespace {
 
 constexpr char kProgramName[] = "quadrature-calc";
+
+constexpr WorkLimits kFuzzLimits{256, 257, 65, 2};
 
 void Check(bool condition)
 {
@@ -111,7 +118,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const ProgramResult result = RunProgram(Arguments(data, size));
+    const ProgramResult result = RunProgram(Arguments(data, size), kFuzzLimits);
     if (result.qtHelpAll) {
         Check(result.status == kExitSuccess);
         return 0;
@@ -122,6 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Check(result.status == kExitSuccess && result.err.empty());
+    for (const OutputFile& file : result.files)
+        Check(!file.path.empty() && !file.content.empty());
+    if (result.plot)
+        Check(!result.plot->path.empty() && !result.plot->built.db.empty());
     // Only the JSON output opens with a brace: the table opens with the
     // suppression heading, CSV with its header, help and version with words.
     if (!result.out.empty() && result.out.front() == '{')

@@ -31,9 +31,10 @@ struct PlotRequest
 using RenderPlotFunction = int (*)(const PlotRequest* request, char* error, int errorSize);
 inline constexpr char kRenderPlotSymbol[] = "quadrature_render_plot";
 
-// Creates the application object drawing needs, for a program that has none
-// yet: a QApplication on the offscreen platform, so that quadrature-calc draws
-// without a display. argc must outlive the application. Returns null when an
-// application object already exists.
+// The application object a plot needs, created by the module in place of the
+// caller's QCoreApplication (which the caller deletes first): a QApplication
+// on the offscreen platform, so that no display is needed. argc and argv must
+// outlive it, as for any application object; the caller deletes it before
+// the process ends and never unloads the module. Null on failure.
 using CreateGuiApplicationFunction = QCoreApplication* (*)(int* argc, char** argv);
 inline constexpr char kCreateGuiApplicationSymbol[] = "quadrature_create_gui_application";

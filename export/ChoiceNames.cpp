@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ChoiceNames.h"
+
+namespace exports {
+namespace {
+
+constexpr std::string_view kAscending = "ascending";
+constexpr std::string_view kDescending = "descending";
+constexpr std::string_view kUniform = "uniform";
+constexpr std::string_view kNormal = "normal";
+
+} // namespace
+
+std::string_view ResistorChoiceName(const std::optional<analysis::Series>& series)
+{
+    return series ? analysis::SeriesName(*series) : kExactResistors;
+}
+
+std::string_view CapacitorChoiceName(const std::optional<analysis::Series>& series)
+{
+    return series ? analysis::SeriesName(*series) : kGivenCapacitors;
+}
+
+std::string_view OrderName(analysis::SectionOrder order)
+{
+    return order == analysis::SectionOrder::Ascending ? kAscending : kDescending;
+}
+
+std::optional<analysis::SectionOrder> OrderFromName(std::string_view name)
+{
+    if (name == kAscending)
+        return analysis::SectionOrder::Ascending;
+    if (name == kDescending)
+        return analysis::SectionOrder::Descending;
+    return std::nullopt;
+}
+
+std::string_view DistributionName(analysis::Distribution distribution)
+{
+    return distribution == analysis::Distribution::Uniform ? kUniform : kNormal;
+}
+
+std::optional<analysis::Distribution> DistributionFromName(std::string_view name)
+{
+    if (name == kUniform)
+        return analysis::Distribution::Uniform;
+    if (name == kNormal)
+        return analysis::Distribution::Normal;
+    return std::nullopt;
+}
+
+} // namespace exports

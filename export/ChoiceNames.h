@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The words for an analysis's choices, the same in the JSON, the BOM, the
+// netlist's comments and quadrature-calc's options.
+#pragma once
+
+#include "Network.h"
+#include "PartsFit.h"
+#include "StandardSeries.h"
+#include "Tolerance.h"
+
+#include <optional>
+#include <string_view>
+
+namespace exports {
+
+// Resistors of no series: the design's exact resistances.
+inline constexpr std::string_view kExactResistors = "exact";
+// Capacitors of no series: the design's capacitor.
+inline constexpr std::string_view kGivenCapacitors = "given";
+// The only drive the network model has (Network.h).
+inline constexpr std::string_view kPushPullDrive = "push-pull";
+
+// "E24", or kExactResistors / kGivenCapacitors for no series.
+std::string_view ResistorChoiceName(const std::optional<analysis::Series>& series);
+std::string_view CapacitorChoiceName(const std::optional<analysis::Series>& series);
+
+// "ascending", "descending" and back; nullopt for any other text.
+std::string_view OrderName(analysis::SectionOrder order);
+std::optional<analysis::SectionOrder> OrderFromName(std::string_view name);
+
+// "uniform", "normal" and back; nullopt for any other text.
+std::string_view DistributionName(analysis::Distribution distribution);
+std::optional<analysis::Distribution> DistributionFromName(std::string_view name);
+
+} // namespace exports

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// --plot as a whole process. quadrature-calc copied into a folder of its own
+// finds a stand-in module where the build tree and the installation keep the
+// analysis module, and hands it the plot to draw; without a module that can
+// draw, --plot fails plainly. With the real module built and able to draw,
+// the plot files are checked as PNG and SVG.
+#include "CalcProcess.h"
+#include "PlotApi.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using calc_process::ReadFile;
+using calc_process::RunCalc;
+
+constexpr char kModuleName[] = QUADRATURE_ANALYSIS_MODULE;
+
+// The stand-in's report, "key=value" a line.
+std::map<std::string, std::string> Report(const std::string& text)
+{
+    std::map<std::string, std::string> report;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            report[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return report;
+}
+
+// quadrature-calc at root/programDir, and, unless moduleFile is empty, that
+// file as the analysis module at root/moduleDir.
+QString Install(const QTemporaryDir& root, const QString& programDir, const QString& moduleDir,
+                const QString& moduleFile)
+{
+    const QDir dir(root.path());
+    dir.mkpath(programDir);
+    const QString program = dir.filePath(programDir + "/quadrature-calc");
+    EXPECT_TRUE(QFile::copy(QStringLiteral(QUADRATURE_CALC_PATH), program));
+    if (!moduleFile.isEmpty()) {
+        dir.mkpath(moduleDir);
+        EXPECT_TRUE(QFile::copy(moduleFile, dir.filePath(moduleDir + "/" + kModuleName)));
+    }
+    return program;
+}
+
+calc_process::Run RunIn(const QTemporaryDir& root, const QString& program,
+                        const QStringList& arguments)
+{
+    calc_process::RunOptions options;
+    options.program = program;
+    options.workingDirectory = root.path();
+    return RunCalc(arguments, options);
+}
+
+QStringList Files(const QTemporaryDir& root)
+{
+    return QDir(root.path()).entryList(QDir::Files | QDir::Hidden);
+}
+
+// The build tree keeps the module in ui/ beside cli/; an installation in
+// <lib>/quadrature relative to <bin>.
+TEST(PlotOption, DrawsThroughTheModuleWhereverItIsKept)
+{
+    const struct
+    {
+        QString programDir;
+        QString moduleDir;
+    } layouts[] = {
+        {"cli", "ui"},
+        {QUADRATURE_INSTALL_BINDIR, QUADRATURE_INSTALL_LIBDIR "/quadrature"},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.moduleDir.toStdString());
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString program =
+            Install(root, layout.programDir, layout.moduleDir, FAKE_PLOT_MODULE_PATH);
+        const calc_process::Run run =
+            RunIn(root, program,
+                  {"-n", "4", "--tolerance-r", "1", "--trials", "64", "--mc-points", "33",
+                   "--target", "30", "--plot", "rejection.svg"});
+        ASSERT_EQ(0, run.exitCode) << run.err;
+        EXPECT_EQ("", run.err);
+        EXPECT_EQ(0u, run.out.find("Sup (dB) ")) << "the table as without --plot";
+
+        const auto report = Report(ReadFile(QDir(root.path()).filePath("rejection.svg")));
+        EXPECT_EQ("stand-in", report.at("application")) << "drawn in the module's application";
+        // Drawn beside the file under a name of its own with the same suffix,
+        // then renamed over it.
+        const QFileInfo drawn(QDir(root.path()), QString::fromStdString(report.at("path")));
+        EXPECT_EQ(QDir(root.path()).canonicalPath(), drawn.dir().canonicalPath());
+        EXPECT_TRUE(drawn.fileName().startsWith('.')) << drawn.fileName().toStdString();
+        EXPECT_TRUE(drawn.fileName().endsWith("rejection.svg")) << drawn.fileName().toStdString();
+        EXPECT_EQ(QStringList{"rejection.svg"}, Files(root));
+
+        EXPECT_EQ("300 3000", report.at("band"));
+        EXPECT_EQ("201 150 6000", report.at("design").substr(0, 12)) << "the response's sweep";
+        EXPECT_EQ("201 150 6000", report.at("built").substr(0, 12));
+        EXPECT_EQ("33 300 3000", report.at("p50").substr(0, 11)) << "the tolerance study's";
+        EXPECT_EQ("33 300 3000", report.at("p10").substr(0, 11));
+        EXPECT_EQ("30", report.at("target"));
+    }
+}
+
+TEST(PlotOption, CurvesOfAStudyNotRunAreAbsent)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString program = Install(root, "cli", "ui", FAKE_PLOT_MODULE_PATH);
+    const calc_process::Run run = RunIn(root, program, {"--plot", "rejection.png"});
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    const auto report = Report(ReadFile(QDir(root.path()).filePath("rejection.png")));
+    EXPECT_EQ("0", report.at("p50"));
+    EXPECT_EQ("0", report.at("p10"));
+    EXPECT_EQ("none", report.at("target"));
+}
+
+// A plot that cannot be drawn ends the run before any file is written; an
+// existing plot stays as it was.
+TEST(PlotOption, FailuresWriteNothing)
+{
+    const struct
+    {
+        const char* name;
+        QString module;
+        QStringList arguments;
+        std::string message;
+    } cases[] = {
+        {"no module",
+         "",
+         {},
+         "quadrature-calc: --plot: the analysis module " QUADRATURE_ANALYSIS_MODULE
+         " was not found in "},
+        {"a module that cannot draw",
+         NO_PLOT_MODULE_PATH,
+         {},
+         "quadrature-calc: --plot: the analysis module "},
+        {"the drawing fails",
+         FAKE_PLOT_MODULE_PATH,
+         {"--target", "13"},
+         "quadrature-calc: --plot: the stand-in refuses a target of 13 dB\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString program = Install(root, "cli", "ui", row.module);
+        const QString plot = QDir(root.path()).filePath("rejection.svg");
+        {
+            QFile file(plot);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("<svg/>");
+        }
+        const calc_process::Run run =
+            RunIn(root, program,
+                  QStringList{"--plot", "rejection.svg", "--bom", "parts.csv"} + row.arguments);
+        EXPECT_EQ(1, run.exitCode);
+        EXPECT_EQ(0u, run.err.find(row.message)) << run.err;
+        EXPECT_EQ(run.err.size() - 1, run.err.find('\n')) << "one line: " << run.err;
+        EXPECT_EQ("", run.out);
+        EXPECT_EQ("<svg/>", ReadFile(plot));
+        EXPECT_EQ(QStringList{"rejection.svg"}, Files(root));
+    }
+}
+
+// The real module, when it is built and draws plots.
+std::optional<QString> DrawingModule()
+{
+    const QString path = QStringLiteral(REAL_ANALYSIS_MODULE_PATH);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return std::nullopt;
+    QLibrary library(path);
+    if (!library.load() || library.resolve(kRenderPlotSymbol) == nullptr ||
+        library.resolve(kCreateGuiApplicationSymbol) == nullptr)
+        return std::nullopt;
+    return path;
+}
+
+TEST(PlotOption, RealModuleDrawsPngAndSvg)
+{
+    if (!DrawingModule())
+        GTEST_SKIP() << "the analysis module is not built or does not draw plots yet";
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString png = QDir(root.path()).filePath("rejection.png");
+    const QString svg = QDir(root.path()).filePath("rejection.svg");
+    for (const QString& path : {png, svg}) {
+        const calc_process::Run run =
+            RunCalc({"-n", "5", "--resistors", "E24", "--tolerance-r", "1", "--tolerance-c", "2",
+                     "--trials", "500", "--target", "45", "--plot", path});
+        ASSERT_EQ(0, run.exitCode) << run.err;
+    }
+    // A PNG: its signature, then the IHDR chunk with the picture's size.
+    constexpr qint64 kSensibleBytes = 4096;
+    constexpr quint32 kSensiblePixels = 200;
+    const std::string image = ReadFile(png);
+    ASSERT_GT(static_cast<qint64>(image.size()), kSensibleBytes);
+    EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), image.substr(0, 8));
+    EXPECT_EQ("IHDR", image.substr(12, 4));
+    const auto bigEndian = [&](std::size_t at) {
+        quint32 value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = (value << 8) | static_cast<unsigned char>(image[at + i]);
+        return value;
+    };
+    EXPECT_GE(bigEndian(16), kSensiblePixels);
+    EXPECT_GE(bigEndian(20), kSensiblePixels);
+
+    // An SVG: well-formed XML whose root is <svg>, with something drawn.
+    const std::string drawing = ReadFile(svg);
+    ASSERT_GT(static_cast<qint64>(drawing.size()), kSensibleBytes);
+    QXmlStreamReader reader(QByteArray::fromStdString(drawing));
+    QString rootElement;
+    int elements = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            if (rootElement.isEmpty())
+                rootElement = reader.name().toString();
+            ++elements;
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(QString("svg"), rootElement);
+    EXPECT_GT(elements, 10);
+}
+
+} // namespace
