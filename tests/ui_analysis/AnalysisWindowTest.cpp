@@ -7,6 +7,7 @@
 #include "AnalysisLink.h"
 #include "ChartView.h"
 #include "DialogSuite.h"
+#include "Exports.h"
 #include "Help.h"
 #include "QuadratureDlg.h"
 #include "Resources.h"
@@ -16,7 +17,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QAreaSeries>
-#include <QLineSeries>
 #include <QChart>
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -433,8 +434,11 @@ private slots:
         QTest::newRow("CL not a number") << "loadNf"
                                          << "1n"
                                          << "1";
+        QTest::newRow("CL zero") << "loadNf"
+                                 << "0"
+                                 << "";
         QTest::newRow("R tolerance too wide") << "resistorPct"
-                                              << "25"
+                                              << "55"
                                               << "5";
         QTest::newRow("C tolerance blank") << "capacitorPct"
                                            << ""
@@ -512,7 +516,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Stopped, kRunTimeoutMs);
         const analysis::ToleranceResult& result = window->Tolerance()->result;
         QVERIFY(result.cancelled);
-        QVERIFY(result.trialsDone > 0 && result.trialsDone < 1000000);
+        QVERIFY(result.trialsDone > 0 && result.trialsDone < kEndlessTrials.toInt());
         QVERIFY(SummaryValue(window, "Монте-Карло")
                     .startsWith("остановлен после " + QString::number(result.trialsDone)));
         QVERIFY(!cancel->isEnabled());
@@ -712,6 +716,52 @@ private slots:
             QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n"));
             QCOMPARE(QImage::fromData(bytes).size(), size);
         }
+    }
+
+    void netlistBomAndResponseAreWhatQuadratureCalcWrites()
+    {
+        CAnalysisWindow* window = OpenWindow({6, 200.0, 4000.0, 22.0});
+        QVERIFY(window != nullptr);
+        Choose(window, "resistorSeries", "E24");
+        TypeInto(window, "resistorPct", "0.5");
+        const analysis::StudyRequest& request = window->CurrentRequest();
+        const analysis::Study& study = *window->CurrentStudy();
+        const auto read = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+        };
+
+        // An old file in the way is replaced as a whole.
+        const QString netlistPath = m_pFolder->filePath("network.cir");
+        {
+            QFile old(netlistPath);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(100000, 'x'));
+        }
+        QCOMPARE(ExportThroughMenu(window, "Список соединений SPICE", "network.cir"), netlistPath);
+        const std::string netlist = read(netlistPath);
+        QCOMPARE(netlist, exports::SpiceNetlist(request, study));
+
+        const QString bomPath = ExportThroughMenu(window, "Спецификация деталей", "parts.csv");
+        const std::string bom = read(bomPath);
+        QCOMPARE(bom, exports::BomCsv(request, study,
+                                      analysis_window::ToleranceSpecOf(window->CurrentChoices())));
+        // Four resistors and four capacitors a section, one part each in E24
+        // with the best fit: the quantities add up to 8 N.
+        int parts = 0;
+        const QStringList lines = QString::fromStdString(bom).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.first(), QString("designators,value,quantity,series,tolerance"));
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            parts += lines[i].section(',', -3, -3).toInt();
+        QCOMPARE(parts, 8 * 6);
+        QVERIFY(bom.find(",E24,0.5%") != std::string::npos);
+
+        const QString responsePath = ExportThroughMenu(window, "Отклик", "response.csv");
+        const std::string response = read(responsePath);
+        QCOMPARE(response, exports::ResponseCsv(study.response));
+        QCOMPARE(std::count(response.begin(), response.end(), '\n'),
+                 static_cast<std::ptrdiff_t>(study.response.size() + 1));
+        QVERIFY(m_pRecorder->messages.empty());
     }
 
     void aCancelledSaveWritesNothing()

@@ -93,18 +93,18 @@ const TextCase kTextCases[] = {
     {&kLoadOhm, "1e-3", 1e-3},      // anything above 0
     {&kLoadOhm, "10000", 10000.0},
     {&kLoadNf, "", kNone},
-    {&kLoadNf, "0", 0.0}, // 0 nF is allowed: the same as none
+    {&kLoadNf, "0", std::nullopt}, // no capacitor is a blank field, not 0 nF
     {&kLoadNf, "1e6", 1e6},
     {&kLoadNf, "1.000001e6", std::nullopt},
     {&kTolerance, "0", 0.0},
-    {&kTolerance, "20", 20.0},
-    {&kTolerance, "20.001", std::nullopt},
+    {&kTolerance, "50", 50.0},
+    {&kTolerance, "50.001", std::nullopt},
     {&kTolerance, "-0.1", std::nullopt},
     {&kTolerance, "", std::nullopt},
     {&kTrials, "1", 1.0},
-    {&kTrials, "1000000", 1e6},
+    {&kTrials, "10000000", 1e7},
     {&kTrials, "0", std::nullopt},
-    {&kTrials, "1000001", std::nullopt},
+    {&kTrials, "10000001", std::nullopt},
     {&kTrials, "1.5", std::nullopt}, // a count is whole
     {&kTrials, "-5", std::nullopt},
     {&kTrials, "", std::nullopt},
@@ -143,12 +143,12 @@ TEST(InputRules, EachTextIsAcceptedOrRefusedWithAMessage)
 
 TEST(InputRules, MessagesSayWhatToType)
 {
-    EXPECT_EQ(JudgeTolerancePct("25").message, "Введите число от 0 до 20.");
+    EXPECT_EQ(JudgeTolerancePct("55").message, "Введите число от 0 до 50.");
     EXPECT_EQ(JudgeTolerancePct("5%").message,
-              "Это не число. Введите число от 0 до 20 (дробную часть — через точку).");
+              "Это не число. Введите число от 0 до 50 (дробную часть — через точку).");
     EXPECT_EQ(JudgeTargetDb("-3").message,
               "Введите число больше 0 и не больше 300 или оставьте поле пустым.");
-    EXPECT_EQ(JudgeTrials("0").message, "Введите целое число от 1 до 1000000.");
+    EXPECT_EQ(JudgeTrials("0").message, "Введите целое число от 1 до 10000000.");
 }
 
 TEST(NumberText, SignificantFiguresWithoutExponentOrTrailingZeros)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnalysisWindow.h"
 
-#include "ChartImage.h"
 #include "ChartStyle.h"
 #include "ChartView.h"
 #include "ChoicesPanel.h"
@@ -9,7 +8,6 @@
 #include "Help.h"
 #include "MessageBox.h"
 #include "ResponseCharts.h"
-#include "SaveDialog.h"
 #include "SectionCountChart.h"
 #include "ToleranceRunner.h"
 
@@ -240,9 +238,15 @@ QWidget* CAnalysisWindow::BuildRunRow()
 
     m_pExport = new QPushButton(QStringLiteral("&Экспорт"), row);
     m_pExport->setObjectName(QStringLiteral("export"));
+    m_pExport->setEnabled(false);
     auto* menu = new QMenu(m_pExport);
+    menu->addAction(QStringLiteral("Список соединений &SPICE..."), this,
+                    &CAnalysisWindow::ExportNetlist);
+    menu->addAction(QStringLiteral("&Спецификация деталей (BOM, CSV)..."), this,
+                    &CAnalysisWindow::ExportBom);
     menu->addAction(QStringLiteral("&График (PNG или SVG)..."), this,
                     &CAnalysisWindow::ExportChart);
+    menu->addAction(QStringLiteral("&Отклик (CSV)..."), this, &CAnalysisWindow::ExportResponse);
     m_pExport->setMenu(menu);
     layout->addWidget(m_pExport);
     return row;
@@ -282,6 +286,7 @@ void CAnalysisWindow::Refresh()
         return;
     }
     m_request = std::move(request);
+    m_pExport->setEnabled(true);
     m_estimateDb = analysis::ToleranceEstimateDb(*m_study, ToleranceSpecOf(m_choices));
     m_tolerance.reset();
     SetStatus({});
@@ -475,18 +480,4 @@ void CAnalysisWindow::closeEvent(QCloseEvent* event)
 void CAnalysisWindow::CopyParts()
 {
     QApplication::clipboard()->setText(QString::fromStdString(TabSeparated(m_parts)));
-}
-
-void CAnalysisWindow::ExportChart()
-{
-    auto* view = qobject_cast<CChartView*>(m_pTabs->currentWidget());
-    if (view == nullptr)
-        return;
-    QString path = ChooseSaveFile(this, QStringLiteral("Сохранить график"),
-                                  QStringLiteral("quadrature-chart.png"),
-                                  QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"));
-    if (path.isEmpty())
-        return;
-    if (const QString failure = SaveChartImage(*view, path); !failure.isEmpty())
-        framework::AfxMessageBox(QStringLiteral("Не удалось сохранить график: ") + failure, this);
 }

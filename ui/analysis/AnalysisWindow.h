@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,9 +66,13 @@ public:
     static constexpr std::size_t kChartCount = 4;
     std::vector<analysis_window::CChartView*> ChartViews() const;
 
-    // The exports, as the Export menu runs them: each asks where to save
-    // and writes the file; a failure is reported in a message box.
-    void ExportChart();
+    // The exports, as the Export menu runs them, through the same code as
+    // quadrature-calc: each asks where to save (SaveDialog.h) and replaces the
+    // file as a whole; a failure is reported in a message box.
+    void ExportNetlist();
+    void ExportBom();
+    void ExportChart(); // the chart in view, PNG or SVG by the file's name
+    void ExportResponse();
 
     // The parts table as tab-separated text to the clipboard.
     void CopyParts();
@@ -103,6 +108,9 @@ private:
     void ShowToleranceRunning(bool running);
     void ShowCurrentChart();
     void SetStatus(const QString& text);
+    // Asks for a file and replaces it with what content gives for its path.
+    void SaveExport(const QString& title, const QString& suggestedName, const QString& filter,
+                    const std::function<std::string(const QString& path)>& content);
 
     std::string m_separator; // the user's decimal separator, read once
     AnalysedDesign m_design;

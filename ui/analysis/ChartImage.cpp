@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartImage.h"
 
+#include "Exports.h"
+
 #include <QBuffer>
 #include <QChartView>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
+
+#include <exception>
 
 namespace analysis_window {
 
@@ -51,14 +54,18 @@ bool IsSvgPath(const QString& path)
     return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
 }
 
+std::string ChartImage(QChartView& view, const QString& path)
+{
+    return (IsSvgPath(path) ? SvgOf(view) : PngOf(view)).toStdString();
+}
+
 QString SaveChartImage(QChartView& view, const QString& path)
 {
-    const QByteArray bytes = IsSvgPath(path) ? SvgOf(view) : PngOf(view);
-    if (bytes.isEmpty())
-        return QStringLiteral("рисунок не получился");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
+    try {
+        exports::WriteFileAtomically(path.toStdString(), ChartImage(view, path));
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
     return {};
 }
 

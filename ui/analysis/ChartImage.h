@@ -4,16 +4,21 @@
 
 #include <QString>
 
+#include <string>
+
 class QChartView;
 
 namespace analysis_window {
 
-// Writes what view shows, at its size, to path: SVG when path ends in ".svg"
-// (any case), PNG otherwise. The file is replaced as a whole or not at all.
-// Returns an empty string, or why the file could not be written.
-QString SaveChartImage(QChartView& view, const QString& path);
-
-// True when path names an SVG file.
+// True when path names an SVG file (it ends in ".svg", any case).
 bool IsSvgPath(const QString& path);
+
+// What view shows, at its size, as the bytes of an SVG file when path names
+// one, of a PNG file otherwise.
+std::string ChartImage(QChartView& view, const QString& path);
+
+// Replaces the file at path with ChartImage, as a whole (the exports'
+// WriteFileAtomically). Returns an empty string, or why it could not.
+QString SaveChartImage(QChartView& view, const QString& path);
 
 } // namespace analysis_window

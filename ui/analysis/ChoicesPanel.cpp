@@ -26,12 +26,16 @@ constexpr analysis::SectionOrder kOrders[] = {analysis::SectionOrder::Ascending,
 constexpr analysis::Distribution kDistributions[] = {analysis::Distribution::Uniform,
                                                      analysis::Distribution::Normal};
 
-// Item 0: none (exact values); then every series, coarsest first.
-QStringList SeriesItems(const QString& none)
+// Capacitors come in the coarser series only (as quadrature-calc has it).
+constexpr analysis::Series kFinestCapacitorSeries = analysis::Series::E24;
+
+// Item 0: none (exact values); then every series, coarsest first, up to finest.
+QStringList SeriesItems(const QString& none, analysis::Series finest = analysis::Series::E192)
 {
     QStringList items{none};
     for (const analysis::Series series : analysis::kAllSeries)
-        items.append(QString::fromLatin1(analysis::SeriesName(series)));
+        if (series <= finest)
+            items.append(QString::fromLatin1(analysis::SeriesName(series)));
     return items;
 }
 
@@ -102,9 +106,10 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
                       {QStringLiteral("Ближайший номинал"), QStringLiteral("Лучший для цепи"),
                        QStringLiteral("Один или два резистора")},
                       IndexOf(kFits, defaults.fit));
-    m_pCapacitorSeries = AddCombo(
-        parts, QStringLiteral("Ряд &конденсаторов"), QStringLiteral("capacitorSeries"),
-        SeriesItems(QStringLiteral("Расчётная ёмкость")), SeriesIndex(defaults.capacitorSeries));
+    m_pCapacitorSeries =
+        AddCombo(parts, QStringLiteral("Ряд &конденсаторов"), QStringLiteral("capacitorSeries"),
+                 SeriesItems(QStringLiteral("Расчётная ёмкость"), kFinestCapacitorSeries),
+                 SeriesIndex(defaults.capacitorSeries));
 
     QFormLayout* wiring = group(QStringLiteral("Включение"));
     m_source = AddTyped(wiring, QStringLiteral("&Источник Rs, Ом"), QStringLiteral("sourceOhm"),

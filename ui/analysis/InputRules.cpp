@@ -83,7 +83,7 @@ JudgedOptional JudgeLoadOhm(std::string_view text)
 
 JudgedOptional JudgeLoadNf(std::string_view text)
 {
-    return JudgeOptional(text, {0.0, kMaxLoadNf, false, true});
+    return JudgeOptional(text, {0.0, kMaxLoadNf, true, true});
 }
 
 Judged<double> JudgeTolerancePct(std::string_view text)

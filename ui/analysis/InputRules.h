@@ -12,12 +12,14 @@
 
 namespace analysis_window {
 
-// The limits of the typed values.
+// The limits of the typed values, those of quadrature-calc's options where
+// it has them. A tolerance of 50 % keeps every uniform draw positive and a
+// normal one (sigma = t / 3) six sigma from zero.
 inline constexpr double kMaxOhm = 1e9;           // source and load resistance
 inline constexpr double kMaxLoadNf = 1e6;        // load capacitance, nF
-inline constexpr double kMaxTolerancePct = 20.0; // part tolerance, percent
+inline constexpr double kMaxTolerancePct = 50.0; // part tolerance, percent
 inline constexpr int kMinTrials = 1;
-inline constexpr int kMaxTrials = 1'000'000;
+inline constexpr int kMaxTrials = 10'000'000;
 inline constexpr double kMaxTargetDb = 300.0;
 
 // A typed value once judged: value, or message saying what to type instead.
@@ -34,7 +36,7 @@ using JudgedOptional = Judged<std::optional<double>>;
 Judged<double> JudgeSourceOhm(std::string_view text);
 // RL in ohm: blank, or above 0 up to kMaxOhm.
 JudgedOptional JudgeLoadOhm(std::string_view text);
-// CL in nF: blank, or 0 .. kMaxLoadNf.
+// CL in nF: blank, or above 0 up to kMaxLoadNf.
 JudgedOptional JudgeLoadNf(std::string_view text);
 // A part tolerance in percent: 0 .. kMaxTolerancePct.
 Judged<double> JudgeTolerancePct(std::string_view text);
