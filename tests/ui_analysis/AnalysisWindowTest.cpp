@@ -638,8 +638,11 @@ private slots:
         QTest::keyClick(field, Qt::Key_F1);
         QCOMPARE(opened.size(), std::size_t{1});
         QVERIFY(opened[0].isLocalFile());
-        QVERIFY(opened[0].toLocalFile().endsWith("/index.html"));
         QCOMPARE(opened[0].fragment(), QString("analysis"));
+        // The manual has that section.
+        QFile manual(opened[0].toLocalFile());
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        QVERIFY(manual.readAll().contains("<section id=\"analysis\">"));
     }
 
     void everyControlIsNamedAndReachedByTheKeyboard()

@@ -246,21 +246,18 @@ TEST(Summary, FiguresCutToOneDecimalAndTheRunsState)
     EXPECT_EQ(value("Худшая цепь"), "36,8 дБ");
     EXPECT_EQ(value("Выход годных (не меньше 40 дБ)"), "97,2 %");
     EXPECT_EQ(value("Наименьшее число секций для 40 дБ"), "5");
-    EXPECT_EQ(value("С источником и нагрузкой"), "(no row)");
 
     facts.stage = ToleranceStage::Running;
     facts.tolerance = nullptr;
     facts.targetDb.reset();
     facts.matched = true;
     facts.estimateDb.reset();
-    facts.terminatedDb = 49.96;
     const auto running = SummaryRowsOf(facts, ".");
     const auto find = [&running](const std::string& label) { return ValueOf(running, label); };
     EXPECT_EQ(find("Монте-Карло"), "идёт расчёт (10000 испытаний)…");
     EXPECT_EQ(find("Медиана (p50)"), "—");
     EXPECT_EQ(find("Выход годных"), "цель не задана");
     EXPECT_EQ(find("Оценка с допусками"), "нет: оценка — только для независимых деталей");
-    EXPECT_EQ(find("С источником и нагрузкой"), "49.9 дБ");
 }
 
 TEST(FrequencyLabels, OneTwoFivePerDecadeOrDecadesAlone)

@@ -374,15 +374,6 @@ void CAnalysisWindow::ShowSummary()
     facts.designDb = study.designDb;
     facts.builtDb = study.fit.minimum.db;
     facts.builtHz = study.fit.minimum.hz;
-    const analysis::Termination& termination = m_request.termination;
-    if (termination.sourceOhm != 0.0 || termination.loadOhm || termination.loadFarad) {
-        double lowest = INFINITY;
-        for (const analysis::ResponsePoint& point : study.response)
-            if (point.hz >= m_request.design.lowHz && point.hz <= m_request.design.highHz)
-                lowest = std::min(lowest, point.rejectionDb);
-        if (std::isfinite(lowest))
-            facts.terminatedDb = lowest;
-    }
     facts.matched = m_choices.matched;
     facts.estimateDb = m_estimateDb;
     facts.targetDb = m_choices.targetDb;

@@ -42,8 +42,6 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
     rows.push_back({"Подавление цепи из деталей",
                     Db(facts.builtDb, separator) + " на " +
                         FormatFixed(facts.builtHz, kDecimals, separator) + " Гц"});
-    if (facts.terminatedDb)
-        rows.push_back({"С источником и нагрузкой", Db(*facts.terminatedDb, separator)});
     rows.push_back({"Оценка с допусками", facts.estimateDb ? Db(*facts.estimateDb, separator)
                                           : facts.matched
                                               ? "нет: оценка — только для независимых деталей"

@@ -18,11 +18,10 @@ enum class ToleranceStage { Waiting, Running, Finished, Stopped };
 struct SummaryFacts
 {
     double designDb = 0.0; // the ideal design's minimum rejection
-    double builtDb = 0.0;  // the chosen parts' minimum rejection, ideal drive and load
-    double builtHz = 0.0;  // where it falls
-    // The chosen parts' smallest rejection at the sweep's frequencies in the
-    // band with the chosen drive and load; absent when both are ideal.
-    std::optional<double> terminatedDb;
+    // The chosen parts' minimum rejection: each section's four resistors and
+    // four capacitors are equal, so it depends on neither drive, load nor order.
+    double builtDb = 0.0;
+    double builtHz = 0.0;             // where it falls
     bool matched = false;             // matched parts: no quick estimate
     std::optional<double> estimateDb; // the quick tolerance estimate
     std::optional<double> targetDb;
