@@ -7,6 +7,8 @@
 //  - BM_OpenFromMenu: the same for a calculator whose module is loaded;
 //  - BM_SeriesChangeToE96/N: from choosing E96 (N sections, 300-3000 Hz,
 //    best fit) to the chart, table and summary painted again.
+// The CPU column is the interface thread's own processor time: on a shared
+// machine the wall time also counts other programs.
 // Target: an update within one frame (16 ms) for N <= 12. Each change also
 // starts a Monte-Carlo run on the worker threads, as in use; it competes for
 // the cores while the next change is timed.
