@@ -1,11 +1,41 @@
-// The analysis window: the network the user will build, drawn from a design.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The analysis window: the network the user will build from a design. The
+// choices on the left; the charts, the parts table and the summary on the
+// right. A change updates the nominal figures at once, on this thread, and
+// starts the tolerance run again on a worker thread, with its progress below
+// the charts; hiding or closing the window stops the run.
 #pragma once
 
+#include "AnalysisChoices.h"
 #include "AnalysisWindowApi.h"
+#include "PartsTable.h"
+#include "RejectionChart.h"
+#include "Study.h"
+#include "Summary.h"
 
 #include <QWidget>
 
+#include <bitset>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace analysis_window {
+class CChartView;
+class CChoicesPanel;
+class CPhaseChart;
+class CSectionCountChart;
+class CToleranceRunner;
+class CTransferChart;
+} // namespace analysis_window
 
 class CAnalysisWindow : public QWidget, public IAnalysisWindow
 {
@@ -13,13 +43,102 @@ class CAnalysisWindow : public QWidget, public IAnalysisWindow
 
 public:
     explicit CAnalysisWindow(QWidget* parent = nullptr);
+    ~CAnalysisWindow() override;
 
     QWidget* Window() override { return this; }
     void FollowDesign(const AnalysedDesign& design) override;
 
+    // What is shown: the design followed, the study of it (null before the
+    // first design with accepted choices), the choices it was made with and
+    // the latest tolerance run.
     const AnalysedDesign& Design() const { return m_design; }
+    const analysis::Study* CurrentStudy() const { return m_study.get(); }
+    const analysis::StudyRequest& CurrentRequest() const { return m_request; }
+    const analysis_window::AnalysisChoices& CurrentChoices() const { return m_choices; }
+    analysis_window::ToleranceStage Stage() const { return m_stage; }
+    const std::optional<analysis::ToleranceStudy>& Tolerance() const { return m_tolerance; }
+    const std::vector<analysis_window::SummaryRow>& SummaryRows() const { return m_summary; }
+    const analysis_window::TextTable& PartsTable() const { return m_parts; }
+
+    // The chart tabs, in order: "Подавление", "Передача", "Фаза и
+    // амплитуда", "Число секций". A chart shows the current analysis once
+    // its tab has been chosen.
+    static constexpr std::size_t kChartCount = 4;
+    std::vector<analysis_window::CChartView*> ChartViews() const;
+
+    // The exports, as the Export menu runs them, through the same code as
+    // quadrature-calc: each asks where to save (SaveDialog.h) and replaces the
+    // file as a whole; a failure is reported in a message box.
+    void ExportNetlist();
+    void ExportBom();
+    void ExportChart(); // the chart in view, PNG or SVG by the file's name
+    void ExportResponse();
+
+    // The parts table as tab-separated text to the clipboard.
+    void CopyParts();
+
+signals:
+    // The nominal figures of a new analysis are on screen (charts, table,
+    // summary); its tolerance run may still be going.
+    void AnalysisShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BuildLayout();
+    QWidget* BuildChartsArea();
+    QWidget* BuildPartsArea();
+    QWidget* BuildSummaryArea();
+    QWidget* BuildRunRow();
+
+    // Runs the nominal analysis of the design with the choices, when every
+    // choice is accepted, and starts the tolerance run.
+    void Refresh();
+    void ShowStudy();
+    void ShowParts();
+    void ShowSummary();
+    void StartTolerance();
+    void StopTolerance();
+    void OnToleranceProgress(double fraction);
+    void OnToleranceFinished(const analysis::ToleranceStudy& result);
+    void OnToleranceFailed(const QString& reason);
+    void ShowToleranceRunning(bool running);
+    void ShowCurrentChart();
+    void SetStatus(const QString& text);
+    // Asks for a file and replaces it with what content gives for its path.
+    void SaveExport(const QString& title, const QString& suggestedName, const QString& filter,
+                    const std::function<std::string(const QString& path)>& content);
+
+    std::string m_separator; // the user's decimal separator, read once
     AnalysedDesign m_design;
-    QLabel* m_pSummary = nullptr;
+    bool m_bHaveDesign = false;
+    analysis_window::AnalysisChoices m_choices;
+    analysis::StudyRequest m_request;
+    std::shared_ptr<const analysis::Study> m_study;
+    std::optional<double> m_estimateDb;
+    analysis_window::ToleranceStage m_stage = analysis_window::ToleranceStage::Waiting;
+    std::optional<analysis::ToleranceStudy> m_tolerance;
+    analysis_window::RejectionCurves m_rejection;
+    std::bitset<kChartCount> m_staleCharts; // charts not yet showing the current analysis
+    analysis_window::TextTable m_parts;
+    std::vector<analysis_window::SummaryRow> m_summary;
+
+    analysis_window::CChoicesPanel* m_pChoices = nullptr;
+    QTabWidget* m_pTabs = nullptr;
+    analysis_window::CRejectionChart* m_pRejectionChart = nullptr;
+    analysis_window::CTransferChart* m_pTransferChart = nullptr;
+    analysis_window::CPhaseChart* m_pPhaseChart = nullptr;
+    analysis_window::CSectionCountChart* m_pSectionChart = nullptr;
+    std::vector<analysis_window::CChartView*> m_views;
+    QLabel* m_pReadout = nullptr;
+    QLabel* m_pStatus = nullptr;
+    QTableWidget* m_pPartsTable = nullptr;
+    QTableWidget* m_pSummaryTable = nullptr;
+    QProgressBar* m_pProgress = nullptr;
+    QPushButton* m_pCancel = nullptr;
+    QPushButton* m_pExport = nullptr;
+    analysis_window::CToleranceRunner* m_pRunner = nullptr;
 };

@@ -1,7 +1,46 @@
-// The entry point the calculator window looks up when it loads this module.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The entry points the programs look up when they load this module: the
+// calculator window's analysis window, and quadrature-calc's plot.
 #include "AnalysisWindow.h"
+#include "PlotApi.h"
+#include "PlotRender.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 extern "C" Q_DECL_EXPORT IAnalysisWindow* quadrature_create_analysis_window(QWidget* parent)
 {
     return new CAnalysisWindow(parent);
 }
+
+extern "C" Q_DECL_EXPORT int quadrature_render_plot(const PlotRequest* request, char* error,
+                                                    int errorSize)
+{
+    const QString reason = request != nullptr ? analysis_window::RenderPlot(*request)
+                                              : QStringLiteral("no plot request");
+    if (reason.isEmpty())
+        return 0;
+    if (error != nullptr && errorSize > 0) {
+        const QByteArray text = reason.toUtf8();
+        auto length = std::min<qsizetype>(text.size(), errorSize - 1);
+        // A cut text ends on a whole UTF-8 character.
+        while (length > 0 && length < text.size() && (text[length] & 0xC0) == 0x80)
+            --length;
+        std::memcpy(error, text.constData(), static_cast<std::size_t>(length));
+        error[length] = '\0';
+    }
+    return 1;
+}
+
+extern "C" Q_DECL_EXPORT QCoreApplication* quadrature_create_gui_application(int* argc, char** argv)
+{
+    return analysis_window::CreateOffscreenApplication(argc, argv);
+}
+
+// The programs call these through the pointer types of the shared headers.
+static_assert(
+    std::is_same_v<decltype(&quadrature_create_analysis_window), CreateAnalysisWindowFunction>);
+static_assert(std::is_same_v<decltype(&quadrature_render_plot), RenderPlotFunction>);
+static_assert(
+    std::is_same_v<decltype(&quadrature_create_gui_application), CreateGuiApplicationFunction>);

@@ -1,0 +1,793 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The analysis window, driven headless as a user would: opened from the
+// calculator's menu, following its calculations, changed through its
+// controls; its Monte-Carlo run against the library's own, cancelled,
+// restarted and stopped; its table, readout, help and exports.
+#include "AnalysisWindow.h"
+#include "AnalysisLink.h"
+#include "ChartView.h"
+#include "DialogSuite.h"
+#include "Exports.h"
+#include "Help.h"
+#include "QuadratureDlg.h"
+#include "Resources.h"
+#include "SaveDialog.h"
+#include "SystemMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QAreaSeries>
+#include <QChart>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+using analysis_window::ToleranceStage;
+
+namespace {
+
+// Long enough for a few thousand trials on a loaded machine.
+constexpr int kRunTimeoutMs = 120000;
+// More trials than any test waits for: a run that is still going.
+const QString kEndlessTrials = QStringLiteral("1000000");
+
+// The band and capacitor the calculator starts with.
+constexpr AnalysedDesign kStartDesign{4, 300.0, 3000.0, 22.0};
+
+// IEC 60063: the E12 values of one decade.
+const std::set<int> kE12Mantissas{10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
+
+// A number of the window, written with "," as the point.
+double Number(const QString& text)
+{
+    return QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+// The two leading figures of a standard value: 22 for 2200 or 2.2.
+int Mantissa(double value)
+{
+    const double decade = std::pow(10.0, std::floor(std::log10(value)) - 1.0);
+    return static_cast<int>(std::lround(value / decade));
+}
+
+// The least rejection over [lowHz, highHz] of a matched network with section
+// frequencies sectionHz, by the product formula at many log-spaced points: an
+// independent check of the window's exact minimum (a grid never goes below
+// it, and this one comes within a few millidecibels of it).
+double GridMinimumDb(const std::vector<double>& sectionHz, double lowHz, double highHz)
+{
+    constexpr int kPoints = 20001;
+    double lowest = INFINITY;
+    for (int i = 0; i < kPoints; ++i) {
+        const double f = lowHz * std::pow(highHz / lowHz, static_cast<double>(i) / (kPoints - 1));
+        double ratio = 1.0;
+        for (const double F : sectionHz)
+            ratio *= std::fabs((f + F) / (f - F));
+        lowest = std::min(lowest, 20.0 * std::log10(ratio));
+    }
+    return lowest;
+}
+
+} // namespace
+
+class AnalysisWindowTest : public testing_support::DialogSuite
+{
+    Q_OBJECT
+
+private:
+    CQuadratureDlg* m_pDlg = nullptr;
+    std::unique_ptr<CAnalysisWindow> m_pWindow; // a window of its own, without the calculator
+    std::vector<CAnalysisWindow*> m_created;    // the windows the calculator created
+    std::unique_ptr<QTemporaryDir> m_pFolder;
+
+    void SetUp() override
+    {
+        m_created.clear();
+        analysis_link::SetFactory([this](QWidget* parent) {
+            auto* window = new CAnalysisWindow(parent);
+            m_created.push_back(window);
+            return window;
+        });
+        m_pDlg = new CQuadratureDlg;
+        QVERIFY(testing_support::ShowActive(m_pDlg));
+        m_pFolder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_pFolder->isValid());
+    }
+
+    void TearDown() override
+    {
+        m_pWindow.reset();
+        delete m_pDlg;
+        m_pDlg = nullptr;
+        analysis_link::SetFactory({});
+        analysis_window::SetSaveFileChooser({});
+    }
+
+    // The calculator's fields and button.
+    QLineEdit* DlgEdit(int nID) const { return qobject_cast<QLineEdit*>(m_pDlg->GetDlgItem(nID)); }
+    void TypeIntoDlg(int nID, const QString& text)
+    {
+        QLineEdit* edit = DlgEdit(nID);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    void Calculate() { QTest::mouseClick(m_pDlg->GetDlgItem(IDC_CALCULATE), Qt::LeftButton); }
+
+    QAction* AnalysisAction() const
+    {
+        for (QAction* action : m_pDlg->GetSystemMenu()->ContextMenu()->actions())
+            if (action->text() == QStringLiteral("&Анализ сети..."))
+                return action;
+        return nullptr;
+    }
+
+    // A window on its own, shown, on design.
+    CAnalysisWindow* OpenWindow(const AnalysedDesign& design = kStartDesign)
+    {
+        m_pWindow = std::make_unique<CAnalysisWindow>();
+        m_pWindow->FollowDesign(design);
+        m_pWindow->show();
+        if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+            return nullptr;
+        return m_pWindow.get();
+    }
+
+    template <typename Widget> static Widget* Find(CAnalysisWindow* window, const char* name)
+    {
+        return window->findChild<Widget*>(QString::fromLatin1(name));
+    }
+
+    static void TypeInto(CAnalysisWindow* window, const char* name, const QString& text)
+    {
+        auto* edit = Find<QLineEdit>(window, name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    static void Choose(CAnalysisWindow* window, const char* name, const QString& item)
+    {
+        auto* combo = Find<QComboBox>(window, name);
+        combo->setCurrentIndex(combo->findText(item));
+    }
+
+    static QString SummaryValue(const CAnalysisWindow* window, const std::string& labelStart)
+    {
+        for (const analysis_window::SummaryRow& row : window->SummaryRows())
+            if (row.label.rfind(labelStart, 0) == 0)
+                return QString::fromStdString(row.value);
+        return QStringLiteral("(no row)");
+    }
+
+    static QString Cell(CAnalysisWindow* window, int row, int column)
+    {
+        QTableWidgetItem* item = Find<QTableWidget>(window, "parts")->item(row, column);
+        return item != nullptr ? item->text() : QString();
+    }
+
+    // The tolerance run the library gives for what the window shows, on one
+    // thread where the window's used all cores.
+    static analysis::ToleranceStudy LibraryRun(const CAnalysisWindow* window)
+    {
+        analysis::ToleranceSpec spec = analysis_window::ToleranceSpecOf(window->CurrentChoices());
+        spec.threads = 1;
+        return analysis::RunToleranceStudy(*window->CurrentStudy(), window->CurrentRequest().design,
+                                           spec, window->CurrentChoices().targetDb);
+    }
+
+    static void ExpectSameRun(const analysis::ToleranceResult& shown,
+                              const analysis::ToleranceResult& library)
+    {
+        QCOMPARE(shown.trialsDone, library.trialsDone);
+        QCOMPARE(shown.mean, library.mean);
+        QCOMPARE(shown.p50, library.p50);
+        QCOMPARE(shown.p10, library.p10);
+        QCOMPARE(shown.p1, library.p1);
+        QCOMPARE(shown.worst, library.worst);
+        QCOMPARE(shown.yield, library.yield);
+        QVERIFY(shown.p50Db == library.p50Db);
+        QVERIFY(shown.p10Db == library.p10Db);
+    }
+
+    static bool WaitUntilRunning(CAnalysisWindow* window)
+    {
+        auto* progress = Find<QProgressBar>(window, "progress");
+        return QTest::qWaitFor(
+            [&] { return window->Stage() == ToleranceStage::Running && progress->value() > 0; },
+            kRunTimeoutMs);
+    }
+
+    // Saves through the Export menu's item whose text starts with itemStart
+    // into the temporary folder as fileName; the path written.
+    QString ExportThroughMenu(CAnalysisWindow* window, const QString& itemStart,
+                              const QString& fileName)
+    {
+        const QString path = m_pFolder->filePath(fileName);
+        analysis_window::SetSaveFileChooser(
+            [path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+        QMenu* menu = Find<QPushButton>(window, "export")->menu();
+        for (QAction* action : menu->actions())
+            if (action->text().remove(QLatin1Char('&')).startsWith(itemStart)) {
+                action->trigger();
+                return path;
+            }
+        return {};
+    }
+
+private slots:
+    void menuItemSitsAboveAboutWithItsShortcut()
+    {
+        const QList<QAction*> actions = m_pDlg->GetSystemMenu()->ContextMenu()->actions();
+        QVERIFY(actions.size() >= 4);
+        const qsizetype n = actions.size();
+        QVERIFY(actions[n - 4]->isSeparator());
+        QCOMPARE(actions[n - 3], AnalysisAction());
+        QVERIFY(actions[n - 2]->isSeparator());
+        QCOMPARE(actions[n - 1]->text(), QString("&О программе..."));
+        QCOMPARE(AnalysisAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+        QVERIFY(AnalysisAction()->isShortcutVisibleInContextMenu());
+    }
+
+    void menuItemOpensOneWindowOnTheFieldsBeforeAnyCalculation()
+    {
+        TypeIntoDlg(IDC_SECTIONS, "6");
+        TypeIntoDlg(IDC_LOW_FREQ, "200");
+        TypeIntoDlg(IDC_HIGH_FREQ, "4000");
+        AnalysisAction()->trigger();
+        QCOMPARE(m_created.size(), std::size_t{1});
+        CAnalysisWindow* window = m_created[0];
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isModal());
+        QCOMPARE(window->windowFlags() & Qt::WindowType_Mask, Qt::Window);
+        QCOMPARE(window->windowTitle(), QString("Анализ сети — Зелтарин"));
+        QCOMPARE(window->Design().sections, 6);
+        QCOMPARE(window->Design().lowHz, 200.0);
+        QCOMPARE(window->Design().highHz, 4000.0);
+        QCOMPARE(window->Design().capacitanceNf, 22.0);
+        QCOMPARE(Find<QTableWidget>(window, "parts")->rowCount(), 6);
+
+        // Again: the same window comes forward, no second one.
+        AnalysisAction()->trigger();
+        QCOMPARE(m_created.size(), std::size_t{1});
+        QVERIFY(m_pRecorder->messages.empty());
+    }
+
+    void shortcutOpensTheWindow()
+    {
+        QTest::keyClick(m_pDlg, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_created.size(), std::size_t{1});
+        QVERIFY(m_created[0]->isVisible());
+    }
+
+    void opensOnTheLastCalculationAndFollowsEveryOne()
+    {
+        TypeIntoDlg(IDC_SECTIONS, "5");
+        Calculate();
+        TypeIntoDlg(IDC_SECTIONS, "7"); // typed, not calculated
+        AnalysisAction()->trigger();
+        CAnalysisWindow* window = m_created.at(0);
+        QCOMPARE(window->Design().sections, 5);
+
+        Calculate();
+        QCOMPARE(window->Design().sections, 7);
+        QCOMPARE(Find<QTableWidget>(window, "parts")->rowCount(), 7);
+        TypeIntoDlg(IDC_LOW_FREQ, "400");
+        TypeIntoDlg(IDC_CAPACITANCE, "10");
+        Calculate();
+        QCOMPARE(window->Design().lowHz, 400.0);
+        QCOMPARE(window->Design().capacitanceNf, 10.0);
+        QCOMPARE(Cell(window, 0, 4), QString("10"));
+
+        // A refused calculation leaves the window as it was.
+        TypeIntoDlg(IDC_SECTIONS, "60");
+        Calculate();
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+        QCOMPARE(window->Design().sections, 7);
+    }
+
+    void changeOfSeriesUpdatesTableAndSummary()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        const QString builtE96 = SummaryValue(window, "Подавление цепи из деталей");
+
+        Choose(window, "resistorSeries", "E12");
+        QCOMPARE(window->CurrentChoices().resistorSeries, std::optional(analysis::Series::E12));
+        auto* table = Find<QTableWidget>(window, "parts");
+        QCOMPARE(table->rowCount(), 4);
+        std::vector<double> sectionHz;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const double ohm = Number(Cell(window, row, 3));
+            QVERIFY2(kE12Mantissas.count(Mantissa(ohm)) == 1, qPrintable(Cell(window, row, 3)));
+            const double farad = Number(Cell(window, row, 4)) * 1e-9;
+            sectionHz.push_back(1.0 / (2.0 * M_PI * ohm * farad));
+        }
+        const QString builtE12 = SummaryValue(window, "Подавление цепи из деталей");
+        QVERIFY(builtE12 != builtE96);
+
+        // The figure shown, cut to a tenth, is the table's parts' minimum.
+        const double shown = Number(builtE12.section(QLatin1Char(' '), 0, 0));
+        const double grid = GridMinimumDb(sectionHz, 300.0, 3000.0);
+        QVERIFY2(
+            shown <= grid && grid < shown + 0.1 + 0.01,
+            qPrintable(QString("shown %1, grid %2").arg(shown, 0, 'g', 17).arg(grid, 0, 'g', 17)));
+    }
+
+    void exactPartsGiveTheDesignsRejection()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        Choose(window, "resistorSeries", "Точные значения");
+        QVERIFY(!Find<QComboBox>(window, "fit")->isEnabled());
+        // 300-3000 Hz, 4 sections: 40,4 dB in the manual's table of the
+        // calculator's suppression.
+        QCOMPARE(SummaryValue(window, "Подавление расчётной цепи"), QString("40,4 дБ"));
+        QVERIFY(SummaryValue(window, "Подавление цепи из деталей").startsWith("40,4 дБ"));
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(Cell(window, row, 6), QString("0,000"));
+    }
+
+    void sectionChartMarksTheFewestSectionsForTheTarget_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("fewest");
+        // The manual's table for 300-3000 Hz: 28,8 dB for 3 sections, 40,4
+        // for 4, 52,1 for 5.
+        QTest::newRow("40 dB") << "40" << 4;
+        QTest::newRow("41 dB") << "41" << 5;
+        QTest::newRow("28 dB") << "28" << 3;
+    }
+
+    void sectionChartMarksTheFewestSectionsForTheTarget()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, fewest);
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        TypeInto(window, "targetDb", target);
+        QCOMPARE(SummaryValue(window, "Наименьшее число секций"), QString::number(fewest));
+        Find<QTabWidget>(window, "charts")->setCurrentIndex(3);
+        QChart* chart = window->ChartViews().at(3)->chart();
+        QScatterSeries* marked = nullptr;
+        for (QAbstractSeries* series : chart->series())
+            if (series->name() == QStringLiteral("Наименьшее N для цели"))
+                marked = qobject_cast<QScatterSeries*>(series);
+        QVERIFY(marked != nullptr && marked->isVisible());
+        QCOMPARE(marked->count(), 1);
+        QCOMPARE(marked->at(0).x(), double(fewest));
+    }
+
+    void aChartOutOfViewShowsTheLatestAnalysisWhenChosen()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        auto* tabs = Find<QTabWidget>(window, "charts");
+        tabs->setCurrentIndex(3);
+        TypeInto(window, "trials", "500");
+        Choose(window, "resistorSeries", "E24");
+        QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Finished, kRunTimeoutMs);
+
+        tabs->setCurrentIndex(1);
+        const auto curveOf = [](QChart* chart, const QString& name) -> QXYSeries* {
+            for (QAbstractSeries* series : chart->series())
+                if (series->name() == name)
+                    return qobject_cast<QXYSeries*>(series);
+            return nullptr;
+        };
+        QXYSeries* gain = curveOf(window->ChartViews().at(1)->chart(), "Из деталей");
+        QVERIFY(gain != nullptr);
+        const std::vector<analysis::ResponsePoint>& response = window->CurrentStudy()->response;
+        QCOMPARE(gain->count(), static_cast<int>(response.size()));
+        QCOMPARE(gain->at(0).y(), response.front().gainDb);
+        QCOMPARE(gain->at(gain->count() - 1).y(), response.back().gainDb);
+
+        // The Monte-Carlo band finished while the rejection chart was out of view.
+        tabs->setCurrentIndex(0);
+        QChart* rejection = window->ChartViews().at(0)->chart();
+        QAbstractSeries* band = nullptr;
+        for (QAbstractSeries* series : rejection->series())
+            if (series->name().startsWith("Монте-Карло"))
+                band = series;
+        QVERIFY(band != nullptr && band->isVisible());
+        QCOMPARE(qobject_cast<QAreaSeries*>(band)->upperSeries()->count(),
+                 static_cast<int>(window->Tolerance()->result.hz.size()));
+    }
+
+    void typedValuesAreJudgedBesideTheField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("accepted");
+        QTest::newRow("Rs negative") << "sourceOhm"
+                                     << "-5"
+                                     << "50";
+        QTest::newRow("Rs with a comma") << "sourceOhm"
+                                         << "1,5"
+                                         << "1.5";
+        QTest::newRow("RL zero") << "loadOhm"
+                                 << "0"
+                                 << "";
+        QTest::newRow("CL not a number") << "loadNf"
+                                         << "1n"
+                                         << "1";
+        QTest::newRow("CL zero") << "loadNf"
+                                 << "0"
+                                 << "";
+        QTest::newRow("R tolerance too wide") << "resistorPct"
+                                              << "55"
+                                              << "5";
+        QTest::newRow("C tolerance blank") << "capacitorPct"
+                                           << ""
+                                           << "0.5";
+        QTest::newRow("no trials") << "trials"
+                                   << "0"
+                                   << "500";
+        QTest::newRow("target zero") << "targetDb"
+                                     << "0"
+                                     << "";
+    }
+
+    void typedValuesAreJudgedBesideTheField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, refused);
+        QFETCH(QString, accepted);
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        const QByteArray name = field.toLatin1();
+        auto* message = window->findChild<QLabel*>(field + QStringLiteral("Message"));
+        QVERIFY(message != nullptr);
+        QVERIFY(message->isHidden());
+
+        // Pasted over the whole text: one change, from an accepted value to
+        // a refused one.
+        auto* edit = Find<QLineEdit>(window, name.constData());
+        edit->setFocus();
+        edit->selectAll();
+        QSignalSpy analyses(window, &CAnalysisWindow::AnalysisShown);
+        if (refused.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            edit->insert(refused);
+        QVERIFY(message->isVisible());
+        QVERIFY(!message->text().isEmpty());
+        QCOMPARE(Find<QLineEdit>(window, name.constData())->accessibleDescription(),
+                 message->text());
+        QCOMPARE(analyses.count(), 0);          // the last accepted analysis stays
+        QVERIFY(m_pRecorder->messages.empty()); // and nothing modal interrupts
+
+        TypeInto(window, name.constData(), accepted);
+        QVERIFY(message->isHidden());
+        QVERIFY(analyses.count() > 0);
+        QVERIFY(m_pRecorder->messages.empty());
+    }
+
+    void monteCarloGivesTheLibrarysNumbers()
+    {
+        CAnalysisWindow* window = OpenWindow({6, 200.0, 4000.0, 22.0});
+        QVERIFY(window != nullptr);
+        TypeInto(window, "trials", "3000");
+        QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Finished, kRunTimeoutMs);
+        QVERIFY(window->Tolerance().has_value());
+        const analysis::ToleranceStudy library = LibraryRun(window);
+        ExpectSameRun(window->Tolerance()->result, library.result);
+        QCOMPARE(window->Tolerance()->estimateDb, library.estimateDb);
+        QCOMPARE(Find<QProgressBar>(window, "progress")->value(),
+                 Find<QProgressBar>(window, "progress")->maximum());
+        QVERIFY(!Find<QPushButton>(window, "cancel")->isEnabled());
+        QCOMPARE(SummaryValue(window, "Монте-Карло"), QString("3000 испытаний"));
+        QVERIFY(SummaryValue(window, "Медиана (p50)").endsWith(" дБ"));
+        QVERIFY(SummaryValue(window, "Выход годных").endsWith(" %"));
+    }
+
+    void cancelStopsTheRunWithTheTrialsDone()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        TypeInto(window, "trials", kEndlessTrials);
+        QVERIFY(WaitUntilRunning(window));
+        auto* cancel = Find<QPushButton>(window, "cancel");
+        QVERIFY(cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Stopped, kRunTimeoutMs);
+        const analysis::ToleranceResult& result = window->Tolerance()->result;
+        QVERIFY(result.cancelled);
+        QVERIFY(result.trialsDone > 0 && result.trialsDone < kEndlessTrials.toInt());
+        QVERIFY(SummaryValue(window, "Монте-Карло")
+                    .startsWith("остановлен после " + QString::number(result.trialsDone)));
+        QVERIFY(!cancel->isEnabled());
+    }
+
+    void aChangeCancelsTheRunAndStartsAgain()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        TypeInto(window, "trials", kEndlessTrials);
+        QVERIFY(WaitUntilRunning(window));
+        // Every keystroke starts a run; only the last one may report.
+        TypeInto(window, "trials", "2000");
+        QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Finished, kRunTimeoutMs);
+        QCOMPARE(window->Tolerance()->result.trialsDone, 2000);
+        QVERIFY(!window->Tolerance()->result.cancelled);
+        ExpectSameRun(window->Tolerance()->result, LibraryRun(window).result);
+
+        // A change of anything else runs again on the new network.
+        Choose(window, "capacitorSeries", "E6");
+        QCOMPARE(window->Stage(), ToleranceStage::Running);
+        QVERIFY(!window->Tolerance().has_value());
+        QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Finished, kRunTimeoutMs);
+        ExpectSameRun(window->Tolerance()->result, LibraryRun(window).result);
+    }
+
+    void closingStopsTheRunAtOnceAndShowingStartsItAgain()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        TypeInto(window, "trials", kEndlessTrials);
+        QVERIFY(WaitUntilRunning(window));
+        window->close();
+        // Stopped by the time close returns: no thread left, nothing running.
+        QCOMPARE(window->Stage(), ToleranceStage::Waiting);
+        auto* progress = Find<QProgressBar>(window, "progress");
+        const int after = progress->value();
+        QTest::qWait(300);
+        QCOMPARE(progress->value(), after);
+        QVERIFY(!window->Tolerance().has_value());
+
+        window->show();
+        QVERIFY(WaitUntilRunning(window));
+        QTest::mouseClick(Find<QPushButton>(window, "cancel"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Stopped, kRunTimeoutMs);
+    }
+
+    void destroyingTheCalculatorWithARunGoingEndsCleanly()
+    {
+        AnalysisAction()->trigger();
+        CAnalysisWindow* window = m_created.at(0);
+        TypeInto(window, "trials", kEndlessTrials);
+        QVERIFY(WaitUntilRunning(window));
+        delete m_pDlg; // owns the analysis window, which stops its run
+        m_pDlg = nullptr;
+        QTest::qWait(100); // calls queued by the run find no window
+    }
+
+    void copyPutsTheTableOnTheClipboardAsTabSeparatedText()
+    {
+        CAnalysisWindow* window = OpenWindow({6, 200.0, 4000.0, 22.0});
+        QVERIFY(window != nullptr);
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(Find<QPushButton>(window, "copyParts"), Qt::LeftButton);
+        const QString copied = QApplication::clipboard()->text();
+        const QStringList lines = copied.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 6 + 2); // headers, six sections, the empty rest after the last "\n"
+        QVERIFY(lines.last().isEmpty());
+        auto* table = Find<QTableWidget>(window, "parts");
+        for (int row = 0; row < 6; ++row) {
+            const QStringList cells = lines[row + 1].split(QLatin1Char('\t'));
+            QCOMPARE(cells.size(), table->columnCount());
+            QCOMPARE(cells[0], QString::number(row + 1));
+            for (int column = 0; column < table->columnCount(); ++column)
+                QCOMPARE(cells[column], table->item(row, column)->text());
+        }
+        QCOMPARE(lines[0].split(QLatin1Char('\t')).size(), table->columnCount());
+
+        // Ctrl+C in the table copies the same.
+        QApplication::clipboard()->clear();
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+    }
+
+    void hoverReadsTheCurvesUnderTheCursor()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        analysis_window::CChartView* view = window->ChartViews().at(0);
+        QChart* chart = view->chart();
+        // The band's geometric middle, 948.7 Hz, halfway up the plot.
+        const QPointF middle(std::log10(std::sqrt(300.0 * 3000.0)), 0.0);
+        QPointF at = chart->mapToPosition(middle, chart->series().at(1));
+        at.setY(chart->plotArea().center().y());
+        const QPoint pos = view->mapFromScene(chart->mapToScene(at));
+        QTest::mouseMove(view->viewport(), pos);
+        const QString readout = Find<QLabel>(window, "readout")->text();
+        QVERIFY2(readout.startsWith("f = 9"), qPrintable(readout));
+        QVERIFY2(readout.contains("Из деталей: ") && readout.contains("Расчётная цепь: ") &&
+                     readout.contains(" дБ"),
+                 qPrintable(readout));
+        QVERIFY(!readout.contains("Рабочая полоса"));
+        QCOMPARE(view->ReadoutAt(QPoint(0, 0)), QString()); // outside the plot
+    }
+
+    void f1OpensTheManualAtTheAnalysisSection()
+    {
+        std::vector<QUrl> opened;
+        framework::SetHelpLauncher([&opened](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* field = Find<QLineEdit>(window, "trials");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F1);
+        QCOMPARE(opened.size(), std::size_t{1});
+        QVERIFY(opened[0].isLocalFile());
+        QCOMPARE(opened[0].fragment(), QString("analysis"));
+        // The manual has that section.
+        QFile manual(opened[0].toLocalFile());
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        QVERIFY(manual.readAll().contains("<section id=\"analysis\">"));
+    }
+
+    void everyControlIsNamedAndReachedByTheKeyboard()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        // Settled, so that the cancel button keeps its state while tabbing.
+        TypeInto(window, "trials", "100");
+        QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Finished, kRunTimeoutMs);
+        std::vector<QWidget*> controls;
+        for (QWidget* widget : window->findChildren<QWidget*>())
+            if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                qobject_cast<QCheckBox*>(widget) || qobject_cast<QPushButton*>(widget) ||
+                qobject_cast<QTableWidget*>(widget) || qobject_cast<QTabWidget*>(widget))
+                controls.push_back(widget);
+        QCOMPARE(controls.size(), std::size_t{19});
+
+        // Tab from the first control round the whole window.
+        std::set<QWidget*> reached;
+        Find<QComboBox>(window, "resistorSeries")->setFocus();
+        for (int step = 0; step < 200; ++step) {
+            reached.insert(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (QWidget* control : controls) {
+            if (!control->isEnabled() || !control->isVisibleTo(window))
+                continue;
+            const QString name = control->objectName();
+            QVERIFY2(!control->accessibleName().isEmpty() ||
+                         qobject_cast<QPushButton*>(control) != nullptr,
+                     qPrintable(name));
+            // A tab widget is reached through its tab bar.
+            const bool tabs = qobject_cast<QTabWidget*>(control) != nullptr;
+            QWidget* focusable = tabs ? control->findChild<QTabBar*>() : control;
+            QVERIFY2(reached.count(focusable) == 1, qPrintable(name));
+        }
+    }
+
+    void chartExportsArePngOrSvgPictures_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("rejection, PNG") << 0 << "rejection.png";
+        QTest::newRow("transfer, SVG") << 1 << "transfer.svg";
+        QTest::newRow("phase, PNG") << 2 << "phase.PNG";
+        QTest::newRow("sections, SVG") << 3 << "sections.SVG";
+    }
+
+    void chartExportsArePngOrSvgPictures()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, file);
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        Find<QTabWidget>(window, "charts")->setCurrentIndex(tab);
+        const QString path = ExportThroughMenu(window, "График", file);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(m_pRecorder->messages.empty());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        const QSize size = window->ChartViews().at(static_cast<std::size_t>(tab))->size();
+        if (file.endsWith("svg", Qt::CaseInsensitive)) {
+            QXmlStreamReader svg(bytes);
+            QVERIFY(svg.readNextStartElement());
+            QCOMPARE(svg.name(), QLatin1String("svg"));
+            QCOMPARE(svg.attributes().value("viewBox").toString(),
+                     QString("0 0 %1 %2").arg(size.width()).arg(size.height()));
+            while (!svg.atEnd())
+                svg.readNext();
+            QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+        } else {
+            QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+            QCOMPARE(QImage::fromData(bytes).size(), size);
+        }
+    }
+
+    void netlistBomAndResponseAreWhatQuadratureCalcWrites()
+    {
+        CAnalysisWindow* window = OpenWindow({6, 200.0, 4000.0, 22.0});
+        QVERIFY(window != nullptr);
+        Choose(window, "resistorSeries", "E24");
+        TypeInto(window, "resistorPct", "0.5");
+        const analysis::StudyRequest& request = window->CurrentRequest();
+        const analysis::Study& study = *window->CurrentStudy();
+        const auto read = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+        };
+
+        // An old file in the way is replaced as a whole.
+        const QString netlistPath = m_pFolder->filePath("network.cir");
+        {
+            QFile old(netlistPath);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(100000, 'x'));
+        }
+        QCOMPARE(ExportThroughMenu(window, "Список соединений SPICE", "network.cir"), netlistPath);
+        const std::string netlist = read(netlistPath);
+        QCOMPARE(netlist, exports::SpiceNetlist(request, study));
+
+        const QString bomPath = ExportThroughMenu(window, "Спецификация деталей", "parts.csv");
+        const std::string bom = read(bomPath);
+        QCOMPARE(bom, exports::BomCsv(request, study,
+                                      analysis_window::ToleranceSpecOf(window->CurrentChoices())));
+        // Four resistors and four capacitors a section, one part each in E24
+        // with the best fit: the quantities add up to 8 N.
+        int parts = 0;
+        const QStringList lines = QString::fromStdString(bom).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.first(), QString("designators,value,quantity,series,tolerance"));
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            parts += lines[i].section(',', -3, -3).toInt();
+        QCOMPARE(parts, 8 * 6);
+        QVERIFY(bom.find(",E24,0.5%") != std::string::npos);
+
+        const QString responsePath = ExportThroughMenu(window, "Отклик", "response.csv");
+        const std::string response = read(responsePath);
+        QCOMPARE(response, exports::ResponseCsv(study.response));
+        QCOMPARE(std::count(response.begin(), response.end(), '\n'),
+                 static_cast<std::ptrdiff_t>(study.response.size() + 1));
+        QVERIFY(m_pRecorder->messages.empty());
+    }
+
+    void aCancelledSaveWritesNothing()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        analysis_window::SetSaveFileChooser(
+            [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+        window->ExportChart();
+        QVERIFY(QDir(m_pFolder->path()).isEmpty());
+        QVERIFY(m_pRecorder->messages.empty());
+    }
+
+    void aFailedSaveSaysSo()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        const QString path = ExportThroughMenu(window, "График", "no-such-folder/chart.png");
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
+        QVERIFY(m_pRecorder->messages[0].text.startsWith("Не удалось сохранить"));
+    }
+};
+
+DIALOG_SUITE_MAIN(AnalysisWindowTest)
+#include "AnalysisWindowTest.moc"

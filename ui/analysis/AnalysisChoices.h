@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the analysis window asks besides the design: the parts to build it
+// from, how it is driven and loaded, and what tolerances and target to judge
+// it by. Plain data with the window's starting values; the limits of each
+// typed value are in InputRules.h.
+#pragma once
+
+#include "MonteCarlo.h"
+#include "Network.h"
+#include "PartsFit.h"
+#include "StandardSeries.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace analysis_window {
+
+// Every tolerance run of the window draws from this seed, so that the same
+// choices always give the same figures (and the library gives them too).
+inline constexpr std::uint64_t kToleranceSeed = 1;
+
+// Capacitances are typed and shown in nanofarads, as in the calculator.
+inline constexpr double kFaradPerNanofarad = 1e-9;
+
+struct AnalysisChoices
+{
+    std::optional<analysis::Series> resistorSeries = analysis::Series::E96; // nullopt: exact
+    analysis::ResistorFit fit = analysis::ResistorFit::Best;
+    std::optional<analysis::Series> capacitorSeries; // nullopt: the design's capacitor
+    double sourceOhm = 0.0;
+    std::optional<double> loadOhm;   // nullopt: no resistor across the outputs
+    std::optional<double> loadFarad; // nullopt: no capacitor across the outputs
+    analysis::SectionOrder order = analysis::SectionOrder::Ascending;
+    double resistorPct = 1.0;
+    double capacitorPct = 2.0;
+    bool matched = false;
+    analysis::Distribution distribution = analysis::Distribution::Uniform;
+    int trials = 10000;
+    std::optional<double> targetDb = 40.0; // nullopt: no target
+};
+
+// The tolerance run these choices ask for, with the window's seed.
+analysis::ToleranceSpec ToleranceSpecOf(const AnalysisChoices& choices);
+
+} // namespace analysis_window

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The analysis window's exports: the netlist, the BOM and the response as
+// quadrature-calc writes them, and the chart in view as a picture.
+#include "AnalysisWindow.h"
+
+#include "ChartImage.h"
+#include "ChartView.h"
+#include "Exports.h"
+#include "MessageBox.h"
+#include "SaveDialog.h"
+
+#include <QTabWidget>
+
+#include <exception>
+
+using namespace analysis_window;
+
+namespace {
+
+const QString kCsvFilter = QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)");
+
+} // namespace
+
+void CAnalysisWindow::SaveExport(const QString& title, const QString& suggestedName,
+                                 const QString& filter,
+                                 const std::function<std::string(const QString& path)>& content)
+{
+    if (!m_study)
+        return;
+    const QString path = ChooseSaveFile(this, title, suggestedName, filter);
+    if (path.isEmpty())
+        return;
+    try {
+        exports::WriteFileAtomically(path.toStdString(), content(path));
+    } catch (const std::exception& error) {
+        framework::AfxMessageBox(
+            QStringLiteral("Не удалось сохранить файл: ") + QString::fromUtf8(error.what()), this);
+    }
+}
+
+void CAnalysisWindow::ExportNetlist()
+{
+    SaveExport(QStringLiteral("Сохранить список соединений SPICE"),
+               QStringLiteral("quadrature.cir"),
+               QStringLiteral("Список соединений SPICE (*.cir *.sp);;Все файлы (*)"),
+               [this](const QString&) { return exports::SpiceNetlist(m_request, *m_study); });
+}
+
+void CAnalysisWindow::ExportBom()
+{
+    SaveExport(QStringLiteral("Сохранить спецификацию деталей"),
+               QStringLiteral("quadrature-bom.csv"), kCsvFilter, [this](const QString&) {
+                   return exports::BomCsv(m_request, *m_study, ToleranceSpecOf(m_choices));
+               });
+}
+
+void CAnalysisWindow::ExportResponse()
+{
+    SaveExport(QStringLiteral("Сохранить отклик"), QStringLiteral("quadrature-response.csv"),
+               kCsvFilter,
+               [this](const QString&) { return exports::ResponseCsv(m_study->response); });
+}
+
+void CAnalysisWindow::ExportChart()
+{
+    auto* view = qobject_cast<CChartView*>(m_pTabs->currentWidget());
+    if (view == nullptr || !m_study)
+        return;
+    SaveExport(QStringLiteral("Сохранить график"), QStringLiteral("quadrature-chart.png"),
+               QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"),
+               [view](const QString& path) { return ChartImage(*view, path); });
+}

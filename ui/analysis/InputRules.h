@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How the analysis window reads its typed values: each text becomes a value
+// or a message, in Russian, to show beside the field. Numbers are read by the
+// calculator's own rules (field_rules::ReadDouble: "." as the point whatever
+// the locale), so a value typed here reads as it would there. Without widgets,
+// so that the rules are tested as plain functions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace analysis_window {
+
+// The limits of the typed values, those of quadrature-calc's options where
+// it has them. A tolerance of 50 % keeps every uniform draw positive and a
+// normal one (sigma = t / 3) six sigma from zero.
+inline constexpr double kMaxOhm = 1e9;           // source and load resistance
+inline constexpr double kMaxLoadNf = 1e6;        // load capacitance, nF
+inline constexpr double kMaxTolerancePct = 50.0; // part tolerance, percent
+inline constexpr int kMinTrials = 1;
+inline constexpr int kMaxTrials = 10'000'000;
+inline constexpr double kMaxTargetDb = 300.0;
+
+// A typed value once judged: value, or message saying what to type instead.
+template <typename T> struct Judged
+{
+    std::optional<T> value;
+    std::string message; // empty when the text is accepted
+};
+
+// An optional value: a blank field means "none" (nullopt in the value).
+using JudgedOptional = Judged<std::optional<double>>;
+
+// Rs in ohm: 0 .. kMaxOhm (0: ideal sources).
+Judged<double> JudgeSourceOhm(std::string_view text);
+// RL in ohm: blank, or above 0 up to kMaxOhm.
+JudgedOptional JudgeLoadOhm(std::string_view text);
+// CL in nF: blank, or above 0 up to kMaxLoadNf.
+JudgedOptional JudgeLoadNf(std::string_view text);
+// A part tolerance in percent: 0 .. kMaxTolerancePct.
+Judged<double> JudgeTolerancePct(std::string_view text);
+// The number of Monte-Carlo trials: an integer kMinTrials .. kMaxTrials.
+Judged<int> JudgeTrials(std::string_view text);
+// The target rejection in dB: blank, or above 0 up to kMaxTargetDb.
+JudgedOptional JudgeTargetDb(std::string_view text);
+
+} // namespace analysis_window

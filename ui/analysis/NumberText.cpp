@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "NumberText.h"
+
+#include "ResultTexts.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace analysis_window {
+
+std::string SignificantText(double value, int digits, std::string_view separator)
+{
+    if (!std::isfinite(value))
+        return FormatFixed(value, 1, separator);
+    // Rounding to the figures goes through the scientific text, which rounds
+    // correctly; the value read back is then written in its shortest fixed form.
+    std::array<char, 400> buffer{};
+    char* const first = buffer.data();
+    char* const last = first + buffer.size();
+    auto written = std::to_chars(first, last, value, std::chars_format::scientific, digits - 1);
+    double rounded = value;
+    std::from_chars(first, written.ptr, rounded);
+    written = std::to_chars(first, last, rounded, std::chars_format::fixed);
+    std::string text(first, written.ptr);
+    if (const auto point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, separator);
+    return text;
+}
+
+} // namespace analysis_window

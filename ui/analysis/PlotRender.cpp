@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PlotRender.h"
+
+#include "ChartImage.h"
+#include "ChartView.h"
+#include "RejectionChart.h"
+
+#include <QApplication>
+
+namespace analysis_window {
+
+namespace {
+
+QList<QPointF> PointsOf(const PlotCurve& curve)
+{
+    QList<QPointF> points;
+    if (curve.hz == nullptr || curve.db == nullptr)
+        return points;
+    points.reserve(curve.count);
+    for (int i = 0; i < curve.count; ++i)
+        points.append({curve.hz[i], curve.db[i]});
+    return points;
+}
+
+} // namespace
+
+QString RenderPlot(const PlotRequest& request)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return QStringLiteral("drawing needs a QApplication");
+    if (request.path == nullptr || *request.path == '\0')
+        return QStringLiteral("no file name");
+    if (!(request.lowHz > 0.0 && request.highHz > request.lowHz))
+        return QStringLiteral("the band must satisfy 0 < low < high");
+
+    RejectionCurves curves;
+    curves.lowHz = request.lowHz;
+    curves.highHz = request.highHz;
+    curves.design = PointsOf(request.design);
+    curves.built = PointsOf(request.built);
+    curves.p50 = PointsOf(request.p50);
+    curves.p10 = PointsOf(request.p10);
+    if (request.hasTarget)
+        curves.targetDb = request.targetDb;
+
+    auto* chart = new CRejectionChart;
+    chart->Show(curves);
+    CChartView view(chart);
+    view.resize(kPlotSize);
+    // Laid out as if shown, without a window on any screen.
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    QCoreApplication::processEvents();
+    return SaveChartImage(view, QString::fromUtf8(request.path));
+}
+
+QCoreApplication* CreateOffscreenApplication(int* argc, char** argv)
+{
+    if (QCoreApplication::instance() != nullptr)
+        return nullptr;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(*argc, argv);
+}
+
+} // namespace analysis_window

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rejection plot quadrature-calc asks for: the window's "Подавление"
+// chart, drawn offscreen into a PNG or SVG file.
+#pragma once
+
+#include "PlotApi.h"
+
+#include <QSize>
+#include <QString>
+
+class QCoreApplication;
+
+namespace analysis_window {
+
+// The plot's size in pixels (PNG) or user units (SVG).
+inline constexpr QSize kPlotSize(1000, 600);
+
+// Draws the plot request asks for into request.path: SVG when the path ends
+// in ".svg", PNG otherwise. Needs a QApplication. Returns an empty string, or
+// the reason no file was written.
+QString RenderPlot(const PlotRequest& request);
+
+// A QApplication on the offscreen platform, for a program that has no
+// application object yet and no display; null when an application object
+// already exists. argc must outlive the application.
+QCoreApplication* CreateOffscreenApplication(int* argc, char** argv);
+
+} // namespace analysis_window

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Summary.h"
+
+#include "NumberText.h"
+#include "ResultTexts.h"
+#include "SectionCount.h"
+
+namespace analysis_window {
+
+namespace {
+
+constexpr int kDecimals = 1;
+
+std::string Db(double value, std::string_view separator)
+{
+    return FormatFixed(value, kDecimals, separator) + " дБ";
+}
+
+std::string ToleranceRunText(const SummaryFacts& facts)
+{
+    const std::string requested = std::to_string(facts.requestedTrials);
+    switch (facts.stage) {
+    case ToleranceStage::Waiting:
+        return "не запускался";
+    case ToleranceStage::Running:
+        return "идёт расчёт (" + requested + " испытаний)…";
+    case ToleranceStage::Finished:
+        return requested + " испытаний";
+    case ToleranceStage::Stopped:
+        break;
+    }
+    const int done = facts.tolerance != nullptr ? facts.tolerance->trialsDone : 0;
+    return "остановлен после " + std::to_string(done) + " испытаний из " + requested;
+}
+
+} // namespace
+
+std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_view separator)
+{
+    std::vector<SummaryRow> rows;
+    rows.push_back({"Подавление расчётной цепи", Db(facts.designDb, separator)});
+    rows.push_back({"Подавление цепи из деталей",
+                    Db(facts.builtDb, separator) + " на " +
+                        FormatFixed(facts.builtHz, kDecimals, separator) + " Гц"});
+    rows.push_back({"Оценка с допусками", facts.estimateDb ? Db(*facts.estimateDb, separator)
+                                          : facts.matched
+                                              ? "нет: оценка — только для независимых деталей"
+                                              : "нет"});
+
+    rows.push_back({"Монте-Карло", ToleranceRunText(facts)});
+    const analysis::ToleranceResult* result = facts.tolerance;
+    const bool haveFigures =
+        result != nullptr && result->trialsDone > 0 &&
+        (facts.stage == ToleranceStage::Finished || facts.stage == ToleranceStage::Stopped);
+    const auto figure = [&](double value) { return haveFigures ? Db(value, separator) : "—"; };
+    rows.push_back({"Медиана (p50)", figure(haveFigures ? result->p50 : 0.0)});
+    rows.push_back({"10 % цепей хуже (p10)", figure(haveFigures ? result->p10 : 0.0)});
+    rows.push_back({"Худшая цепь", figure(haveFigures ? result->worst : 0.0)});
+
+    if (facts.targetDb) {
+        const std::string target =
+            SignificantText(*facts.targetDb, kValueDigits, separator) + " дБ";
+        rows.push_back({"Выход годных (не меньше " + target + ")",
+                        haveFigures && result->yield
+                            ? FormatFixed(*result->yield * 100.0, kDecimals, separator) + " %"
+                            : "—"});
+        rows.push_back({"Наименьшее число секций для " + target,
+                        facts.fewestSections
+                            ? std::to_string(*facts.fewestSections)
+                            : "больше " + std::to_string(analysis::kMaxReportedSections)});
+    } else {
+        rows.push_back({"Выход годных", "цель не задана"});
+        rows.push_back({"Наименьшее число секций", "цель не задана"});
+    }
+    return rows;
+}
+
+} // namespace analysis_window

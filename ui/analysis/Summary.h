@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The analysis window's summary: the figures of one analysis as rows of
+// label and value texts.
+#pragma once
+
+#include "MonteCarlo.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace analysis_window {
+
+// Where the tolerance run stands.
+enum class ToleranceStage { Waiting, Running, Finished, Stopped };
+
+struct SummaryFacts
+{
+    double designDb = 0.0; // the ideal design's minimum rejection
+    // The chosen parts' minimum rejection: each section's four resistors and
+    // four capacitors are equal, so it depends on neither drive, load nor order.
+    double builtDb = 0.0;
+    double builtHz = 0.0;             // where it falls
+    bool matched = false;             // matched parts: no quick estimate
+    std::optional<double> estimateDb; // the quick tolerance estimate
+    std::optional<double> targetDb;
+    std::optional<int> fewestSections; // for the target
+    ToleranceStage stage = ToleranceStage::Waiting;
+    int requestedTrials = 0;
+    const analysis::ToleranceResult* tolerance = nullptr; // Finished or Stopped
+};
+
+struct SummaryRow
+{
+    std::string label;
+    std::string value;
+};
+
+// The rows in the order shown; decibels and percentages cut to one decimal
+// with separator as the decimal point.
+std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_view separator);
+
+} // namespace analysis_window

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ToleranceRunner.h"
+
+#include <QMetaObject>
+
+#include <exception>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace analysis_window {
+
+namespace {
+
+// The run's threads yield to the interface: a change must be drawn within a
+// frame even while every core is busy with trials. Linux keeps a nice value
+// per thread, and the threads the run starts inherit it.
+constexpr int kWorkerNiceness = 10;
+
+void YieldToTheInterface()
+{
+#ifdef Q_OS_LINUX
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNiceness);
+#endif
+}
+
+} // namespace
+
+CToleranceRunner::CToleranceRunner(QObject* parent) : QObject(parent)
+{}
+
+CToleranceRunner::~CToleranceRunner()
+{
+    Stop();
+}
+
+void CToleranceRunner::Start(std::shared_ptr<const analysis::Study> study,
+                             const analysis::Design& design, const analysis::ToleranceSpec& spec,
+                             std::optional<double> targetDb)
+{
+    for (const auto& run : m_runs)
+        run->cancel = true;
+    auto run = std::make_unique<Run>();
+    run->generation = ++m_generation;
+    m_running = true;
+
+    Run* const raw = run.get();
+    const unsigned generation = raw->generation;
+    // The thread owns copies of everything it reads; it reaches back only
+    // through queued calls, which this object's destructor outlives (it
+    // joins every thread first).
+    raw->thread =
+        std::thread([this, raw, generation, study = std::move(study), design, spec, targetDb] {
+            YieldToTheInterface();
+            std::shared_ptr<analysis::ToleranceStudy> result;
+            QString failure;
+            try {
+                const auto progress = [this, generation](double fraction) {
+                    QMetaObject::invokeMethod(
+                        this, [this, generation, fraction] { OnProgress(generation, fraction); },
+                        Qt::QueuedConnection);
+                };
+                result = std::make_shared<analysis::ToleranceStudy>(analysis::RunToleranceStudy(
+                    *study, design, spec, targetDb, progress, &raw->cancel));
+            } catch (const std::exception& error) {
+                failure = QString::fromUtf8(error.what());
+            }
+            QMetaObject::invokeMethod(
+                this, [this, generation, result, failure] { OnEnded(generation, result, failure); },
+                Qt::QueuedConnection);
+        });
+    m_runs.push_back(std::move(run));
+}
+
+void CToleranceRunner::Cancel()
+{
+    for (const auto& run : m_runs)
+        if (run->generation == m_generation)
+            run->cancel = true;
+}
+
+void CToleranceRunner::Stop()
+{
+    for (const auto& run : m_runs)
+        run->cancel = true;
+    for (const auto& run : m_runs)
+        if (run->thread.joinable())
+            run->thread.join();
+    m_runs.clear();
+    // Calls already queued by the threads find a generation that is over.
+    ++m_generation;
+    m_running = false;
+}
+
+void CToleranceRunner::OnProgress(unsigned generation, double fraction)
+{
+    if (generation == m_generation && m_running)
+        emit Progress(fraction);
+}
+
+void CToleranceRunner::OnEnded(unsigned generation,
+                               const std::shared_ptr<analysis::ToleranceStudy>& result,
+                               const QString& failure)
+{
+    Reap(generation);
+    if (generation != m_generation || !m_running)
+        return;
+    m_running = false;
+    if (result)
+        emit Finished(*result);
+    else
+        emit Failed(failure);
+}
+
+void CToleranceRunner::Reap(unsigned generation)
+{
+    for (auto it = m_runs.begin(); it != m_runs.end(); ++it)
+        if ((*it)->generation == generation) {
+            // The thread's last act was to queue this call: it ends at once.
+            if ((*it)->thread.joinable())
+                (*it)->thread.join();
+            m_runs.erase(it);
+            return;
+        }
+}
+
+} // namespace analysis_window
