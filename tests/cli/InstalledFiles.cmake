@@ -15,4 +15,5 @@ set(INSTALLED_FILES
   share/doc/quadrature/copyright
   share/quadrature/help/index.html
   share/quadrature/help/manual.css
-  share/quadrature/help/screenshot.png)
+  share/quadrature/help/screenshot.png
+  share/quadrature/help/analysis.png)
