@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window, driven headless as a user would: opened from the
 // calculator's menu, following its calculations, changed through its
-// controls; its Monte-Carlo run against the library's own, cancelled,
-// restarted and stopped; its table, readout, help and exports.
+// controls, in either form of the network; its Monte-Carlo run against the
+// library's own, cancelled, restarted and stopped; its table, readout, help
+// and exports.
 #include "AnalysisWindow.h"
 #include "AnalysisLink.h"
 #include "ChartView.h"
@@ -54,6 +55,10 @@ const QString kEndlessTrials = QStringLiteral("1000000");
 
 // The band and capacitor the calculator starts with.
 constexpr AnalysedDesign kStartDesign{4, 300.0, 3000.0, 22.0};
+
+// The all-pass form in the topology combo.
+const QString kAllpassItem = QStringLiteral("Две цепочки фазовращателей (ОУ)");
+const QString kPolyphaseItem = QStringLiteral("Полифазная RC-цепь");
 
 // IEC 60063: the E12 values of one decade.
 const std::set<int> kE12Mantissas{10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
@@ -197,6 +202,34 @@ private:
         spec.threads = 1;
         return analysis::RunToleranceStudy(*window->CurrentStudy(), window->CurrentRequest().design,
                                            spec, window->CurrentChoices().targetDb);
+    }
+
+    // The all-pass run the library gives for what the window shows, on one
+    // thread.
+    static analysis::ToleranceStudy AllpassLibraryRun(const CAnalysisWindow* window)
+    {
+        analysis::ToleranceSpec spec = analysis_window::ToleranceSpecOf(window->CurrentChoices());
+        spec.threads = 1;
+        return analysis::RunAllpassToleranceStudy(*window->CurrentAllpassStudy(),
+                                                  window->CurrentAllpassRequest().design, spec,
+                                                  window->CurrentChoices().targetDb);
+    }
+
+    static QStringList Headers(CAnalysisWindow* window)
+    {
+        QStringList headers;
+        auto* table = Find<QTableWidget>(window, "parts");
+        for (int column = 0; column < table->columnCount(); ++column)
+            headers.append(table->horizontalHeaderItem(column)->text());
+        return headers;
+    }
+
+    static QAction* ExportAction(CAnalysisWindow* window, const QString& itemStart)
+    {
+        for (QAction* action : Find<QPushButton>(window, "export")->menu()->actions())
+            if (action->text().remove(QLatin1Char('&')).startsWith(itemStart))
+                return action;
+        return nullptr;
     }
 
     static void ExpectSameRun(const analysis::ToleranceResult& shown,
@@ -623,6 +656,160 @@ private slots:
         QCOMPARE(view->ReadoutAt(QPoint(0, 0)), QString()); // outside the plot
     }
 
+    void allpassFormListsChainsAndPolesAndItsSummary()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        Choose(window, "resistorSeries", "Точные значения");
+        Choose(window, "topology", kAllpassItem);
+        QCOMPARE(window->CurrentChoices().topology, analysis_window::Topology::Allpass);
+        QVERIFY(window->CurrentAllpassStudy() != nullptr);
+        QVERIFY(window->CurrentStudy() == nullptr);
+
+        QCOMPARE(Headers(window).at(1), QString("Цепочка"));
+        QVERIFY(Headers(window).at(2).startsWith("Полюс"));
+        // p_n = fLow sc(u_n, k') for 300-3000 Hz, M = 4, by mpmath at 50 digits
+        // (ellipk, ellipfun); the table shows two decimals.
+        struct Pole
+        {
+            const char* chain;
+            double hz;
+        };
+        const Pole poles[] = {{"A", 143.62540266473127},
+                              {"B", 566.38431286498003},
+                              {"A", 1589.0270608793333},
+                              {"B", 6266.3009697587742}};
+        QCOMPARE(Find<QTableWidget>(window, "parts")->rowCount(), 4);
+        std::vector<double> shown;
+        for (int row = 0; row < 4; ++row) {
+            QCOMPARE(Cell(window, row, 0), QString::number(row + 1));
+            QCOMPARE(Cell(window, row, 1), QString(poles[row].chain));
+            shown.push_back(Number(Cell(window, row, 2)));
+            QVERIFY2(std::fabs(shown.back() - poles[row].hz) < 0.1,
+                     qPrintable(QString("expected %1, shown %2")
+                                    .arg(poles[row].hz, 0, 'g', 17)
+                                    .arg(Cell(window, row, 2))));
+            QCOMPARE(Cell(window, row, 7), QString("0,000")); // exact parts
+        }
+        // The pairs multiply to fLow fHigh, to the table's two decimals.
+        QVERIFY(std::fabs(shown[0] * shown[3] / (300.0 * 3000.0) - 1.0) < 1e-4);
+        QVERIFY(std::fabs(shown[1] * shown[2] / (300.0 * 3000.0) - 1.0) < 1e-4);
+
+        // M all-pass sections reject as M polyphase sections: 40,4 dB for
+        // 300-3000 Hz, 4 sections, in the manual's table; 5 for 41 dB.
+        QCOMPARE(SummaryValue(window, "Подавление расчётной цепи"), QString("40,4 дБ"));
+        QVERIFY(SummaryValue(window, "Подавление цепи из деталей").startsWith("40,4 дБ"));
+        TypeInto(window, "targetDb", "41");
+        QCOMPARE(SummaryValue(window, "Наименьшее число секций"), QString("5"));
+
+        // Chain A of ideal all-pass sections passes every frequency at 0 dB.
+        Find<QTabWidget>(window, "charts")->setCurrentIndex(1);
+        QXYSeries* gain = nullptr;
+        for (QAbstractSeries* series : window->ChartViews().at(1)->chart()->series())
+            if (series->name() == QStringLiteral("Из деталей"))
+                gain = qobject_cast<QXYSeries*>(series);
+        QVERIFY(gain != nullptr && gain->count() > 0);
+        for (int i = 0; i < gain->count(); ++i)
+            QVERIFY2(std::fabs(gain->at(i).y()) < 1e-9,
+                     qPrintable(QString::number(gain->at(i).y(), 'g', 17)));
+    }
+
+    void allpassFormDisablesWhatDoesNotApplyAndSaysWhy()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        QVERIFY(!Find<QLineEdit>(window, "gainOhm")->isEnabled());
+        QVERIFY(!Find<QLineEdit>(window, "gainOhm")->toolTip().isEmpty());
+        Choose(window, "topology", kAllpassItem);
+        for (const char* name : {"sourceOhm", "loadOhm", "loadNf", "order", "matched"}) {
+            auto* control = Find<QWidget>(window, name);
+            QVERIFY2(!control->isEnabled(), name);
+            QVERIFY2(!control->toolTip().isEmpty(), name);
+        }
+        QVERIFY(Find<QLineEdit>(window, "gainOhm")->isEnabled());
+        QVERIFY(Find<QLineEdit>(window, "gainOhm")->toolTip().isEmpty());
+        for (const QString& item :
+             {QStringLiteral("Список соединений SPICE"), QStringLiteral("Спецификация деталей")}) {
+            QAction* action = ExportAction(window, item);
+            QVERIFY(action != nullptr && !action->isEnabled() && !action->toolTip().isEmpty());
+        }
+
+        // R_g judged beside its field like the others.
+        auto* message = window->findChild<QLabel*>("gainOhmMessage");
+        TypeInto(window, "gainOhm", "0");
+        QVERIFY(message->isVisible());
+        QCOMPARE(Find<QLineEdit>(window, "gainOhm")->accessibleDescription(), message->text());
+        TypeInto(window, "gainOhm", "4700");
+        QVERIFY(message->isHidden());
+        QCOMPARE(window->CurrentAllpassRequest().gainOhm, 4700.0);
+        QVERIFY(m_pRecorder->messages.empty());
+
+        // A refused Rs cannot hold up the chains, which do not read it.
+        Choose(window, "topology", kPolyphaseItem);
+        TypeInto(window, "sourceOhm", "-1");
+        Choose(window, "topology", kAllpassItem);
+        QVERIFY(window->findChild<QLabel*>("sourceOhmMessage")->isHidden());
+        QVERIFY(window->CurrentAllpassStudy() != nullptr);
+
+        // The response and the charts are written for the chains too.
+        const QString path = ExportThroughMenu(window, "Отклик", "allpass-response.csv");
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll().toStdString(),
+                 exports::ResponseCsv(window->CurrentAllpassStudy()->response));
+        QVERIFY(m_pRecorder->messages.empty());
+    }
+
+    void allpassMonteCarloGivesTheLibrarysNumbers()
+    {
+        CAnalysisWindow* window = OpenWindow({6, 200.0, 4000.0, 22.0});
+        QVERIFY(window != nullptr);
+        Choose(window, "topology", kAllpassItem);
+        TypeInto(window, "trials", "3000");
+        QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Finished, kRunTimeoutMs);
+        QVERIFY(window->Tolerance().has_value());
+        const analysis::ToleranceStudy library = AllpassLibraryRun(window);
+        ExpectSameRun(window->Tolerance()->result, library.result);
+        QCOMPARE(window->Tolerance()->estimateDb, library.estimateDb);
+        QVERIFY(library.estimateDb.has_value()); // independent parts: an estimate
+        QCOMPARE(SummaryValue(window, "Монте-Карло"), QString("3000 испытаний"));
+
+        // Cancelled as the ring's run is.
+        TypeInto(window, "trials", kEndlessTrials);
+        QVERIFY(WaitUntilRunning(window));
+        QTest::mouseClick(Find<QPushButton>(window, "cancel"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Stopped, kRunTimeoutMs);
+        QVERIFY(window->Tolerance()->result.cancelled);
+    }
+
+    void switchingBackRestoresThePolyphaseView()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        const analysis_window::TextTable parts = window->PartsTable();
+        const QStringList headers = Headers(window);
+        std::vector<analysis_window::SummaryRow> summary = window->SummaryRows();
+
+        Choose(window, "topology", kAllpassItem);
+        QVERIFY(Headers(window) != headers);
+        Choose(window, "topology", kPolyphaseItem);
+        QVERIFY(window->CurrentStudy() != nullptr);
+        QVERIFY(window->CurrentAllpassStudy() == nullptr);
+        QCOMPARE(Headers(window), headers);
+        QVERIFY(window->PartsTable().rows == parts.rows);
+        const std::vector<analysis_window::SummaryRow>& now = window->SummaryRows();
+        QCOMPARE(now.size(), summary.size());
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            QCOMPARE(now[i].label, summary[i].label);
+            if (now[i].label != "Монте-Карло") // the run may stand elsewhere
+                QCOMPARE(now[i].value, summary[i].value);
+        }
+        for (const char* name : {"sourceOhm", "loadOhm", "loadNf", "order", "matched"})
+            QVERIFY2(Find<QWidget>(window, name)->isEnabled(), name);
+        QVERIFY(ExportAction(window, "Список соединений SPICE")->isEnabled());
+        QVERIFY(ExportAction(window, "Спецификация деталей")->isEnabled());
+    }
+
     void f1OpensTheManualAtTheAnalysisSection()
     {
         std::vector<QUrl> opened;
@@ -642,14 +829,32 @@ private slots:
         // The manual has that section.
         QFile manual(opened[0].toLocalFile());
         QVERIFY(manual.open(QIODevice::ReadOnly));
-        QVERIFY(manual.readAll().contains("<section id=\"analysis\">"));
+        const QByteArray text = manual.readAll();
+        QVERIFY(text.contains("<section id=\"analysis\">"));
+
+        // With the all-pass chains chosen, at their own section.
+        Choose(window, "topology", kAllpassItem);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F1);
+        QCOMPARE(opened.size(), std::size_t{2});
+        QCOMPARE(opened[1].fragment(), QString("allpass"));
+        QVERIFY(text.contains("<section id=\"allpass\">"));
+    }
+
+    void everyControlIsNamedAndReachedByTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("topology");
+        QTest::newRow("polyphase") << kPolyphaseItem;
+        QTest::newRow("all-pass") << kAllpassItem;
     }
 
     void everyControlIsNamedAndReachedByTheKeyboard()
     {
+        QFETCH(QString, topology);
         CAnalysisWindow* window = OpenWindow();
         QVERIFY(window != nullptr);
         QVERIFY(QTest::qWaitForWindowActive(window));
+        Choose(window, "topology", topology);
         // Settled, so that the cancel button keeps its state while tabbing.
         TypeInto(window, "trials", "100");
         QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Finished, kRunTimeoutMs);
@@ -659,7 +864,7 @@ private slots:
                 qobject_cast<QCheckBox*>(widget) || qobject_cast<QPushButton*>(widget) ||
                 qobject_cast<QTableWidget*>(widget) || qobject_cast<QTabWidget*>(widget))
                 controls.push_back(widget);
-        QCOMPARE(controls.size(), std::size_t{19});
+        QCOMPARE(controls.size(), std::size_t{21});
 
         // Tab from the first control round the whole window.
         std::set<QWidget*> reached;

@@ -63,6 +63,8 @@ const JudgedCase kTolerance{
     "tolerance", [](std::string_view t, std::string& m) { return Plain(JudgeTolerancePct(t), m); }};
 const JudgedCase kTrials{
     "trials", [](std::string_view t, std::string& m) { return Trials(JudgeTrials(t), m); }};
+const JudgedCase kGain{
+    "Rg", [](std::string_view t, std::string& m) { return Plain(JudgeGainOhm(t), m); }};
 const JudgedCase kTarget{
     "target", [](std::string_view t, std::string& m) { return Optional(JudgeTargetDb(t), m); }};
 
@@ -96,6 +98,12 @@ const TextCase kTextCases[] = {
     {&kLoadNf, "0", std::nullopt}, // no capacitor is a blank field, not 0 nF
     {&kLoadNf, "1e6", 1e6},
     {&kLoadNf, "1.000001e6", std::nullopt},
+    {&kGain, "10000", 10000.0},
+    {&kGain, "1e9", 1e9},          // the upper limit
+    {&kGain, "0", std::nullopt},   // a short circuit is no gain resistor
+    {&kGain, "1e-3", 1e-3},        // anything above 0
+    {&kGain, "", std::nullopt},    // R_g has no "none"
+    {&kGain, "2e9", std::nullopt}, // above the upper limit
     {&kTolerance, "0", 0.0},
     {&kTolerance, "50", 50.0},
     {&kTolerance, "50.001", std::nullopt},
@@ -214,6 +222,36 @@ TEST(PartsTable, OneRowPerSectionAndTabSeparatedText)
     EXPECT_NE(text.find("\n1\t213,45\t33890,5\t34000\t22\t212,77\t-0,321\n"), std::string::npos);
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+}
+
+TEST(PartsTable, AllpassRowsNameTheirChainAfterTheSection)
+{
+    analysis::AllpassPartsFit fit;
+    analysis::AllpassFittedSection first;
+    first.section = 1;
+    first.exactHz = 143.6254;
+    first.exactOhm = 50370.3;
+    first.resistor = {49900.0, {49900.0}, analysis::Joined::Single};
+    first.capacitorFarad = 22e-9;
+    first.builtHz = 144.975;
+    first.errorPct = 0.9384;
+    first.chain = analysis::Chain::A;
+    analysis::AllpassFittedSection second = first;
+    second.section = 2;
+    second.resistor = {12800.0, {12000.0, 800.0}, analysis::Joined::Series};
+    second.chain = analysis::Chain::B;
+    fit.sections = {first, second};
+
+    const TextTable table = PartsTableOf(fit, ",");
+    ASSERT_EQ(table.headers.size(), 8u);
+    EXPECT_EQ(table.headers[1], "Цепочка");
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0], (std::vector<std::string>{"1", "A", "143,62", "50370,3", "49900", "22",
+                                                       "144,97", "0,938"})); // cut, as the ring's
+    EXPECT_EQ(table.rows[1][1], "B");
+    EXPECT_EQ(table.rows[1][4], "12000 + 800");
+    for (const auto& row : table.rows)
+        EXPECT_EQ(row.size(), table.headers.size());
 }
 
 TEST(Summary, FiguresCutToOneDecimalAndTheRunsState)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The analysis window's exports: the netlist, the BOM and the response as
-// quadrature-calc writes them, and the chart in view as a picture.
+// The analysis window's exports: the netlist, the BOM (of the polyphase ring)
+// and the response as quadrature-calc writes them, and the chart in view as a
+// picture.
 #include "AnalysisWindow.h"
 
 #include "ChartImage.h"
@@ -25,7 +26,7 @@ void CAnalysisWindow::SaveExport(const QString& title, const QString& suggestedN
                                  const QString& filter,
                                  const std::function<std::string(const QString& path)>& content)
 {
-    if (!m_study)
+    if (!HaveAnalysis())
         return;
     const QString path = ChooseSaveFile(this, title, suggestedName, filter);
     if (path.isEmpty())
@@ -40,6 +41,8 @@ void CAnalysisWindow::SaveExport(const QString& title, const QString& suggestedN
 
 void CAnalysisWindow::ExportNetlist()
 {
+    if (!m_study)
+        return;
     SaveExport(QStringLiteral("Сохранить список соединений SPICE"),
                QStringLiteral("quadrature.cir"),
                QStringLiteral("Список соединений SPICE (*.cir *.sp);;Все файлы (*)"),
@@ -48,6 +51,8 @@ void CAnalysisWindow::ExportNetlist()
 
 void CAnalysisWindow::ExportBom()
 {
+    if (!m_study)
+        return;
     SaveExport(QStringLiteral("Сохранить спецификацию деталей"),
                QStringLiteral("quadrature-bom.csv"), kCsvFilter, [this](const QString&) {
                    return exports::BomCsv(m_request, *m_study, ToleranceSpecOf(m_choices));
@@ -58,13 +63,13 @@ void CAnalysisWindow::ExportResponse()
 {
     SaveExport(QStringLiteral("Сохранить отклик"), QStringLiteral("quadrature-response.csv"),
                kCsvFilter,
-               [this](const QString&) { return exports::ResponseCsv(m_study->response); });
+               [this](const QString&) { return exports::ResponseCsv(*Shown().response); });
 }
 
 void CAnalysisWindow::ExportChart()
 {
     auto* view = qobject_cast<CChartView*>(m_pTabs->currentWidget());
-    if (view == nullptr || !m_study)
+    if (view == nullptr || !HaveAnalysis())
         return;
     SaveExport(QStringLiteral("Сохранить график"), QStringLiteral("quadrature-chart.png"),
                QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"),

@@ -39,7 +39,11 @@ using namespace analysis_window;
 
 namespace {
 
+// The manual's sections on the window and on the all-pass chains.
 const QString kHelpSection = QStringLiteral("analysis");
+const QString kAllpassHelpSection = QStringLiteral("allpass");
+const QString kPolyphaseOnlyExport =
+    QStringLiteral("Составляется только для полифазной RC-цепи, не для цепочек на ОУ.");
 constexpr QSize kStartSize(1280, 860);
 constexpr int kProgressSteps = 1000;
 // The chart tabs, in order.
@@ -99,8 +103,10 @@ CAnalysisWindow::CAnalysisWindow(QWidget* parent)
     connect(m_pChoices, &CChoicesPanel::Changed, this, &CAnalysisWindow::Refresh);
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this,
-            [this] { framework::LaunchHelp(this, kHelpSection); });
+    connect(help, &QShortcut::activated, this, [this] {
+        framework::LaunchHelp(this, m_choices.topology == Topology::Allpass ? kAllpassHelpSection
+                                                                            : kHelpSection);
+    });
 }
 
 CAnalysisWindow::~CAnalysisWindow()
@@ -240,10 +246,11 @@ QWidget* CAnalysisWindow::BuildRunRow()
     m_pExport->setObjectName(QStringLiteral("export"));
     m_pExport->setEnabled(false);
     auto* menu = new QMenu(m_pExport);
-    menu->addAction(QStringLiteral("Список соединений &SPICE..."), this,
-                    &CAnalysisWindow::ExportNetlist);
-    menu->addAction(QStringLiteral("&Спецификация деталей (BOM, CSV)..."), this,
-                    &CAnalysisWindow::ExportBom);
+    menu->setToolTipsVisible(true); // they say why an item is disabled
+    m_pNetlistAction = menu->addAction(QStringLiteral("Список соединений &SPICE..."), this,
+                                       &CAnalysisWindow::ExportNetlist);
+    m_pBomAction = menu->addAction(QStringLiteral("&Спецификация деталей (BOM, CSV)..."), this,
+                                   &CAnalysisWindow::ExportBom);
     menu->addAction(QStringLiteral("&График (PNG или SVG)..."), this,
                     &CAnalysisWindow::ExportChart);
     menu->addAction(QStringLiteral("&Отклик (CSV)..."), this, &CAnalysisWindow::ExportResponse);
@@ -270,24 +277,18 @@ void CAnalysisWindow::Refresh()
     if (!m_bHaveDesign || !choices)
         return;
     m_choices = *choices;
-
-    analysis::StudyRequest request;
-    request.design = analysis::MakeDesign(m_design.sections, m_design.lowHz, m_design.highHz,
-                                          m_design.capacitanceNf);
-    request.parts = {m_choices.resistorSeries, m_choices.fit, m_choices.capacitorSeries};
-    request.order = m_choices.order;
-    request.termination = {m_choices.sourceOhm, m_choices.loadOhm, m_choices.loadFarad};
-    request.targetDb = m_choices.targetDb;
     try {
-        m_study = std::make_shared<const analysis::Study>(analysis::RunStudy(request));
+        if (m_choices.topology == Topology::Allpass)
+            RunAllpass();
+        else
+            RunPolyphase();
     } catch (const std::exception& error) {
         StopTolerance();
         SetStatus(QStringLiteral("Цепь не рассчитана: ") + QString::fromUtf8(error.what()));
         return;
     }
-    m_request = std::move(request);
     m_pExport->setEnabled(true);
-    m_estimateDb = analysis::ToleranceEstimateDb(*m_study, ToleranceSpecOf(m_choices));
+    ShowExportsForTopology();
     m_tolerance.reset();
     SetStatus({});
     ShowStudy();
@@ -299,14 +300,65 @@ void CAnalysisWindow::Refresh()
     emit AnalysisShown();
 }
 
+void CAnalysisWindow::RunPolyphase()
+{
+    analysis::StudyRequest request;
+    request.design = analysis::MakeDesign(m_design.sections, m_design.lowHz, m_design.highHz,
+                                          m_design.capacitanceNf);
+    request.parts = {m_choices.resistorSeries, m_choices.fit, m_choices.capacitorSeries};
+    request.order = m_choices.order;
+    request.termination = {m_choices.sourceOhm, m_choices.loadOhm, m_choices.loadFarad};
+    request.targetDb = m_choices.targetDb;
+    m_study = std::make_shared<const analysis::Study>(analysis::RunStudy(request));
+    m_request = std::move(request);
+    m_allpassStudy.reset();
+    m_estimateDb = analysis::ToleranceEstimateDb(*m_study, ToleranceSpecOf(m_choices));
+}
+
+void CAnalysisWindow::RunAllpass()
+{
+    analysis::AllpassStudyRequest request;
+    request.design = analysis::MakeAllpassDesign(m_design.sections, m_design.lowHz, m_design.highHz,
+                                                 m_design.capacitanceNf);
+    request.gainOhm = m_choices.gainOhm;
+    request.parts = {m_choices.resistorSeries, m_choices.fit, m_choices.capacitorSeries};
+    request.targetDb = m_choices.targetDb;
+    m_allpassStudy =
+        std::make_shared<const analysis::AllpassStudy>(analysis::RunAllpassStudy(request));
+    m_allpassRequest = std::move(request);
+    m_study.reset();
+    m_estimateDb = analysis::AllpassToleranceEstimateDb(*m_allpassStudy, m_allpassRequest.design,
+                                                        ToleranceSpecOf(m_choices));
+}
+
+CAnalysisWindow::ShownStudy CAnalysisWindow::Shown() const
+{
+    const auto of = [](const auto& study, double lowHz, double highHz) {
+        return ShownStudy{lowHz,         highHz,          study.designDb,   study.fit.minimum,
+                          &study.design, &study.response, study.minSections};
+    };
+    if (m_allpassStudy)
+        return of(*m_allpassStudy, m_allpassRequest.design.lowHz, m_allpassRequest.design.highHz);
+    return of(*m_study, m_request.design.lowHz, m_request.design.highHz);
+}
+
+void CAnalysisWindow::ShowExportsForTopology()
+{
+    const bool polyphase = m_study != nullptr;
+    for (QAction* action : {m_pNetlistAction, m_pBomAction}) {
+        action->setEnabled(polyphase);
+        action->setToolTip(polyphase ? QString() : kPolyphaseOnlyExport);
+    }
+}
+
 void CAnalysisWindow::ShowStudy()
 {
-    const analysis::Study& study = *m_study;
+    const ShownStudy study = Shown();
     m_rejection = {};
-    m_rejection.lowHz = m_request.design.lowHz;
-    m_rejection.highHz = m_request.design.highHz;
-    m_rejection.design = Curve(study.design, &analysis::ResponsePoint::rejectionDb);
-    m_rejection.built = Curve(study.response, &analysis::ResponsePoint::rejectionDb);
+    m_rejection.lowHz = study.lowHz;
+    m_rejection.highHz = study.highHz;
+    m_rejection.design = Curve(*study.design, &analysis::ResponsePoint::rejectionDb);
+    m_rejection.built = Curve(*study.response, &analysis::ResponsePoint::rejectionDb);
     m_rejection.targetDb = m_choices.targetDb;
     m_staleCharts.set();
     ShowCurrentChart();
@@ -319,12 +371,12 @@ void CAnalysisWindow::ShowCurrentChart()
     // and texts is most of what a change costs. The others follow when their
     // tab is chosen.
     const int current = m_pTabs->currentIndex();
-    if (!m_study || current < 0 || !m_staleCharts.test(static_cast<std::size_t>(current)))
+    if (!HaveAnalysis() || current < 0 || !m_staleCharts.test(static_cast<std::size_t>(current)))
         return;
     m_staleCharts.reset(static_cast<std::size_t>(current));
-    const analysis::Study& study = *m_study;
-    const double lowHz = m_request.design.lowHz;
-    const double highHz = m_request.design.highHz;
+    const ShownStudy study = Shown();
+    const double lowHz = study.lowHz;
+    const double highHz = study.highHz;
     switch (current) {
     case kRejectionTab:
         m_rejection.p50.clear();
@@ -338,12 +390,12 @@ void CAnalysisWindow::ShowCurrentChart()
         break;
     case kTransferTab:
         m_pTransferChart->Show(lowHz, highHz,
-                               Curve(study.response, &analysis::ResponsePoint::gainDb));
+                               Curve(*study.response, &analysis::ResponsePoint::gainDb));
         break;
     case kPhaseTab:
         m_pPhaseChart->Show(lowHz, highHz,
-                            Curve(study.response, &analysis::ResponsePoint::phaseErrorDeg),
-                            Curve(study.response, &analysis::ResponsePoint::amplitudeErrorDb));
+                            Curve(*study.response, &analysis::ResponsePoint::phaseErrorDeg),
+                            Curve(*study.response, &analysis::ResponsePoint::amplitudeErrorDb));
         break;
     case kSectionsTab:
         m_pSectionChart->Show(lowHz, highHz, m_design.sections, m_choices.targetDb,
@@ -356,7 +408,8 @@ void CAnalysisWindow::ShowCurrentChart()
 
 void CAnalysisWindow::ShowParts()
 {
-    m_parts = PartsTableOf(m_study->fit, m_separator);
+    m_parts = m_allpassStudy ? PartsTableOf(m_allpassStudy->fit, m_separator)
+                             : PartsTableOf(m_study->fit, m_separator);
     QStringList headers;
     for (const std::string& header : m_parts.headers)
         headers.append(QString::fromStdString(header));
@@ -367,13 +420,13 @@ void CAnalysisWindow::ShowParts()
 
 void CAnalysisWindow::ShowSummary()
 {
-    if (!m_study)
+    if (!HaveAnalysis())
         return;
-    const analysis::Study& study = *m_study;
+    const ShownStudy study = Shown();
     SummaryFacts facts;
     facts.designDb = study.designDb;
-    facts.builtDb = study.fit.minimum.db;
-    facts.builtHz = study.fit.minimum.hz;
+    facts.builtDb = study.built.db;
+    facts.builtHz = study.built.hz;
     facts.matched = m_choices.matched;
     facts.estimateDb = m_estimateDb;
     facts.targetDb = m_choices.targetDb;
@@ -393,7 +446,19 @@ void CAnalysisWindow::StartTolerance()
 {
     m_tolerance.reset();
     m_stage = ToleranceStage::Running;
-    m_pRunner->Start(m_study, m_request.design, ToleranceSpecOf(m_choices), m_choices.targetDb);
+    const analysis::ToleranceSpec spec = ToleranceSpecOf(m_choices);
+    const std::optional<double> targetDb = m_choices.targetDb;
+    if (m_allpassStudy)
+        m_pRunner->Start([study = m_allpassStudy, design = m_allpassRequest.design, spec,
+                          targetDb](const auto& progress, const std::atomic<bool>* cancel) {
+            return analysis::RunAllpassToleranceStudy(*study, design, spec, targetDb, progress,
+                                                      cancel);
+        });
+    else
+        m_pRunner->Start([study = m_study, design = m_request.design, spec,
+                          targetDb](const auto& progress, const std::atomic<bool>* cancel) {
+            return analysis::RunToleranceStudy(*study, design, spec, targetDb, progress, cancel);
+        });
     ShowToleranceRunning(true);
 }
 
@@ -445,7 +510,7 @@ void CAnalysisWindow::SetStatus(const QString& text)
 void CAnalysisWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_study && m_stage == ToleranceStage::Waiting) {
+    if (HaveAnalysis() && m_stage == ToleranceStage::Waiting) {
         StartTolerance();
         ShowSummary();
     }

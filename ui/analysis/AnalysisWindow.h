@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The analysis window: the network the user will build from a design. The
-// choices on the left; the charts, the parts table and the summary on the
+// The analysis window: the network the user will build from a design, as a
+// polyphase ring or as two chains of op-amp all-pass sections. The choices on
+// the left; the charts, the parts table and the summary on the
 // right. A change updates the nominal figures at once, on this thread, and
 // starts the tolerance run again on a worker thread, with its progress below
 // the charts; hiding or closing the window stops the run.
 #pragma once
 
+#include "AllpassStudy.h"
 #include "AnalysisChoices.h"
 #include "AnalysisWindowApi.h"
 #include "PartsTable.h"
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -49,11 +52,14 @@ public:
     void FollowDesign(const AnalysedDesign& design) override;
 
     // What is shown: the design followed, the study of it (null before the
-    // first design with accepted choices), the choices it was made with and
-    // the latest tolerance run.
+    // first design with accepted choices; the polyphase one is null while the
+    // all-pass chains are shown, and the other way round), the choices it was
+    // made with and the latest tolerance run.
     const AnalysedDesign& Design() const { return m_design; }
     const analysis::Study* CurrentStudy() const { return m_study.get(); }
     const analysis::StudyRequest& CurrentRequest() const { return m_request; }
+    const analysis::AllpassStudy* CurrentAllpassStudy() const { return m_allpassStudy.get(); }
+    const analysis::AllpassStudyRequest& CurrentAllpassRequest() const { return m_allpassRequest; }
     const analysis_window::AnalysisChoices& CurrentChoices() const { return m_choices; }
     analysis_window::ToleranceStage Stage() const { return m_stage; }
     const std::optional<analysis::ToleranceStudy>& Tolerance() const { return m_tolerance; }
@@ -68,7 +74,9 @@ public:
 
     // The exports, as the Export menu runs them, through the same code as
     // quadrature-calc: each asks where to save (SaveDialog.h) and replaces the
-    // file as a whole; a failure is reported in a message box.
+    // file as a whole; a failure is reported in a message box. The netlist
+    // and the BOM are the polyphase ring's; for the all-pass chains their
+    // menu items are disabled.
     void ExportNetlist();
     void ExportBom();
     void ExportChart(); // the chart in view, PNG or SVG by the file's name
@@ -88,6 +96,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The figures both forms of the network have, of the study shown.
+    struct ShownStudy
+    {
+        double lowHz = 0.0;
+        double highHz = 0.0;
+        double designDb = 0.0;
+        analysis::RejectionMinimum built;
+        const std::vector<analysis::ResponsePoint>* design = nullptr;
+        const std::vector<analysis::ResponsePoint>* response = nullptr;
+        std::optional<int> minSections;
+    };
+
     void BuildLayout();
     QWidget* BuildChartsArea();
     QWidget* BuildPartsArea();
@@ -97,6 +117,13 @@ private:
     // Runs the nominal analysis of the design with the choices, when every
     // choice is accepted, and starts the tolerance run.
     void Refresh();
+    // The study of the design in each form with m_choices; throw what the
+    // library throws.
+    void RunPolyphase();
+    void RunAllpass();
+    bool HaveAnalysis() const { return m_study || m_allpassStudy; }
+    ShownStudy Shown() const;
+    void ShowExportsForTopology();
     void ShowStudy();
     void ShowParts();
     void ShowSummary();
@@ -118,6 +145,8 @@ private:
     analysis_window::AnalysisChoices m_choices;
     analysis::StudyRequest m_request;
     std::shared_ptr<const analysis::Study> m_study;
+    analysis::AllpassStudyRequest m_allpassRequest;
+    std::shared_ptr<const analysis::AllpassStudy> m_allpassStudy;
     std::optional<double> m_estimateDb;
     analysis_window::ToleranceStage m_stage = analysis_window::ToleranceStage::Waiting;
     std::optional<analysis::ToleranceStudy> m_tolerance;
@@ -140,5 +169,7 @@ private:
     QProgressBar* m_pProgress = nullptr;
     QPushButton* m_pCancel = nullptr;
     QPushButton* m_pExport = nullptr;
+    QAction* m_pNetlistAction = nullptr;
+    QAction* m_pBomAction = nullptr;
     analysis_window::CToleranceRunner* m_pRunner = nullptr;
 };

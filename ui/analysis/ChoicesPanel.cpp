@@ -14,11 +14,13 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace analysis_window {
 
 namespace {
 
+constexpr Topology kTopologies[] = {Topology::Polyphase, Topology::Allpass};
 constexpr analysis::ResistorFit kFits[] = {
     analysis::ResistorFit::Nearest, analysis::ResistorFit::Best, analysis::ResistorFit::Pairs};
 constexpr analysis::SectionOrder kOrders[] = {analysis::SectionOrder::Ascending,
@@ -77,6 +79,30 @@ std::string Text(const QLineEdit* edit)
     return edit->text().toStdString();
 }
 
+std::optional<double> Nanofarads(std::optional<double> farad)
+{
+    return farad ? std::optional<double>(*farad / kFaradPerNanofarad) : std::nullopt;
+}
+
+// Why a control does nothing for the all-pass chains.
+const QString kBufferedWhy =
+    QStringLiteral("Не действует для цепочек на ОУ: операционные усилители развязывают вход "
+                   "и выходы, источник и нагрузка на отклик не влияют.");
+const QString kOrderWhy = QStringLiteral(
+    "Не действует для цепочек на ОУ: каждая секция развязана усилителем, порядок не важен.");
+const QString kMatchedWhy = QStringLiteral(
+    "Не действует для цепочек на ОУ: у каждой секции свои детали, подбирать их в комплекты "
+    "не нужно — все детали считаются независимыми.");
+const QString kGainWhy =
+    QStringLiteral("Только для цепочек фазовращателей на ОУ: в полифазной RC-цепи усилителей нет.");
+
+// Enables a control, or disables it with the reason as its tooltip.
+void Applies(QWidget* control, bool applies, const QString& whyNot)
+{
+    control->setEnabled(applies);
+    control->setToolTip(applies ? QString() : whyNot);
+}
+
 // A label's text without its access-key marks, for the accessible name.
 QString Plain(const QString& label)
 {
@@ -98,6 +124,12 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
         return form;
     };
 
+    QFormLayout* form = group(QStringLiteral("Схема"));
+    m_pTopology = AddCombo(
+        form, QStringLiteral("С&хема"), QStringLiteral("topology"),
+        {QStringLiteral("Полифазная RC-цепь"), QStringLiteral("Две цепочки фазовращателей (ОУ)")},
+        IndexOf(kTopologies, defaults.topology));
+
     QFormLayout* parts = group(QStringLiteral("Детали"));
     m_pResistorSeries = AddCombo(
         parts, QStringLiteral("Ряд &резисторов"), QStringLiteral("resistorSeries"),
@@ -117,10 +149,9 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
     m_loadOhm = AddTyped(wiring, QStringLiteral("Н&агрузка RL, Ом"), QStringLiteral("loadOhm"),
                          Typed(defaults.loadOhm), QStringLiteral("нет"));
     m_loadNf = AddTyped(wiring, QStringLiteral("На&грузка CL, нФ"), QStringLiteral("loadNf"),
-                        Typed(defaults.loadFarad
-                                  ? std::optional<double>(*defaults.loadFarad / kFaradPerNanofarad)
-                                  : std::nullopt),
-                        QStringLiteral("нет"));
+                        Typed(Nanofarads(defaults.loadFarad)), QStringLiteral("нет"));
+    m_gain = AddTyped(wiring, QStringLiteral("Резисторы &усиления Rg, Ом"),
+                      QStringLiteral("gainOhm"), Typed(defaults.gainOhm));
     m_pOrder = AddCombo(wiring, QStringLiteral("П&орядок секций"), QStringLiteral("order"),
                         {QStringLiteral("Секция 1 у входа"), QStringLiteral("Секция N у входа")},
                         IndexOf(kOrders, defaults.order));
@@ -151,6 +182,18 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
     const auto enableFit = [this] { m_pFit->setEnabled(m_pResistorSeries->currentIndex() > 0); };
     connect(m_pResistorSeries, &QComboBox::currentIndexChanged, this, enableFit);
     enableFit();
+    connect(m_pTopology, &QComboBox::currentIndexChanged, this, &CChoicesPanel::ApplyTopology);
+    ApplyTopology();
+}
+
+void CChoicesPanel::ApplyTopology()
+{
+    const bool polyphase = kTopologies[m_pTopology->currentIndex()] == Topology::Polyphase;
+    for (const TypedField* field : {&m_source, &m_loadOhm, &m_loadNf})
+        Applies(field->edit, polyphase, kBufferedWhy);
+    Applies(m_pOrder, polyphase, kOrderWhy);
+    Applies(m_pMatched, polyphase, kMatchedWhy);
+    Applies(m_gain.edit, !polyphase, kGainWhy);
 }
 
 QComboBox* CChoicesPanel::AddCombo(QFormLayout* form, const QString& label, const QString& name,
@@ -202,23 +245,42 @@ void CChoicesPanel::ShowMessage(const TypedField& field, const std::string& mess
 
 std::optional<AnalysisChoices> CChoicesPanel::Read()
 {
+    // A field the chosen form has no use for is not judged: it is disabled,
+    // so a refused value there could not be mended, and the form keeps its
+    // starting value for it.
+    const AnalysisChoices defaults;
+    const Topology topology = kTopologies[m_pTopology->currentIndex()];
+    const bool polyphase = topology == Topology::Polyphase;
     bool accepted = true;
-    const auto judge = [&accepted](const TypedField& field, auto judged) {
+    const auto judge = [&accepted](const TypedField& field, bool applies, auto judged,
+                                   auto fallback) {
+        if (!applies) {
+            ShowMessage(field, {});
+            return decltype(judged.value)(std::in_place, fallback);
+        }
         ShowMessage(field, judged.message);
         accepted = accepted && judged.value.has_value();
         return judged.value;
     };
-    const auto source = judge(m_source, JudgeSourceOhm(Text(m_source.edit)));
-    const auto loadOhm = judge(m_loadOhm, JudgeLoadOhm(Text(m_loadOhm.edit)));
-    const auto loadNf = judge(m_loadNf, JudgeLoadNf(Text(m_loadNf.edit)));
-    const auto resistorPct = judge(m_resistorPct, JudgeTolerancePct(Text(m_resistorPct.edit)));
-    const auto capacitorPct = judge(m_capacitorPct, JudgeTolerancePct(Text(m_capacitorPct.edit)));
-    const auto trials = judge(m_trials, JudgeTrials(Text(m_trials.edit)));
-    const auto target = judge(m_target, JudgeTargetDb(Text(m_target.edit)));
+    const auto source =
+        judge(m_source, polyphase, JudgeSourceOhm(Text(m_source.edit)), defaults.sourceOhm);
+    const auto loadOhm =
+        judge(m_loadOhm, polyphase, JudgeLoadOhm(Text(m_loadOhm.edit)), defaults.loadOhm);
+    const auto loadNf = judge(m_loadNf, polyphase, JudgeLoadNf(Text(m_loadNf.edit)),
+                              Nanofarads(defaults.loadFarad));
+    const auto gain = judge(m_gain, !polyphase, JudgeGainOhm(Text(m_gain.edit)), defaults.gainOhm);
+    const auto resistorPct = judge(m_resistorPct, true, JudgeTolerancePct(Text(m_resistorPct.edit)),
+                                   defaults.resistorPct);
+    const auto capacitorPct = judge(
+        m_capacitorPct, true, JudgeTolerancePct(Text(m_capacitorPct.edit)), defaults.capacitorPct);
+    const auto trials = judge(m_trials, true, JudgeTrials(Text(m_trials.edit)), defaults.trials);
+    const auto target =
+        judge(m_target, true, JudgeTargetDb(Text(m_target.edit)), defaults.targetDb);
     if (!accepted)
         return std::nullopt;
 
     AnalysisChoices choices;
+    choices.topology = topology;
     choices.resistorSeries = SeriesAt(m_pResistorSeries->currentIndex());
     choices.fit = kFits[m_pFit->currentIndex()];
     choices.capacitorSeries = SeriesAt(m_pCapacitorSeries->currentIndex());
@@ -226,10 +288,12 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
     choices.loadOhm = *loadOhm;
     choices.loadFarad =
         *loadNf ? std::optional<double>(**loadNf * kFaradPerNanofarad) : std::nullopt;
-    choices.order = kOrders[m_pOrder->currentIndex()];
+    choices.gainOhm = *gain;
+    // The chains have no order, no matched sets: the disabled controls say so.
+    choices.order = polyphase ? kOrders[m_pOrder->currentIndex()] : defaults.order;
     choices.resistorPct = *resistorPct;
     choices.capacitorPct = *capacitorPct;
-    choices.matched = m_pMatched->isChecked();
+    choices.matched = polyphase && m_pMatched->isChecked();
     choices.distribution = kDistributions[m_pDistribution->currentIndex()];
     choices.trials = *trials;
     choices.targetDb = *target;

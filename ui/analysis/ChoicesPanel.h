@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The analysis window's controls: series and fit of the parts, drive and load,
-// section order, tolerances, trials and target. Each typed value is judged as
+// The analysis window's controls: the form of the network, series and fit of
+// the parts, drive and load (or the all-pass gain resistors), section order,
+// tolerances, trials and target. Controls the chosen form has no use for are
+// disabled, with a tooltip saying why. Each typed value is judged as
 // it is typed, and what is wrong with it is shown under the field; nothing
 // modal interrupts a half-typed number.
 #pragma once
@@ -47,13 +49,17 @@ private:
     TypedField AddTyped(QFormLayout* form, const QString& label, const QString& name,
                         const QString& text, const QString& blankMeaning = {});
     static void ShowMessage(const TypedField& field, const std::string& message);
+    // Enables the controls that apply to the chosen form of the network.
+    void ApplyTopology();
 
+    QComboBox* m_pTopology = nullptr;
     QComboBox* m_pResistorSeries = nullptr;
     QComboBox* m_pFit = nullptr;
     QComboBox* m_pCapacitorSeries = nullptr;
     TypedField m_source;
     TypedField m_loadOhm;
     TypedField m_loadNf;
+    TypedField m_gain;
     QComboBox* m_pOrder = nullptr;
     TypedField m_resistorPct;
     TypedField m_capacitorPct;

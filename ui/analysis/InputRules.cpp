@@ -76,6 +76,11 @@ Judged<double> JudgeSourceOhm(std::string_view text)
     return JudgeNumber(text, {0.0, kMaxOhm, false, false});
 }
 
+Judged<double> JudgeGainOhm(std::string_view text)
+{
+    return JudgeNumber(text, {0.0, kMaxOhm, true, false});
+}
+
 JudgedOptional JudgeLoadOhm(std::string_view text)
 {
     return JudgeOptional(text, {0.0, kMaxOhm, true, true});

@@ -15,7 +15,7 @@ namespace analysis_window {
 // The limits of the typed values, those of quadrature-calc's options where
 // it has them. A tolerance of 50 % keeps every uniform draw positive and a
 // normal one (sigma = t / 3) six sigma from zero.
-inline constexpr double kMaxOhm = 1e9;           // source and load resistance
+inline constexpr double kMaxOhm = 1e9;           // source, load and gain resistance
 inline constexpr double kMaxLoadNf = 1e6;        // load capacitance, nF
 inline constexpr double kMaxTolerancePct = 50.0; // part tolerance, percent
 inline constexpr int kMinTrials = 1;
@@ -34,6 +34,8 @@ using JudgedOptional = Judged<std::optional<double>>;
 
 // Rs in ohm: 0 .. kMaxOhm (0: ideal sources).
 Judged<double> JudgeSourceOhm(std::string_view text);
+// R_g in ohm: above 0 up to kMaxOhm.
+Judged<double> JudgeGainOhm(std::string_view text);
 // RL in ohm: blank, or above 0 up to kMaxOhm.
 JudgedOptional JudgeLoadOhm(std::string_view text);
 // CL in nF: blank, or above 0 up to kMaxLoadNf.

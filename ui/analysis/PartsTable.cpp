@@ -39,6 +39,22 @@ std::string WithoutSignOfZero(std::string text, std::string_view separator)
     return text;
 }
 
+// Section, exact frequency and R, the chosen parts, the built frequency and
+// its error.
+std::vector<std::string> SectionCells(const analysis::FittedSection& section,
+                                      std::string_view separator)
+{
+    return {
+        std::to_string(section.section),
+        FormatFixed(section.exactHz, kHzDecimals, separator),
+        FormatFixed(section.exactOhm, kOhmDecimals, separator),
+        ResistorText(section.resistor, separator),
+        SignificantText(section.capacitorFarad / kFaradPerNanofarad, kValueDigits, separator),
+        FormatFixed(section.builtHz, kHzDecimals, separator),
+        WithoutSignOfZero(FormatFixed(section.errorPct, kErrorDecimals, separator), separator),
+    };
+}
+
 } // namespace
 
 TextTable PartsTableOf(const analysis::PartsFitResult& fit, std::string_view separator)
@@ -46,16 +62,20 @@ TextTable PartsTableOf(const analysis::PartsFitResult& fit, std::string_view sep
     TextTable table;
     table.headers = {"Секция",          "F расч., Гц", "R расч., Ом", "Резистор, Ом",
                      "Конденсатор, нФ", "F дет., Гц",  "Ошибка F, %"};
-    for (const analysis::FittedSection& section : fit.sections) {
-        table.rows.push_back({
-            std::to_string(section.section),
-            FormatFixed(section.exactHz, kHzDecimals, separator),
-            FormatFixed(section.exactOhm, kOhmDecimals, separator),
-            ResistorText(section.resistor, separator),
-            SignificantText(section.capacitorFarad / kFaradPerNanofarad, kValueDigits, separator),
-            FormatFixed(section.builtHz, kHzDecimals, separator),
-            WithoutSignOfZero(FormatFixed(section.errorPct, kErrorDecimals, separator), separator),
-        });
+    for (const analysis::FittedSection& section : fit.sections)
+        table.rows.push_back(SectionCells(section, separator));
+    return table;
+}
+
+TextTable PartsTableOf(const analysis::AllpassPartsFit& fit, std::string_view separator)
+{
+    TextTable table;
+    table.headers = {"Секция",       "Цепочка",         "Полюс расч., Гц", "R расч., Ом",
+                     "Резистор, Ом", "Конденсатор, нФ", "Полюс дет., Гц",  "Ошибка полюса, %"};
+    for (const analysis::AllpassFittedSection& section : fit.sections) {
+        std::vector<std::string> cells = SectionCells(section, separator);
+        cells.insert(cells.begin() + 1, std::string(1, analysis::ChainLetter(section.chain)));
+        table.rows.push_back(std::move(cells));
     }
     return table;
 }

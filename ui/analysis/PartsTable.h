@@ -4,6 +4,7 @@
 // clipboard for a spreadsheet.
 #pragma once
 
+#include "AllpassPartsFit.h"
 #include "PartsFit.h"
 
 #include <string>
@@ -22,6 +23,10 @@ struct TextTable
 // "a ∥ b" in parallel, in ohm), the capacitor in nF, the built F and its
 // error in percent. Numbers use separator as the decimal point.
 TextTable PartsTableOf(const analysis::PartsFitResult& fit, std::string_view separator);
+
+// The all-pass chains' parts: the same columns with each section's chain ("A"
+// or "B") after its number, and its pole in place of F.
+TextTable PartsTableOf(const analysis::AllpassPartsFit& fit, std::string_view separator);
 
 // The table as tab-separated text: the headers, then each row, every line
 // ended by "\n".

@@ -37,9 +37,7 @@ CToleranceRunner::~CToleranceRunner()
     Stop();
 }
 
-void CToleranceRunner::Start(std::shared_ptr<const analysis::Study> study,
-                             const analysis::Design& design, const analysis::ToleranceSpec& spec,
-                             std::optional<double> targetDb)
+void CToleranceRunner::Start(Job job)
 {
     for (const auto& run : m_runs)
         run->cancel = true;
@@ -49,29 +47,27 @@ void CToleranceRunner::Start(std::shared_ptr<const analysis::Study> study,
 
     Run* const raw = run.get();
     const unsigned generation = raw->generation;
-    // The thread owns copies of everything it reads; it reaches back only
+    // The thread owns the job and what it reads; it reaches back only
     // through queued calls, which this object's destructor outlives (it
     // joins every thread first).
-    raw->thread =
-        std::thread([this, raw, generation, study = std::move(study), design, spec, targetDb] {
-            YieldToTheInterface();
-            std::shared_ptr<analysis::ToleranceStudy> result;
-            QString failure;
-            try {
-                const auto progress = [this, generation](double fraction) {
-                    QMetaObject::invokeMethod(
-                        this, [this, generation, fraction] { OnProgress(generation, fraction); },
-                        Qt::QueuedConnection);
-                };
-                result = std::make_shared<analysis::ToleranceStudy>(analysis::RunToleranceStudy(
-                    *study, design, spec, targetDb, progress, &raw->cancel));
-            } catch (const std::exception& error) {
-                failure = QString::fromUtf8(error.what());
-            }
-            QMetaObject::invokeMethod(
-                this, [this, generation, result, failure] { OnEnded(generation, result, failure); },
-                Qt::QueuedConnection);
-        });
+    raw->thread = std::thread([this, raw, generation, job = std::move(job)] {
+        YieldToTheInterface();
+        std::shared_ptr<analysis::ToleranceStudy> result;
+        QString failure;
+        try {
+            const auto progress = [this, generation](double fraction) {
+                QMetaObject::invokeMethod(
+                    this, [this, generation, fraction] { OnProgress(generation, fraction); },
+                    Qt::QueuedConnection);
+            };
+            result = std::make_shared<analysis::ToleranceStudy>(job(progress, &raw->cancel));
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        QMetaObject::invokeMethod(
+            this, [this, generation, result, failure] { OnEnded(generation, result, failure); },
+            Qt::QueuedConnection);
+    });
     m_runs.push_back(std::move(run));
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs the tolerance study (Monte Carlo) of a built network off the interface
-// thread. Each run has its own thread and cancel flag; its progress and result
+// Runs the tolerance study (Monte Carlo) of a built network, of either form,
+// off the interface thread. Each run has its own thread and cancel flag; its progress and result
 // come back to this object's thread through queued calls, and only those of
 // the latest run are passed on, so a run that was replaced can never show its
 // figures. The worker touches no widget and no member of this object but
@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -29,10 +30,14 @@ public:
     // Stops every run and waits for its thread.
     ~CToleranceRunner() override;
 
-    // Starts a run of the study over the design's band, cancelling the one
-    // under way; nothing more is heard of that one.
-    void Start(std::shared_ptr<const analysis::Study> study, const analysis::Design& design,
-               const analysis::ToleranceSpec& spec, std::optional<double> targetDb);
+    // A tolerance study to run: it reports its progress and stops early when
+    // cancel is set, as RunToleranceStudy does. It owns everything it reads.
+    using Job = std::function<analysis::ToleranceStudy(
+        const std::function<void(double fraction)>& progress, const std::atomic<bool>* cancel)>;
+
+    // Starts a run of job, cancelling the one under way; nothing more is
+    // heard of that one.
+    void Start(Job job);
     // Cancels the run under way: it ends with Finished, its result marked
     // cancelled and covering the trials done.
     void Cancel();
