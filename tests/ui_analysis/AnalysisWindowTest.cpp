@@ -709,6 +709,8 @@ private slots:
             if (series->name() == QStringLiteral("Из деталей"))
                 gain = qobject_cast<QXYSeries*>(series);
         QVERIFY(gain != nullptr && gain->count() > 0);
+        QCOMPARE(window->ChartViews().at(1)->chart()->axes(Qt::Vertical).at(0)->titleText(),
+                 QString("Передача на выход A, дБ"));
         for (int i = 0; i < gain->count(); ++i)
             QVERIFY2(std::fabs(gain->at(i).y()) < 1e-9,
                      qPrintable(QString::number(gain->at(i).y(), 'g', 17)));
@@ -808,6 +810,9 @@ private slots:
             QVERIFY2(Find<QWidget>(window, name)->isEnabled(), name);
         QVERIFY(ExportAction(window, "Список соединений SPICE")->isEnabled());
         QVERIFY(ExportAction(window, "Спецификация деталей")->isEnabled());
+        Find<QTabWidget>(window, "charts")->setCurrentIndex(1);
+        QCOMPARE(window->ChartViews().at(1)->chart()->axes(Qt::Vertical).at(0)->titleText(),
+                 QString("Передача на выход I, дБ"));
     }
 
     void f1OpensTheManualAtTheAnalysisSection()

@@ -389,8 +389,10 @@ void CAnalysisWindow::ShowCurrentChart()
         m_pRejectionChart->Show(m_rejection);
         break;
     case kTransferTab:
+        // The chains' gain is chain A's, as the ring's is output I's.
         m_pTransferChart->Show(lowHz, highHz,
-                               Curve(*study.response, &analysis::ResponsePoint::gainDb));
+                               Curve(*study.response, &analysis::ResponsePoint::gainDb),
+                               m_allpassStudy ? QStringLiteral("A") : QStringLiteral("I"));
         break;
     case kPhaseTab:
         m_pPhaseChart->Show(lowHz, highHz,

@@ -15,17 +15,24 @@ constexpr double kMinimumGainSpanDb = 1.0;
 constexpr double kMinimumPhaseSpanDeg = 1.0;
 constexpr double kMinimumAmplitudeSpanDb = 0.1;
 
+QString AxisTitle(const QString& output)
+{
+    return QStringLiteral("Передача на выход %1, дБ").arg(output);
+}
+
 } // namespace
 
 CTransferChart::CTransferChart()
-    : CBandChart(QStringLiteral("Передача"), QStringLiteral("Передача на выход I, дБ"))
+    : CBandChart(QStringLiteral("Передача"), AxisTitle(QStringLiteral("I")))
 {
     m_pGain =
         AddCurve(QStringLiteral("Из деталей"), QPen(colours::kBuilt, 2.0), QStringLiteral("дБ"));
 }
 
-void CTransferChart::Show(double lowHz, double highHz, const QList<QPointF>& gainDb)
+void CTransferChart::Show(double lowHz, double highHz, const QList<QPointF>& gainDb,
+                          const QString& output)
 {
+    LeftAxis()->setTitleText(AxisTitle(output));
     const QList<QPointF> gain = OnLogFrequency(gainDb);
     SetFrequencies(lowHz, highHz, {&gain});
     m_pGain->replace(gain);

@@ -20,7 +20,9 @@ class CTransferChart : public CBandChart
 public:
     CTransferChart();
 
-    void Show(double lowHz, double highHz, const QList<QPointF>& gainDb);
+    // The gain to one output, named by output ("I" for the polyphase ring's
+    // first output, "A" for the all-pass chain A).
+    void Show(double lowHz, double highHz, const QList<QPointF>& gainDb, const QString& output);
 
 private:
     QLineSeries* m_pGain = nullptr;
