@@ -18,8 +18,9 @@ enum class ToleranceStage { Waiting, Running, Finished, Stopped };
 struct SummaryFacts
 {
     double designDb = 0.0; // the ideal design's minimum rejection
-    // The chosen parts' minimum rejection: each section's four resistors and
-    // four capacitors are equal, so it depends on neither drive, load nor order.
+    // The chosen parts' minimum rejection. In the polyphase ring each
+    // section's four resistors and four capacitors are equal, so it depends on
+    // neither drive, load nor order; the all-pass chains have none of these.
     double builtDb = 0.0;
     double builtHz = 0.0;             // where it falls
     bool matched = false;             // matched parts: no quick estimate
