@@ -106,6 +106,14 @@ bool AnalysisChoices::RunsToleranceStudy() const
 
 AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
     : m_limits(limits),
+      m_topology(QStringLiteral("topology"),
+                 "Network: polyphase (the passive RC ring) or allpass (two chains of op-amp "
+                 "all-pass sections) (default polyphase).",
+                 "TOPOLOGY"),
+      m_gainOhm(QStringLiteral("gain-ohm"),
+                Text("Gain resistors of the all-pass sections (default " +
+                     exports::ShortestNumber(analysis::kDefaultGainOhm) + ")."),
+                "OHM"),
       m_resistors(QStringLiteral("resistors"),
                   Text("Resistors: exact, or the series E3 to E192 (default exact)."), "SERIES"),
       m_fit(QStringLiteral("fit"),
@@ -168,17 +176,12 @@ AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
 
 std::vector<const QCommandLineOption*> AnalysisOptions::All() const
 {
-    return {&m_resistors,    &m_fit,
-            &m_capacitors,   &m_sourceOhm,
-            &m_loadOhm,      &m_loadNf,
-            &m_order,        &m_toleranceR,
-            &m_toleranceC,   &m_matched,
-            &m_distribution, &m_trials,
-            &m_seed,         &m_tolerancePoints,
-            &m_threads,      &m_target,
-            &m_points,       &m_spice,
-            &m_bom,          &m_plot,
-            &m_response};
+    return {&m_topology,     &m_gainOhm,    &m_resistors,  &m_fit,
+            &m_capacitors,   &m_sourceOhm,  &m_loadOhm,    &m_loadNf,
+            &m_order,        &m_toleranceR, &m_toleranceC, &m_matched,
+            &m_distribution, &m_trials,     &m_seed,       &m_tolerancePoints,
+            &m_threads,      &m_target,     &m_points,     &m_spice,
+            &m_bom,          &m_plot,       &m_response};
 }
 
 void AnalysisOptions::AddTo(QCommandLineParser& parser) const
@@ -196,6 +199,7 @@ std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& p
     if (!given)
         return std::nullopt;
     AnalysisChoices choices;
+    ReadTopology(parser, choices);
     ReadParts(parser, choices);
     ReadCircuit(parser, choices);
     ReadTolerance(parser, choices.tolerance);
@@ -216,6 +220,34 @@ std::string AnalysisOptions::Value(const QCommandLineParser& parser,
                                    const QCommandLineOption& option)
 {
     return parser.value(option).toStdString();
+}
+
+void AnalysisOptions::ReadTopology(const QCommandLineParser& parser, AnalysisChoices& choices) const
+{
+    if (parser.isSet(m_topology)) {
+        const auto topology = exports::TopologyFromName(Value(parser, m_topology));
+        if (!topology)
+            Fail("--topology: expected polyphase or allpass");
+        choices.topology = *topology;
+    }
+    const bool allpass = choices.topology == exports::Topology::Allpass;
+    if (parser.isSet(m_gainOhm)) {
+        if (!allpass)
+            Fail("--gain-ohm: applies to --topology allpass only");
+        choices.gainOhm = ReadNumber("--gain-ohm", Value(parser, m_gainOhm));
+        if (!(choices.gainOhm > 0.0))
+            Fail("--gain-ohm: the gain resistance must be greater than zero");
+    }
+    if (!allpass)
+        return;
+    // The pair is driven from an ideal source into unloaded op-amp outputs,
+    // its chains' order does not matter, and each of its parts varies on its
+    // own: these options of the polyphase ring have nothing to act on.
+    for (const QCommandLineOption* option : {&m_sourceOhm, &m_loadOhm, &m_loadNf, &m_order})
+        if (parser.isSet(*option))
+            Fail(OptionName(*option) + ": does not apply to --topology allpass");
+    if (parser.isSet(m_matched))
+        Fail("--matched: does not apply to --topology allpass, whose parts all vary on their own");
 }
 
 void AnalysisOptions::ReadParts(const QCommandLineParser& parser, AnalysisChoices& choices) const

@@ -3,6 +3,8 @@
 // and exports. Giving any of them adds the analysis to the output.
 #pragma once
 
+#include "AllpassNetwork.h"
+#include "ChoiceNames.h"
 #include "MonteCarlo.h"
 #include "Network.h"
 #include "PartsFit.h"
@@ -31,6 +33,8 @@ inline constexpr char kStandardOutputName[] = "-";
 
 struct AnalysisChoices
 {
+    exports::Topology topology = exports::Topology::Polyphase;
+    double gainOhm = analysis::kDefaultGainOhm; // the all-pass sections' gain resistors
     analysis::PartsRequest parts;
     analysis::SectionOrder order = analysis::SectionOrder::Ascending;
     double sourceOhm = 0.0;
@@ -64,6 +68,8 @@ public:
 
 private:
     WorkLimits m_limits;
+    QCommandLineOption m_topology;
+    QCommandLineOption m_gainOhm;
     QCommandLineOption m_resistors;
     QCommandLineOption m_fit;
     QCommandLineOption m_capacitors;
@@ -88,6 +94,7 @@ private:
 
     std::vector<const QCommandLineOption*> All() const;
     static std::string Value(const QCommandLineParser& parser, const QCommandLineOption& option);
+    void ReadTopology(const QCommandLineParser& parser, AnalysisChoices& choices) const;
     void ReadParts(const QCommandLineParser& parser, AnalysisChoices& choices) const;
     void ReadCircuit(const QCommandLineParser& parser, AnalysisChoices& choices) const;
     void ReadTolerance(const QCommandLineParser& parser, analysis::ToleranceSpec& tolerance) const;

@@ -19,6 +19,23 @@ PlotCurveData Rejection(const std::vector<analysis::ResponsePoint>& response)
     return curve;
 }
 
+template <typename Run> PlotData Plot(const Run& run, const std::string& path)
+{
+    PlotData plot;
+    plot.path = path;
+    plot.lowHz = run.request.design.lowHz;
+    plot.highHz = run.request.design.highHz;
+    plot.design = Rejection(run.study.design);
+    plot.built = Rejection(run.study.response);
+    if (run.tolerance) {
+        const analysis::ToleranceResult& result = run.tolerance->study.result;
+        plot.p50 = {result.hz, result.p50Db};
+        plot.p10 = {result.hz, result.p10Db};
+    }
+    plot.targetDb = run.request.targetDb;
+    return plot;
+}
+
 } // namespace
 
 AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisChoices& choices)
@@ -43,19 +60,31 @@ AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisChoices& choic
     return run;
 }
 
+AllpassAnalysisRun RunAllpassAnalysis(const DesignInputs& inputs, const AnalysisChoices& choices)
+{
+    AllpassAnalysisRun run;
+    analysis::AllpassStudyRequest& request = run.request;
+    request.design =
+        analysis::MakeAllpassDesign(static_cast<int>(inputs.nSections), inputs.dLowFreq,
+                                    inputs.dHighFreq, inputs.dCapacitanceNf);
+    request.gainOhm = choices.gainOhm;
+    request.parts = choices.parts;
+    request.responsePoints = choices.responsePoints;
+    request.targetDb = choices.targetDb;
+    run.study = analysis::RunAllpassStudy(request);
+    if (choices.RunsToleranceStudy())
+        run.tolerance = exports::ToleranceAnalysis{
+            choices.tolerance, analysis::RunAllpassToleranceStudy(
+                                   run.study, request.design, choices.tolerance, choices.targetDb)};
+    return run;
+}
+
 PlotData MakePlotData(const AnalysisRun& run, const std::string& path)
 {
-    PlotData plot;
-    plot.path = path;
-    plot.lowHz = run.request.design.lowHz;
-    plot.highHz = run.request.design.highHz;
-    plot.design = Rejection(run.study.design);
-    plot.built = Rejection(run.study.response);
-    if (run.tolerance) {
-        const analysis::ToleranceResult& result = run.tolerance->study.result;
-        plot.p50 = {result.hz, result.p50Db};
-        plot.p10 = {result.hz, result.p10Db};
-    }
-    plot.targetDb = run.request.targetDb;
-    return plot;
+    return Plot(run, path);
+}
+
+PlotData MakePlotData(const AllpassAnalysisRun& run, const std::string& path)
+{
+    return Plot(run, path);
 }

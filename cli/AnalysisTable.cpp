@@ -97,19 +97,42 @@ std::string PartsTable(const analysis::Study& study, const Texts& texts)
     return Table(rows, {false, false, true, false, false, false});
 }
 
+std::string AllpassPartsTable(const analysis::AllpassStudy& study, const Texts& texts)
+{
+    std::vector<std::vector<std::string>> rows = {{"Section", "Chain", "Pole (Hz)",
+                                                   "R exact (kOhm)", "Resistor", "C (nF)",
+                                                   "Pole built (Hz)", "Error (%)"}};
+    for (const analysis::AllpassFittedSection& section : study.fit.sections)
+        rows.push_back(
+            {std::to_string(section.section), std::string(1, analysis::ChainLetter(section.chain)),
+             texts.Fixed(section.exactHz, kHzDecimals),
+             texts.Fixed(section.exactOhm / 1000.0, kKiloOhmDecimals),
+             ResistorParts(section.resistor),
+             texts.Fixed(exports::FaradToNanofarad(section.capacitorFarad), kNanofaradDecimals),
+             texts.Fixed(section.builtHz, kHzDecimals),
+             texts.Fixed(section.errorPct, kErrorDecimals)});
+    return Table(rows, {false, true, false, false, true, false, false, false});
+}
+
 using Labelled = std::vector<std::pair<std::string, std::string>>;
 
-std::string Choices(const analysis::StudyRequest& request, const Texts& texts)
+std::string PartsChoice(const analysis::PartsRequest& request)
 {
     std::string parts = "resistors ";
-    parts += exports::ResistorChoiceName(request.parts.resistors);
-    if (request.parts.resistors) {
+    parts += exports::ResistorChoiceName(request.resistors);
+    if (request.resistors) {
         parts += " (";
-        parts += analysis::FitName(request.parts.fit);
+        parts += analysis::FitName(request.fit);
         parts += " fit)";
     }
     parts += ", capacitors ";
-    parts += exports::CapacitorChoiceName(request.parts.capacitors);
+    parts += exports::CapacitorChoiceName(request.capacitors);
+    return parts;
+}
+
+std::string Choices(const analysis::StudyRequest& request, const Texts& texts)
+{
+    const std::string parts = PartsChoice(request.parts);
 
     const analysis::Termination& t = request.termination;
     std::string circuit(exports::kPushPullDrive);
@@ -127,9 +150,17 @@ std::string Choices(const analysis::StudyRequest& request, const Texts& texts)
     return Table({{"Parts", parts}, {"Circuit", circuit}}, {true, true});
 }
 
-Labelled Results(const AnalysisRun& run, const Texts& texts)
+std::string Choices(const analysis::AllpassStudyRequest& request, const Texts& texts)
 {
-    const analysis::Study& study = run.study;
+    std::string circuit = "two all-pass chains, ";
+    circuit += exports::kSingleEndedDrive;
+    circuit += " drive, ideal op-amps, gain resistors " + texts.Given(request.gainOhm) + " Ohm";
+    return Table({{"Parts", PartsChoice(request.parts)}, {"Circuit", circuit}}, {true, true});
+}
+
+template <typename Run> Labelled Results(const Run& run, const Texts& texts)
+{
+    const auto& study = run.study;
     Labelled rows = {{"Rejection of the parts (dB)",
                       texts.Fixed(study.fit.minimum.db, kDbDecimals) + " at " +
                           texts.Fixed(study.fit.minimum.hz, kHzDecimals) + " Hz"}};
@@ -165,18 +196,30 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
     return rows;
 }
 
-} // namespace
-
-std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separator)
+template <typename Run>
+std::string AnalysisTable(const Run& run, const Texts& texts, const std::string& partsTable)
 {
-    const Texts texts(separator);
     std::vector<std::vector<std::string>> results;
     for (auto& [label, value] : Results(run, texts))
         results.push_back({label, value});
     std::string out = "\n";
     out += Choices(run.request, texts);
     out += "\n";
-    out += PartsTable(run.study, texts);
+    out += partsTable;
     out += "\n";
     return out + Table(results, {true, true});
+}
+
+} // namespace
+
+std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separator)
+{
+    const Texts texts(separator);
+    return AnalysisTable(run, texts, PartsTable(run.study, texts));
+}
+
+std::string FormatAnalysisTable(const AllpassAnalysisRun& run, const std::string& separator)
+{
+    const Texts texts(separator);
+    return AnalysisTable(run, texts, AllpassPartsTable(run.study, texts));
 }

@@ -12,3 +12,6 @@
 // cuts them (FormatFixed); columns aligned by characters. Starts with an
 // empty line.
 std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separator);
+// The same for the all-pass pair: its parts table gives each section's chain
+// and pole.
+std::string FormatAnalysisTable(const AllpassAnalysisRun& run, const std::string& separator);

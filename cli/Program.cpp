@@ -134,11 +134,12 @@ std::string DesignText(const Design& design, const std::string& formatName,
 
 // The analysis's part of the result: the design's output with the analysis
 // added (JSON and table; CSV stays the design's), unless an export takes
-// standard output, and the export files and the plot.
-void AddAnalysis(const Design& design, const AnalysisChoices& choices,
-                 const std::string& formatName, const std::string& separator, ProgramResult& result)
+// standard output, and the export files and the plot. Run is AnalysisRun or
+// AllpassAnalysisRun.
+template <typename Run>
+void AddRun(const Design& design, const Run& run, const AnalysisChoices& choices,
+            const std::string& formatName, const std::string& separator, ProgramResult& result)
 {
-    const AnalysisRun run = RunAnalysis(design.inputs, choices);
     const std::pair<const std::optional<std::string>&, std::function<std::string()>> targets[] = {
         {choices.spicePath, [&] { return exports::SpiceNetlist(run.request, run.study); }},
         {choices.bomPath,
@@ -162,6 +163,16 @@ void AddAnalysis(const Design& design, const AnalysisChoices& choices,
     else
         result.out = DesignText(design, formatName,
                                 exports::AnalysisJson(run.request, run.study, run.tolerance));
+}
+
+void AddAnalysis(const Design& design, const AnalysisChoices& choices,
+                 const std::string& formatName, const std::string& separator, ProgramResult& result)
+{
+    if (choices.topology == exports::Topology::Allpass)
+        AddRun(design, RunAllpassAnalysis(design.inputs, choices), choices, formatName, separator,
+               result);
+    else
+        AddRun(design, RunAnalysis(design.inputs, choices), choices, formatName, separator, result);
 }
 
 } // namespace

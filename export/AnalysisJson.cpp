@@ -68,7 +68,7 @@ std::string_view JoinedName(analysis::Joined joined)
     return "single";
 }
 
-std::string Part(const analysis::FittedSection& section)
+JsonObject PartKeys(const analysis::FittedSection& section)
 {
     return JsonObject()
         .Integer("section", section.section)
@@ -77,7 +77,18 @@ std::string Part(const analysis::FittedSection& section)
         .Text("joined", JoinedName(section.resistor.joined))
         .Number("c_nf", FaradToNanofarad(section.capacitorFarad))
         .Number("f_hz", section.builtHz)
-        .Number("f_error_pct", section.errorPct)
+        .Number("f_error_pct", section.errorPct);
+}
+
+std::string Part(const analysis::FittedSection& section)
+{
+    return PartKeys(section).Close();
+}
+
+std::string AllpassPart(const analysis::AllpassFittedSection& section)
+{
+    return PartKeys(section)
+        .Text("chain", std::string(1, analysis::ChainLetter(section.chain)))
         .Close();
 }
 
@@ -119,28 +130,57 @@ std::string Tolerance(const std::optional<ToleranceAnalysis>& tolerance)
         .Close();
 }
 
+JsonObject Choices(const analysis::PartsRequest& parts)
+{
+    return JsonObject()
+        .Text("resistors", ResistorChoiceName(parts.resistors))
+        .Text("fit", analysis::FitName(parts.fit))
+        .Text("capacitors", CapacitorChoiceName(parts.capacitors));
+}
+
+// The keys after the parts, the same for both kinds of network.
+template <typename Request, typename StudyType>
+JsonObject& Results(JsonObject& object, const Request& request, const StudyType& study,
+                    const std::optional<ToleranceAnalysis>& tolerance)
+{
+    return object.Number("min_rejection_db", study.fit.minimum.db)
+        .Number("min_rejection_hz", study.fit.minimum.hz)
+        .Raw("response", Array(study.response, Point))
+        .Raw("tolerance", Tolerance(tolerance))
+        .Number("target_db", request.targetDb)
+        .Raw("min_sections", study.minSections ? std::to_string(*study.minSections) : "null");
+}
+
 } // namespace
 
 std::string AnalysisJson(const analysis::StudyRequest& request, const analysis::Study& study,
                          const std::optional<ToleranceAnalysis>& tolerance)
 {
     const analysis::Termination& t = request.termination;
-    return JsonObject()
-        .Text("resistors", ResistorChoiceName(request.parts.resistors))
-        .Text("fit", analysis::FitName(request.parts.fit))
-        .Text("capacitors", CapacitorChoiceName(request.parts.capacitors))
-        .Text("drive", kPushPullDrive)
+    JsonObject object = Choices(request.parts);
+    object.Text("drive", kPushPullDrive)
         .Number("source_ohm", t.sourceOhm)
         .Number("load_ohm", t.loadOhm)
         .Raw("load_nf", t.loadFarad ? JsonNumber(FaradToNanofarad(*t.loadFarad)) : "null")
         .Text("order", OrderName(request.order))
-        .Raw("parts", Array(study.fit.sections, Part))
-        .Number("min_rejection_db", study.fit.minimum.db)
-        .Number("min_rejection_hz", study.fit.minimum.hz)
-        .Raw("response", Array(study.response, Point))
-        .Raw("tolerance", Tolerance(tolerance))
-        .Number("target_db", request.targetDb)
-        .Raw("min_sections", study.minSections ? std::to_string(*study.minSections) : "null")
+        .Raw("parts", Array(study.fit.sections, Part));
+    return Results(object, request, study, tolerance).Close();
+}
+
+std::string AnalysisJson(const analysis::AllpassStudyRequest& request,
+                         const analysis::AllpassStudy& study,
+                         const std::optional<ToleranceAnalysis>& tolerance)
+{
+    JsonObject object = Choices(request.parts);
+    object.Text("drive", kSingleEndedDrive)
+        .Number("source_ohm", 0.0)
+        .Raw("load_ohm", "null")
+        .Raw("load_nf", "null")
+        .Text("order", OrderName(analysis::SectionOrder::Ascending))
+        .Raw("parts", Array(study.fit.sections, AllpassPart));
+    return Results(object, request, study, tolerance)
+        .Number("gain_ohm", request.gainOhm)
+        .Text("topology", TopologyName(Topology::Allpass))
         .Close();
 }
 

@@ -4,6 +4,7 @@
 // tolerance study and the fewest sections for a target.
 #pragma once
 
+#include "AllpassStudy.h"
 #include "Study.h"
 
 #include <optional>
@@ -37,6 +38,19 @@ struct ToleranceAnalysis
 // Numbers in the shortest form that reads back to the same double, null when
 // not finite; capacitances in nF by FaradToNanofarad.
 std::string AnalysisJson(const analysis::StudyRequest& request, const analysis::Study& study,
+                         const std::optional<ToleranceAnalysis>& tolerance);
+
+// The all-pass pair's analysis in the same shape, the same keys in the same
+// order, and two more at the end, "gain_ohm":x (both gain resistors of every
+// section) and "topology":"allpass"; each part ends with "chain":"A"|"B", and
+// its f_hz and f_error_pct are the built pole's. The circuit's keys give the
+// circuit the pair is analysed in: "drive":"single-ended" (one ideal source
+// into both chains), "source_ohm":0, "load_ohm":null and "load_nf":null (the
+// op-amps' outputs are not loaded), "order":"ascending" (each chain's
+// sections lowest pole first; with ideal op-amps the order does not matter).
+// The tolerance's "matched" is false: every part varies on its own.
+std::string AnalysisJson(const analysis::AllpassStudyRequest& request,
+                         const analysis::AllpassStudy& study,
                          const std::optional<ToleranceAnalysis>& tolerance);
 
 } // namespace exports

@@ -1,24 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Exports.h"
 
+#include "BomLines.h"
 #include "ChoiceNames.h"
 #include "Designators.h"
 #include "NumberText.h"
 
-#include <algorithm>
-#include <tuple>
-#include <vector>
-
 namespace exports {
 namespace {
 
-struct BomLine
-{
-    PartKind kind;
-    double value; // of the first part given this line, for the order
-    std::string valueText;
-    std::vector<std::string> designators;
-};
+// The op-amps are listed by function: any op-amp stable at unity gain does.
+constexpr char kOpAmpValue[] = "op-amp";
 
 // A tolerance as the BOM's column gives it: "1%", or empty when none is set.
 std::string ToleranceText(const std::optional<analysis::ToleranceSpec>& tolerance, PartKind kind)
@@ -30,25 +22,34 @@ std::string ToleranceText(const std::optional<analysis::ToleranceSpec>& toleranc
     return pct > 0.0 ? ShortestNumber(pct) + "%" : std::string();
 }
 
-void Add(std::vector<BomLine>& lines, PartKind kind, double value, std::string designator)
+// The choices every part of a kind shares: series and tolerance.
+struct PartColumns
 {
-    const std::string text = PartValueText(value, kind);
-    const auto same = std::find_if(lines.begin(), lines.end(), [&](const BomLine& line) {
-        return line.kind == kind && line.valueText == text;
-    });
-    if (same != lines.end())
-        same->designators.push_back(std::move(designator));
-    else
-        lines.push_back({kind, value, text, {std::move(designator)}});
-}
+    std::string resistorSeries;
+    std::string capacitorSeries;
+    std::string resistorTolerance;
+    std::string capacitorTolerance;
 
-std::string Joined(const std::vector<std::string>& designators)
-{
-    std::string text;
-    for (const std::string& designator : designators)
-        text += (text.empty() ? "" : ",") + designator;
-    return text;
-}
+    PartColumns(const analysis::PartsRequest& parts,
+                const std::optional<analysis::ToleranceSpec>& tolerance)
+        : resistorSeries(ResistorChoiceName(parts.resistors)),
+          capacitorSeries(CapacitorChoiceName(parts.capacitors)),
+          resistorTolerance(ToleranceText(tolerance, PartKind::Resistor)),
+          capacitorTolerance(ToleranceText(tolerance, PartKind::Capacitor))
+    {}
+
+    void AddResistor(BomLines& lines, double ohm, std::string designator) const
+    {
+        lines.Add(BomKind::Resistor, ohm, PartValueText(ohm, PartKind::Resistor), resistorSeries,
+                  resistorTolerance, std::move(designator));
+    }
+
+    void AddCapacitor(BomLines& lines, double farad, std::string designator) const
+    {
+        lines.Add(BomKind::Capacitor, farad, PartValueText(farad, PartKind::Capacitor),
+                  capacitorSeries, capacitorTolerance, std::move(designator));
+    }
+};
 
 } // namespace
 
@@ -56,40 +57,43 @@ std::string BomCsv(const analysis::StudyRequest& request, const analysis::Study&
                    const std::optional<analysis::ToleranceSpec>& tolerance)
 {
     // Lines in the order of the sections and phases, values merged by the text
-    // a buyer reads; then resistors before capacitors, each by value.
-    std::vector<BomLine> lines;
+    // a buyer reads.
+    const PartColumns columns(request.parts, tolerance);
+    BomLines lines;
     for (const analysis::FittedSection& section : study.fit.sections) {
         const std::vector<double>& parts = section.resistor.partsOhm;
         for (std::size_t k = 0; k < analysis::kPhases; ++k)
             for (std::size_t i = 0; i < parts.size(); ++i)
-                Add(lines, PartKind::Resistor, parts[i],
-                    ResistorDesignator(section.section, k, i, parts.size()));
+                columns.AddResistor(lines, parts[i],
+                                    ResistorDesignator(section.section, k, i, parts.size()));
         for (std::size_t k = 0; k < analysis::kPhases; ++k)
-            Add(lines, PartKind::Capacitor, section.capacitorFarad,
-                CapacitorDesignator(section.section, k));
+            columns.AddCapacitor(lines, section.capacitorFarad,
+                                 CapacitorDesignator(section.section, k));
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const BomLine& a, const BomLine& b) {
-        return std::tie(a.kind, a.value) < std::tie(b.kind, b.value);
-    });
+    return lines.Csv();
+}
 
-    const std::string resistorSeries(ResistorChoiceName(request.parts.resistors));
-    const std::string capacitorSeries(CapacitorChoiceName(request.parts.capacitors));
-    std::string out = "designators,value,quantity,series,tolerance\n";
-    for (const BomLine& line : lines) {
-        const bool resistor = line.kind == PartKind::Resistor;
-        out += '"';
-        out += Joined(line.designators);
-        out += "\",";
-        out += line.valueText;
-        out += ',';
-        out += std::to_string(line.designators.size());
-        out += ',';
-        out += resistor ? resistorSeries : capacitorSeries;
-        out += ',';
-        out += ToleranceText(tolerance, line.kind);
-        out += '\n';
+std::string BomCsv(const analysis::AllpassStudyRequest& request,
+                   const analysis::AllpassStudy& study,
+                   const std::optional<analysis::ToleranceSpec>& tolerance)
+{
+    // The Monte Carlo draws the gain resistors with the resistor tolerance.
+    const PartColumns columns(request.parts, tolerance);
+    const std::string gainText = PartValueText(request.gainOhm, PartKind::Resistor);
+    BomLines lines;
+    for (const analysis::AllpassFittedSection& section : study.fit.sections) {
+        const std::vector<double>& parts = section.resistor.partsOhm;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            columns.AddResistor(lines, parts[i],
+                                PoleResistorDesignator(section.section, i, parts.size()));
+        for (const GainResistor which : {GainResistor::Input, GainResistor::Feedback})
+            lines.Add(BomKind::Resistor, request.gainOhm, gainText, kGivenGainResistors,
+                      columns.resistorTolerance, GainResistorDesignator(section.section, which));
+        columns.AddCapacitor(lines, section.capacitorFarad,
+                             PoleCapacitorDesignator(section.section));
+        lines.Add(BomKind::OpAmp, 0.0, kOpAmpValue, {}, {}, OpAmpDesignator(section.section));
     }
-    return out;
+    return lines.Csv();
 }
 
 } // namespace exports

@@ -3,6 +3,7 @@
 // text only, shared by quadrature-calc and the analysis window.
 #pragma once
 
+#include "AllpassStudy.h"
 #include "AnalysisJson.h"
 #include "AtomicFile.h"
 #include "MonteCarlo.h"
@@ -22,8 +23,26 @@ namespace exports {
 // and prints the rejection in dB; comments that give the design.
 std::string SpiceNetlist(const analysis::StudyRequest& request, const analysis::Study& study);
 
+// A netlist of the built all-pass pair for ngspice: 1 V from an ideal source
+// into node in, chain A's sections (odd) from in to out_a and chain B's
+// (even) from in to out_b, lowest pole first, each around the subcircuit
+// OPAMP, an ideal op-amp of gain 1e6 (a voltage-controlled voltage source);
+// the same .ac dec analysis and .control block as the polyphase netlist, with
+// the rejection 10 log10((1 + 2g cos e + g^2) / (1 - 2g cos e + g^2)) of
+// AllpassResponse.h formed from V(out_a) and V(out_b); comments that give the
+// design. Part names as Designators.h gives them.
+std::string SpiceNetlist(const analysis::AllpassStudyRequest& request,
+                         const analysis::AllpassStudy& study);
+
 // One line per distinct part value: designators,value,quantity,series,tolerance.
 std::string BomCsv(const analysis::StudyRequest& request, const analysis::Study& study,
+                   const std::optional<analysis::ToleranceSpec>& tolerance);
+
+// The same for the all-pass pair: per section the pole resistor's parts, two
+// gain resistors (series "given", the resistor tolerance), the capacitor and
+// an op-amp (value "op-amp", no series or tolerance).
+std::string BomCsv(const analysis::AllpassStudyRequest& request,
+                   const analysis::AllpassStudy& study,
                    const std::optional<analysis::ToleranceSpec>& tolerance);
 
 // f_hz,rejection_db,gain_db,phase_error_deg,amplitude_error_db and a line per point.

@@ -4,8 +4,8 @@
 #include "ChoiceNames.h"
 #include "Designators.h"
 #include "NumberText.h"
+#include "SpiceText.h"
 
-#include <cmath>
 #include <sstream>
 
 namespace exports {
@@ -13,16 +13,7 @@ namespace {
 
 using analysis::FittedSection;
 using analysis::kPhases;
-
-// The significant digits of the figures in the comments, read by people.
-constexpr int kCommentDigits = 6;
-
-// ngspice looks for the least rejection over the band on a grid this fine:
-// it misses an interior minimum by at most half the rejection's curvature in
-// ln f times (ln 10 / 2 / kMinimumSearchPointsPerDecade)^2, about 1.3e-8 dB
-// per dB of curvature. The netlist also has ngspice evaluate the rejection at
-// the frequency of quadrature-calc's exact minimum.
-constexpr int kMinimumSearchPointsPerDecade = 10000;
+using spice_text::Rounded;
 
 // The figures of the response from the four outputs, as ngspice vector
 // expressions: I = V0 - V2, Q = V1 - V3; the desired sequence is I + jQ, the
@@ -46,36 +37,6 @@ std::string Node(std::size_t layer, std::size_t layers, std::size_t k)
     else
         name << "n" << layer << "_" << k;
     return name.str();
-}
-
-// Points a decade for a sweep of `points` over [fromHz, toHz]: at least as
-// many as the response has, and the same frequencies when the range is a
-// whole number of decades that divides points - 1 (the quotient is then an
-// integer up to rounding, which the slack absorbs).
-int PointsPerDecade(double fromHz, double toHz, int points)
-{
-    constexpr double kSlack = 1e-9;
-    const double decades = std::log10(toHz / fromHz);
-    if (!(decades > 0.0) || points < 2)
-        return 1;
-    return std::max(1, static_cast<int>(std::ceil((points - 1) / decades * (1.0 - kSlack))));
-}
-
-std::string Rounded(double value)
-{
-    return RoundedNumber(value, kCommentDigits);
-}
-
-std::string ResistorText(const FittedSection& section)
-{
-    const analysis::ChosenResistor& r = section.resistor;
-    std::string text;
-    for (std::size_t i = 0; i < r.partsOhm.size(); ++i) {
-        if (i > 0)
-            text += r.joined == analysis::Joined::Series ? " + " : " || ";
-        text += PartValueText(r.partsOhm[i], PartKind::Resistor);
-    }
-    return text;
 }
 
 void WriteLoad(std::ostringstream& out, const analysis::Termination& t)
@@ -117,7 +78,7 @@ void WriteHeader(std::ostringstream& out, const analysis::StudyRequest& request,
     for (const FittedSection& section : study.fit.sections)
         out << "* Section " << section.section << ": designed " << Rounded(section.exactHz)
             << " Hz, built " << Rounded(section.builtHz) << " Hz (" << Rounded(section.errorPct)
-            << " %), R " << ResistorText(section) << ", C "
+            << " %), R " << spice_text::ResistorPartsText(section.resistor) << ", C "
             << PartValueText(section.capacitorFarad, PartKind::Capacitor) << "\n";
     out << "* Parts R<s>_<k> and C<s>_<k> feed phase k of section s; a resistor of two parts is "
            "R<s>_<k>a and R<s>_<k>b.\n";
@@ -191,30 +152,8 @@ std::string SpiceNetlist(const analysis::StudyRequest& request, const analysis::
     }
 
     const analysis::Design& design = request.design;
-    const double fromHz = design.lowHz / analysis::kSweepBandFactor;
-    const double toHz = design.highHz * analysis::kSweepBandFactor;
-    out << ".ac dec " << PointsPerDecade(fromHz, toHz, request.responsePoints) << " "
-        << ShortestNumber(fromHz) << " " << ShortestNumber(toHz) << "\n";
-    const std::string low = ShortestNumber(design.lowHz);
-    const std::string high = ShortestNumber(design.highHz);
-    out << ".control\nset numdgt=17\nset width=200\nrun\n" << kRejection << kOtherFigures;
-    out << "print rejection_db gain_db phase_error_deg amplitude_error_db\n";
-    out << "* The least rejection over the band on a grid of " << kMinimumSearchPointsPerDecade
-        << " points a decade,\n";
-    out << "ac dec " << kMinimumSearchPointsPerDecade << " " << low << " " << high << "\n"
-        << kRejection << "meas ac min_rejection_db min rejection_db from=" << low << " to=" << high
-        << "\n";
-    const double minimumHz = study.fit.minimum.hz;
-    if (std::isfinite(minimumHz)) {
-        const std::string at = ShortestNumber(minimumHz);
-        out << "* and the rejection where quadrature-calc finds the exact minimum.\n";
-        out << "ac lin 1 " << at << " " << at << "\n"
-            << kRejection << "let rejection_at_minimum_db = rejection_db\n"
-            << "print rejection_at_minimum_db\n";
-    }
-    // Without quit, ngspice -b ends with status 1 after the block.
-    out << "quit\n";
-    out << ".endc\n.end\n";
+    spice_text::WriteAnalysis(out, design.lowHz, design.highHz, request.responsePoints,
+                              study.fit.minimum.hz, {kRejection, kOtherFigures});
     return out.str();
 }
 

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLibrary>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -126,6 +128,32 @@ TEST(PlotOption, CurvesOfAStudyNotRunAreAbsent)
     EXPECT_EQ("0", report.at("p50"));
     EXPECT_EQ("0", report.at("p10"));
     EXPECT_EQ("none", report.at("target"));
+}
+
+// The all-pass pair's plot: its built response (the JSON's, first point
+// compared) and its own tolerance study.
+TEST(PlotOption, DrawsTheAllpassPairsCurves)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString program = Install(root, "cli", "ui", FAKE_PLOT_MODULE_PATH);
+    const QStringList study = {
+        "--topology", "allpass",       "-n", "5",        "--resistors", "E24",         "--points",
+        "21",         "--tolerance-c", "1",  "--trials", "64",          "--mc-points", "17"};
+    const calc_process::Run run = RunIn(root, program, study + QStringList{"--plot", "pair.svg"});
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    const calc_process::Run json = RunIn(root, program, study + QStringList{"-f", "json"});
+    ASSERT_EQ(0, json.exitCode) << json.err;
+    const QJsonObject first = calc_process::ParseObject(json.out)["analysis"]
+                                  .toObject()["response"]
+                                  .toArray()[0]
+                                  .toObject();
+    const auto report = Report(ReadFile(QDir(root.path()).filePath("pair.svg")));
+    const QStringList built = QString::fromStdString(report.at("built")).split(' ');
+    ASSERT_EQ(4, built.size());
+    EXPECT_EQ(QStringList({"21", "150", "6000"}), built.mid(0, 3)) << "the response's sweep";
+    EXPECT_EQ(first["rejection_db"].toDouble(), built[3].toDouble());
+    EXPECT_EQ("17 300 3000", report.at("p50").substr(0, 11));
 }
 
 // A plot that cannot be drawn ends the run before any file is written; an

@@ -3,25 +3,21 @@
 // in batch mode without an error, its AC sweep gives the JSON's response and
 // its rejection the JSON's minimum.
 #include "CalcProcess.h"
+#include "NgspiceRun.h"
 #include "NumericCompare.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <charconv>
 #include <cmath>
-#include <optional>
-#include <sstream>
-#include <string>
-#include <vector>
 
 namespace {
 
+using ngspice_run::SpiceOutput;
+using ngspice_run::SpiceRow;
 using testing_support::AbsolutelyClose;
 using testing_support::RelativelyClose;
 
@@ -33,85 +29,6 @@ constexpr double kDbTolerance = 0.01;
 constexpr double kDegreeTolerance = 0.01;
 // ngspice steps its sweep by a factor, rounding at each step.
 constexpr double kFrequencyTolerance = 1e-12;
-constexpr int kTimeoutMs = 120000;
-
-std::optional<std::string> Ngspice()
-{
-    const std::string path = QUADRATURE_NGSPICE;
-    if (path.empty() || path.find("NOTFOUND") != std::string::npos)
-        return std::nullopt;
-    return path;
-}
-
-std::optional<double> Number(const std::string& text)
-{
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-struct SpiceRow
-{
-    double hz;
-    double rejectionDb;
-    double gainDb;
-    double phaseErrorDeg;
-    double amplitudeErrorDb;
-};
-
-struct SpiceOutput
-{
-    int exitCode = -1;
-    std::string log;
-    std::vector<SpiceRow> rows;          // the printed sweep
-    std::optional<double> bandMinimumDb; // meas over the band's grid
-    std::optional<double> atMinimumDb;   // at the JSON's minimum frequency
-};
-
-// "name = value ..." as ngspice prints a measurement or a single value.
-std::optional<double> Printed(const std::string& line, const std::string& name)
-{
-    const QRegularExpression pattern(QString::fromStdString("^" + name + "\\s*=\\s*(\\S+)"));
-    const QRegularExpressionMatch match = pattern.match(QString::fromStdString(line));
-    return match.hasMatch() ? Number(match.captured(1).toStdString()) : std::nullopt;
-}
-
-SpiceOutput RunNgspice(const std::string& ngspice, const QString& netlist)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QString::fromStdString(ngspice), {"-b", netlist});
-    process.waitForFinished(kTimeoutMs);
-    SpiceOutput output;
-    output.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    output.log = process.readAll().toStdString();
-    std::istringstream lines(output.log);
-    for (std::string line; std::getline(lines, line);) {
-        if (const auto db = Printed(line, "min_rejection_db"))
-            output.bandMinimumDb = db;
-        if (const auto db = Printed(line, "rejection_at_minimum_db"))
-            output.atMinimumDb = db;
-        std::istringstream fields(line);
-        std::vector<double> values;
-        for (std::string field; fields >> field;)
-            if (const auto value = Number(field))
-                values.push_back(*value);
-        // index, frequency and the four figures
-        if (values.size() == 6)
-            output.rows.push_back({values[1], values[2], values[3], values[4], values[5]});
-    }
-    return output;
-}
-
-bool MentionsAnError(const std::string& log)
-{
-    return QRegularExpression("\\berror\\b|\\bwarning\\b",
-                              QRegularExpression::CaseInsensitiveOption)
-        .match(QString::fromStdString(log))
-        .hasMatch();
-}
 
 // Sweeps of whole decades with (points - 1) a multiple of them, so that
 // ngspice's frequencies are the JSON's: 100 Hz to 10 kHz in 101 points.
@@ -120,7 +37,7 @@ constexpr int kSweepPoints = 101;
 
 TEST(SpiceExport, NgspiceAgreesWithTheJson)
 {
-    const auto ngspice = Ngspice();
+    const auto ngspice = ngspice_run::Ngspice();
     if (!ngspice)
         GTEST_SKIP() << "ngspice was not found when the tests were configured";
     const QStringList cases[] = {
@@ -141,9 +58,9 @@ TEST(SpiceExport, NgspiceAgreesWithTheJson)
         ASSERT_EQ(0, run.exitCode) << run.err;
         const QJsonObject analysis = calc_process::ParseObject(run.out)["analysis"].toObject();
 
-        const SpiceOutput spice = RunNgspice(*ngspice, netlist);
+        const SpiceOutput spice = ngspice_run::RunNgspice(*ngspice, netlist);
         ASSERT_EQ(0, spice.exitCode) << spice.log;
-        EXPECT_FALSE(MentionsAnError(spice.log)) << spice.log;
+        EXPECT_FALSE(ngspice_run::MentionsAnError(spice.log)) << spice.log;
 
         const QJsonArray response = analysis["response"].toArray();
         ASSERT_EQ(static_cast<std::size_t>(kSweepPoints), spice.rows.size()) << spice.log;

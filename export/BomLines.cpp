@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BomLines.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace exports {
+namespace {
+
+std::string Joined(const std::vector<std::string>& designators)
+{
+    std::string text;
+    for (const std::string& designator : designators)
+        text += (text.empty() ? "" : ",") + designator;
+    return text;
+}
+
+} // namespace
+
+void BomLines::Add(BomKind kind, double sortValue, std::string valueText, std::string_view series,
+                   std::string_view tolerance, std::string designator)
+{
+    const auto same = std::find_if(m_lines.begin(), m_lines.end(), [&](const Line& line) {
+        return line.kind == kind && line.valueText == valueText && line.series == series &&
+               line.tolerance == tolerance;
+    });
+    if (same != m_lines.end())
+        same->designators.push_back(std::move(designator));
+    else
+        m_lines.push_back({kind,
+                           sortValue,
+                           std::move(valueText),
+                           std::string(series),
+                           std::string(tolerance),
+                           {std::move(designator)}});
+}
+
+std::string BomLines::Csv() const
+{
+    std::vector<Line> lines = m_lines;
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return std::tie(a.kind, a.value) < std::tie(b.kind, b.value);
+    });
+    std::string out = "designators,value,quantity,series,tolerance\n";
+    for (const Line& line : lines) {
+        out += '"';
+        out += Joined(line.designators);
+        out += "\",";
+        out += line.valueText;
+        out += ',';
+        out += std::to_string(line.designators.size());
+        out += ',';
+        out += line.series;
+        out += ',';
+        out += line.tolerance;
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace exports

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lines of a bill of materials as both kinds of network write it: one
+// line per distinct part, "designators",value,quantity,series,tolerance.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exports {
+
+// The kinds of part, in the order their lines are listed.
+enum class BomKind { Resistor, Capacitor, OpAmp };
+
+class BomLines
+{
+public:
+    // Adds designator to the line of the same kind, value text, series and
+    // tolerance, or starts a new line. sortValue orders the lines of a kind.
+    void Add(BomKind kind, double sortValue, std::string valueText, std::string_view series,
+             std::string_view tolerance, std::string designator);
+
+    // The header and the lines: by kind, then by value, lines of equal value
+    // in the order they were started; designators in the order added.
+    std::string Csv() const;
+
+private:
+    struct Line
+    {
+        BomKind kind;
+        double value; // of the first part given this line, for the order
+        std::string valueText;
+        std::string series;
+        std::string tolerance;
+        std::vector<std::string> designators;
+    };
+    std::vector<Line> m_lines;
+};
+
+} // namespace exports
