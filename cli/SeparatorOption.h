@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judges the text given to --separator: the decimal separator of the texts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Resources.h"
 
 #include "Headings.h"
@@ -16,7 +17,8 @@ namespace {
 using namespace framework;
 
 constexpr ControlStyle kInputEdit = Border | TabStop | CenterText | AutoHScroll;
-constexpr ControlStyle kResultColumn = Border | VScroll | TabStop | MultiLine | AutoVScroll | AutoHScroll;
+constexpr ControlStyle kResultColumn =
+    Border | VScroll | TabStop | MultiLine | AutoVScroll | AutoHScroll;
 
 // Calculator window, 136 x 266 dialog units; controls in tab order.
 constexpr ControlTemplate kMainControls[] = {
@@ -38,18 +40,21 @@ constexpr ControlTemplate kMainControls[] = {
     {IDC_LABELS, ControlKind::Static, "", 7, 92, 18, 170, Group | StaticLines},
 };
 
-constexpr DialogTemplate kMainDialog = {IDD_MAIN, "Зелтарин", 136, 266, 8, AppWindow, kMainControls};
+constexpr DialogTemplate kMainDialog = {IDD_MAIN, "Зелтарин", 136,          266,
+                                        8,        AppWindow,  kMainControls};
 
 // About box, 235 x 55 dialog units.
 constexpr ControlTemplate kAboutControls[] = {
     {kNoId, ControlKind::StaticIcon, "", 11, 17, 20, 20, NoStyle},
-    {kNoId, ControlKind::Static, "Зелтарин  Версия " QUADRATURE_VERSION_SHORT, 40, 10, 119, 8, Group | NoPrefix},
+    {kNoId, ControlKind::Static, "Зелтарин  Версия " QUADRATURE_VERSION_SHORT, 40, 10, 119, 8,
+     Group | NoPrefix},
     {kNoId, ControlKind::Static, "Расчёт фазовращателя на 90°", 40, 23, 119, 8, Group},
     {1, ControlKind::PushButton, "OK", 178, 7, 50, 14, Group | TabStop | DefaultButton},
     {kNoId, ControlKind::Static, "Разработка: команда Зелтарин, 2026", 40, 36, 146, 8, Group},
 };
 
-constexpr DialogTemplate kAboutDialog = {IDD_ABOUTBOX, "О программе", 235, 55, 8, PlainDialog, kAboutControls};
+constexpr DialogTemplate kAboutDialog = {IDD_ABOUTBOX, "О программе", 235, 55, 8,
+                                         PlainDialog,  kAboutControls};
 
 } // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's resources as data: the two dialog templates, the string table
 // and the icon.
 #pragma once

@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resource numbers: dialog templates, strings, the icon, the system-menu
 // command and the controls of the calculator window.
 #pragma once
 
-enum : int
-{
+enum : int {
     IDD_ABOUTBOX = 100,
     IDS_ABOUTBOX = 101,
     IDD_MAIN = 102,

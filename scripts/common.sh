@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by ./run and ./test: the Debian packages the project needs, kept in
 # this one place, and the build steps both commands take.
 

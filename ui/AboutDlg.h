@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: program name, version and credits, closed by OK, Enter or Esc.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnalysisLink.h"
 
 #include "ReplaceablePoint.h"
@@ -44,7 +45,8 @@ QStringList ModuleSearchPaths()
 {
     const QString executableDir = QCoreApplication::applicationDirPath();
     return {executableDir,
-            QDir::cleanPath(executableDir + QStringLiteral("/" QUADRATURE_ANALYSIS_MODULE_RELATIVE_DIR))};
+            QDir::cleanPath(executableDir +
+                            QStringLiteral("/" QUADRATURE_ANALYSIS_MODULE_RELATIVE_DIR))};
 }
 
 IAnalysisWindow* CreateWindow(QWidget* parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds and loads the analysis module on first use and creates its window.
 #pragma once
 

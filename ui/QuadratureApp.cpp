@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "QuadratureApp.h"
 
 #include "QuadratureDlg.h"
 
 CQuadratureApp::CQuadratureApp(int& argc, char** argv) : QApplication(argc, argv)
-{
-}
+{}
 
 bool CQuadratureApp::InitInstance()
 {

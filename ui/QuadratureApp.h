@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application: runs the calculator window as its one window and ends
 // when that window closes.
 #pragma once

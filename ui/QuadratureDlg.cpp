@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "QuadratureDlg.h"
 
 #include "AboutDlg.h"
@@ -45,14 +46,10 @@ DomainRefusal RefusalFor(DomainFault fault)
 } // namespace
 
 CQuadratureDlg::CQuadratureDlg(QWidget* pParent)
-    : CDialogBase(&resources::MainDialogTemplate(), pParent),
-      m_nSections(kDefaultSections),
-      m_dLowFreq(kDefaultLowHz),
-      m_dHighFreq(kDefaultHighHz),
-      m_dCapacitance(kDefaultCapacitanceNf),
+    : CDialogBase(&resources::MainDialogTemplate(), pParent), m_nSections(kDefaultSections),
+      m_dLowFreq(kDefaultLowHz), m_dHighFreq(kDefaultHighHz), m_dCapacitance(kDefaultCapacitanceNf),
       m_hIcon(resources::LoadIcon(IDR_MAINFRAME))
-{
-}
+{}
 
 void CQuadratureDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -193,8 +190,7 @@ void CQuadratureDlg::OnOK()
 }
 
 void CQuadratureDlg::OnCancel()
-{
-}
+{}
 
 void CQuadratureDlg::OnClose()
 {

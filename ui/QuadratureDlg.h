@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator window: the band, the section count and the capacitor in,
 // the suppression and the per-section frequencies and resistances out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quadrature: the calculator window. Command-line arguments are left to the
 // toolkit; the program itself reads none.
 #include "QuadratureApp.h"
@@ -31,7 +32,9 @@ int main(int argc, char** argv)
     if (!DisplayAvailable()) {
         const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
         const char* name = slash != nullptr ? slash + 1 : (argc > 0 ? argv[0] : "quadrature");
-        std::fprintf(stderr, "%s: no display to open the window on; without a desktop, try: xvfb-run ./run\n", name);
+        std::fprintf(
+            stderr,
+            "%s: no display to open the window on; without a desktop, try: xvfb-run ./run\n", name);
         return 1;
     }
     CQuadratureApp app(argc, argv);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the icon PNGs in every installed size from quadrature.svg after
 # the drawing changes (needs rsvg-convert: apt-get install librsvg2-bin). The
 # build turns the 16 and 32 pixel PNGs into the raw pixels the program shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // embed_icon OUT.h NAME=PNG...: writes a header with each PNG as raw ARGB32
 // pixels (0xAARRGGBB, row by row) in an array kNAME, so the program shows its
 // icon without running an image decoder at start-up.
@@ -24,12 +25,14 @@ int main(int argc, char** argv)
             return 2;
         }
         const std::string name(argv[i], static_cast<std::size_t>(equals - argv[i]));
-        const QImage image = QImage(QString::fromLocal8Bit(equals + 1)).convertToFormat(QImage::Format_ARGB32);
+        const QImage image =
+            QImage(QString::fromLocal8Bit(equals + 1)).convertToFormat(QImage::Format_ARGB32);
         if (image.isNull()) {
             std::fprintf(stderr, "embed_icon: cannot read %s\n", equals + 1);
             return 1;
         }
-        header += "\ninline constexpr int k" + name + "Size = " + std::to_string(image.width()) + ";\n";
+        header +=
+            "\ninline constexpr int k" + name + "Size = " + std::to_string(image.width()) + ";\n";
         header += "inline constexpr std::uint32_t k" + name + "[] = {";
         int column = 0;
         for (int y = 0; y < image.height(); ++y) {

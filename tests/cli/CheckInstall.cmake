@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs BUILD_DIR into DESTDIR under /usr and checks the files are there.
 include(${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake)
 file(REMOVE_RECURSE "${DESTDIR}")

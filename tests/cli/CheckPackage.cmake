@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from BUILD_DIR into OUT_DIR and checks its contents.
 include(${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake)
 file(REMOVE_RECURSE "${OUT_DIR}")

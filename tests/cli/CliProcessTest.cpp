@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quadrature-calc as a whole process: formats, refusals, usage errors.
 #include "QuadratureNetwork.h"
 #include "SeparatorOption.h"
@@ -31,7 +32,8 @@ Result RunCalc(const QStringList& arguments, const QString& locale = QStringLite
     process.start(QStringLiteral(QUADRATURE_CALC_PATH), arguments);
     process.waitForFinished(30000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+            process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
 }
 
 struct Reference
@@ -77,8 +79,10 @@ TEST(CliProcess, CsvNumbersReadBackExactly)
         const QStringList fields = lines[j].split(',');
         ASSERT_EQ(3, fields.size());
         EXPECT_EQ(QString::number(j), fields[0]);
-        EXPECT_EQ(reference.freqs[static_cast<std::size_t>(j - 1)], std::stod(fields[1].toStdString()));
-        EXPECT_EQ(reference.resistances[static_cast<std::size_t>(j - 1)], std::stod(fields[2].toStdString()));
+        EXPECT_EQ(reference.freqs[static_cast<std::size_t>(j - 1)],
+                  std::stod(fields[1].toStdString()));
+        EXPECT_EQ(reference.resistances[static_cast<std::size_t>(j - 1)],
+                  std::stod(fields[2].toStdString()));
     }
 }
 
@@ -88,7 +92,8 @@ TEST(CliProcess, JsonHasTheDocumentedShapeAndExactNumbers)
     ASSERT_EQ(0, result.exitCode);
     EXPECT_EQ(0u, result.out.find("{\"inputs\":{\"sections\":4,\"low_hz\":300,\"high_hz\":3000,"
                                   "\"capacitance_nf\":22},\"suppression_db\":"));
-    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(result.out)).object();
+    const QJsonObject root =
+        QJsonDocument::fromJson(QByteArray::fromStdString(result.out)).object();
     const Reference reference = Calculate(4, 300.0, 3000.0, 22.0);
     EXPECT_EQ(reference.suppression, root["suppression_db"].toDouble());
     EXPECT_EQ(QString("40,4"), root["suppression_text"].toString());
@@ -124,12 +129,15 @@ TEST(CliProcess, RefusedValuesUseTheWindowMessages)
          "quadrature-calc: --high: the upper band edge must be greater than the lower one\n"},
         {{"-l", "300", "-u", "300"},
          "quadrature-calc: --high: the upper band edge must be greater than the lower one\n"},
-        {{"-c", "-22"}, "quadrature-calc: --capacitance: the capacitor must be greater than zero\n"},
+        {{"-c", "-22"},
+         "quadrature-calc: --capacitance: the capacitor must be greater than zero\n"},
         {{"-c", "0"}, "quadrature-calc: --capacitance: the capacitor must be greater than zero\n"},
         // Separators that would corrupt the table or the JSON texts.
         {{"-s", "\n"}, "quadrature-calc: --separator: a control character cannot be a separator\n"},
-        {{"-s", "\x7f"}, "quadrature-calc: --separator: a control character cannot be a separator\n"},
-        {{"-s", "\u0085"}, "quadrature-calc: --separator: a control character cannot be a separator\n"},
+        {{"-s", "\x7f"},
+         "quadrature-calc: --separator: a control character cannot be a separator\n"},
+        {{"-s", "\u0085"},
+         "quadrature-calc: --separator: a control character cannot be a separator\n"},
         {{"-s", "\uFFFD"}, "quadrature-calc: --separator: not valid UTF-8\n"},
     };
     for (const auto& row : cases) {
@@ -164,7 +172,8 @@ TEST(CliProcess, SeparatorsThatNeedCareKeepJsonValidAndColumnsAligned)
         const Result json = RunCalc({"-f", "json", "-s", sep});
         ASSERT_EQ(0, json.exitCode) << separator;
         QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json.out), &error);
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromStdString(json.out), &error);
         ASSERT_EQ(QJsonParseError::NoError, error.error) << separator << " " << json.out;
         const QJsonObject root = document.object();
         EXPECT_EQ(QString("40") + sep + "4", root["suppression_text"].toString()) << separator;
@@ -187,17 +196,17 @@ TEST(SeparatorRefusal, OnlyOnePrintableCharacterInValidUtf8)
         bool accepted;
     } cases[] = {
         {",", true},
-        {"\xD9\xAB", true},          // U+066B, two bytes
-        {"\xE2\x8E\x96", true},      // U+2396, three bytes
-        {"\xF0\x9F\x98\x80", true},  // U+1F600, four bytes
+        {"\xD9\xAB", true},         // U+066B, two bytes
+        {"\xE2\x8E\x96", true},     // U+2396, three bytes
+        {"\xF0\x9F\x98\x80", true}, // U+1F600, four bytes
         {"", false},
         {",,", false},
         {"\n", false},
         {"\x7F", false},
-        {"\xC2\x85", false},         // U+0085, a C1 control
+        {"\xC2\x85", false}, // U+0085, a C1 control
         {"\xFF", false},
-        {"\xC3", false},              // a lead byte alone
-        {"\xC3(", false},             // lead byte, then no continuation
+        {"\xC3", false},             // a lead byte alone
+        {"\xC3(", false},            // lead byte, then no continuation
         {"\xC0\xAE", false},         // overlong "."
         {"\xE0\x80\xAE", false},     // overlong "."
         {"\xED\xA0\x80", false},     // a surrogate

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Files every install must hold, relative to the prefix.
 set(INSTALLED_FILES
   bin/quadrature

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for QtTest suites of dialogs: show a dialog as the active window,
 // answer message boxes without a modal loop, and one main for every suite.
 #pragma once
@@ -37,9 +38,10 @@ public:
 
     MessageRecorder()
     {
-        framework::SetMessageBoxHandler([this](QWidget*, const QString& title, const QString& text) {
-            messages.push_back({title, text});
-        });
+        framework::SetMessageBoxHandler(
+            [this](QWidget*, const QString& title, const QString& text) {
+                messages.push_back({title, text});
+            });
     }
     ~MessageRecorder() { framework::SetMessageBoxHandler({}); }
     MessageRecorder(const MessageRecorder&) = delete;
@@ -51,8 +53,7 @@ public:
 // Runs a suite as its own program: offscreen and in the Russian locale the
 // suites are written for, unless the environment already says otherwise, so
 // a suite started by hand behaves as it does under ctest.
-template <typename Suite>
-int RunDialogSuite(int argc, char** argv)
+template <typename Suite> int RunDialogSuite(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("LC_ALL", "ru_RU.UTF-8", 0);

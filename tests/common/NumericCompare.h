@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparisons for numeric tables: tolerances are relative, and a failure prints
 // both numbers at 17 significant digits so a last-place difference is visible.
 #pragma once

@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (result.status == kExitUsageError) {
-        Check(result.out.empty() && !result.err.empty()
-              && result.err.find('\n') == result.err.size() - 1);
+        Check(result.out.empty() && !result.err.empty() &&
+              result.err.find('\n') == result.err.size() - 1);
         return 0;
     }
     Check(result.status == kExitSuccess && result.err.empty());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any field text: the rules must not crash or invoke undefined behaviour; an
 // accepted number must agree with the C library's reading in the "C" locale;
 // a value written back into a field must read again to a value that writes
@@ -66,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckUnsigned(text);
     CheckDouble(text);
-    field_rules::RangeMessage(static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(size * 7));
+    field_rules::RangeMessage(static_cast<std::uint32_t>(size),
+                              static_cast<std::uint32_t>(size * 7));
     return 0;
 }

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator window, driven headless by keyboard and mouse as a user would.
+#include "QuadratureDlg.h"
 #include "AboutDlg.h"
 #include "DesignLimits.h"
+#include "DialogSuite.h"
 #include "FieldRules.h"
 #include "Headings.h"
 #include "Help.h"
 #include "MessageBox.h"
-#include "DialogSuite.h"
-#include "QuadratureDlg.h"
 #include "Resources.h"
 #include "SystemMenu.h"
 
@@ -73,7 +74,10 @@ private:
     CQuadratureDlg* m_pDlg = nullptr;
 
     QLineEdit* Edit(int nID) const { return qobject_cast<QLineEdit*>(m_pDlg->GetDlgItem(nID)); }
-    QPlainTextEdit* Column(int nID) const { return qobject_cast<QPlainTextEdit*>(m_pDlg->GetDlgItem(nID)); }
+    QPlainTextEdit* Column(int nID) const
+    {
+        return qobject_cast<QPlainTextEdit*>(m_pDlg->GetDlgItem(nID));
+    }
     QString ColumnText(int nID) const { return Column(nID)->toPlainText(); }
     QString Suppression() const { return Edit(IDC_SUPPRESSION)->text(); }
     void ClickCalculate() { QTest::mouseClick(m_pDlg->GetDlgItem(IDC_CALCULATE), Qt::LeftButton); }
@@ -106,7 +110,8 @@ private slots:
         QCOMPARE(Edit(IDC_LOW_FREQ)->text(), Text(field_rules::WriteDouble(kDefaultLowHz)));
         QCOMPARE(Edit(IDC_HIGH_FREQ)->text(), Text(field_rules::WriteDouble(kDefaultHighHz)));
         QCOMPARE(Edit(IDC_SECTIONS)->text(), Text(field_rules::WriteUnsigned(kDefaultSections)));
-        QCOMPARE(Edit(IDC_CAPACITANCE)->text(), Text(field_rules::WriteDouble(kDefaultCapacitanceNf)));
+        QCOMPARE(Edit(IDC_CAPACITANCE)->text(),
+                 Text(field_rules::WriteDouble(kDefaultCapacitanceNf)));
         QCOMPARE(Suppression(), QString());
         QCOMPARE(ColumnText(IDC_LABELS), QString());
         QCOMPARE(ColumnText(IDC_FREQ_LIST), QString());
@@ -190,7 +195,8 @@ private slots:
         TypeInto(IDC_SECTIONS, "60");
         ClickCalculate();
         QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
-        QCOMPARE(m_pRecorder->messages[0].text, QString("Please enter an integer between 1 and 50."));
+        QCOMPARE(m_pRecorder->messages[0].text,
+                 QString("Please enter an integer between 1 and 50."));
         QCOMPARE(m_pRecorder->messages[0].title, ExpectedAppName());
         QCOMPARE(QApplication::focusWidget(), Edit(IDC_SECTIONS));
         QCOMPARE(Edit(IDC_SECTIONS)->selectedText(), QString("60"));
@@ -208,16 +214,28 @@ private slots:
         const QString lowMessage = "Нижняя частота должна быть больше нуля.";
         const QString highMessage = "Верхняя частота должна быть больше нижней.";
         const QString capacitanceMessage = "Ёмкость должна быть больше нуля.";
-        QTest::newRow("negative low") << "-5" << "3000" << "22" << int(IDC_LOW_FREQ) << lowMessage;
-        QTest::newRow("zero low") << "0" << "3000" << "22" << int(IDC_LOW_FREQ) << lowMessage;
-        QTest::newRow("reversed band") << "4000" << "200" << "22" << int(IDC_HIGH_FREQ) << highMessage;
-        QTest::newRow("empty band") << "300" << "300" << "22" << int(IDC_HIGH_FREQ) << highMessage;
-        QTest::newRow("negative capacitor") << "300" << "3000" << "-22" << int(IDC_CAPACITANCE)
-                                            << capacitanceMessage;
-        QTest::newRow("zero capacitor") << "300" << "3000" << "0" << int(IDC_CAPACITANCE)
-                                        << capacitanceMessage;
+        QTest::newRow("negative low") << "-5"
+                                      << "3000"
+                                      << "22" << int(IDC_LOW_FREQ) << lowMessage;
+        QTest::newRow("zero low") << "0"
+                                  << "3000"
+                                  << "22" << int(IDC_LOW_FREQ) << lowMessage;
+        QTest::newRow("reversed band") << "4000"
+                                       << "200"
+                                       << "22" << int(IDC_HIGH_FREQ) << highMessage;
+        QTest::newRow("empty band") << "300"
+                                    << "300"
+                                    << "22" << int(IDC_HIGH_FREQ) << highMessage;
+        QTest::newRow("negative capacitor") << "300"
+                                            << "3000"
+                                            << "-22" << int(IDC_CAPACITANCE) << capacitanceMessage;
+        QTest::newRow("zero capacitor") << "300"
+                                        << "3000"
+                                        << "0" << int(IDC_CAPACITANCE) << capacitanceMessage;
         // The low edge is judged first, as the fields are laid out.
-        QTest::newRow("all wrong") << "0" << "-1" << "0" << int(IDC_LOW_FREQ) << lowMessage;
+        QTest::newRow("all wrong") << "0"
+                                   << "-1"
+                                   << "0" << int(IDC_LOW_FREQ) << lowMessage;
     }
 
     void valuesOutsideTheDomainAreRefusedAndResultsKept()
@@ -352,9 +370,9 @@ private slots:
 
     void tabWalksTheTemplateOrderThroughTheColumns()
     {
-        const int order[] = {IDC_LOW_FREQ, IDC_HIGH_FREQ, IDC_SECTIONS, IDC_CAPACITANCE,
-                             IDC_CALCULATE, IDC_FREQ_LIST, IDC_RES_LIST, IDC_SUPPRESSION,
-                             IDC_LOW_FREQ};
+        const int order[] = {IDC_LOW_FREQ,    IDC_HIGH_FREQ,   IDC_SECTIONS,
+                             IDC_CAPACITANCE, IDC_CALCULATE,   IDC_FREQ_LIST,
+                             IDC_RES_LIST,    IDC_SUPPRESSION, IDC_LOW_FREQ};
         Edit(IDC_LOW_FREQ)->setFocus();
         for (std::size_t i = 1; i < std::size(order); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -375,8 +393,8 @@ private slots:
             int id;
             const char* name;
         } expected[] = {
-            {IDC_LOW_FREQ, "Нижняя частота, Гц"}, {IDC_HIGH_FREQ, "Верхняя частота, Гц"},
-            {IDC_SECTIONS, "Количество секций"},  {IDC_CAPACITANCE, headings::kCapacitance},
+            {IDC_LOW_FREQ, "Нижняя частота, Гц"},      {IDC_HIGH_FREQ, "Верхняя частота, Гц"},
+            {IDC_SECTIONS, "Количество секций"},       {IDC_CAPACITANCE, headings::kCapacitance},
             {IDC_SUPPRESSION, headings::kSuppression}, {IDC_FREQ_LIST, headings::kFrequency},
             {IDC_RES_LIST, headings::kResistance},
         };

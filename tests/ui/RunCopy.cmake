@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies PROGRAM to COPY and runs the copy with ARGS; fails when it fails.
 file(COPY_FILE "${PROGRAM}" "${COPY}")
 file(CHMOD "${COPY}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

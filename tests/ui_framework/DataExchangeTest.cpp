@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog layer on a small dialog of its own: exchange order and
 // direction, the stop at the first refusal and the members it leaves, focus
 // and selection on the refused field, no rewrite of an unchanged field, and
 // the digits-only field.
 #include "DataExchange.h"
 #include "DialogBase.h"
+#include "DialogSuite.h"
 #include "DigitsOnlyInput.h"
 #include "MessageBox.h"
-#include "DialogSuite.h"
 #include "RichEditCtrl.h"
 
 #include <QApplication>
@@ -77,7 +78,8 @@ class DataExchangeTest : public testing_support::DialogSuite
 private:
     CTestDlg* m_pDlg = nullptr;
 
-    void SetFields(const QString& count, const QString& low, const QString& high, const QString& note)
+    void SetFields(const QString& count, const QString& low, const QString& high,
+                   const QString& note)
     {
         m_pDlg->Edit(IDC_COUNT)->setText(count);
         m_pDlg->Edit(IDC_LOW)->setText(low);
@@ -133,9 +135,9 @@ private slots:
     {
         SetFields("7", "abc", "9", "x");
         QVERIFY(!m_pDlg->UpdateData(true));
-        QCOMPARE(m_pDlg->m_nCount, 7u);        // before the refused field: stored
-        QCOMPARE(m_pDlg->m_dLow, 300.0);       // the refused field: old value
-        QCOMPARE(m_pDlg->m_dHigh, 3000.0);     // after it: untouched
+        QCOMPARE(m_pDlg->m_nCount, 7u);    // before the refused field: stored
+        QCOMPARE(m_pDlg->m_dLow, 300.0);   // the refused field: old value
+        QCOMPARE(m_pDlg->m_dHigh, 3000.0); // after it: untouched
         QCOMPARE(m_pDlg->m_strNote, QString());
         QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
         QCOMPARE(m_pRecorder->messages[0].text, QString("Please enter a number."));
@@ -150,7 +152,8 @@ private slots:
         QCOMPARE(m_pDlg->m_nCount, 60u);
         QCOMPARE(m_pDlg->m_dLow, 300.0);
         QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
-        QCOMPARE(m_pRecorder->messages[0].text, QString("Please enter an integer between 1 and 50."));
+        QCOMPARE(m_pRecorder->messages[0].text,
+                 QString("Please enter an integer between 1 and 50."));
         QCOMPARE(QApplication::focusWidget(), m_pDlg->Edit(IDC_COUNT));
         QCOMPARE(m_pDlg->Edit(IDC_COUNT)->selectedText(), QString("60"));
     }
@@ -159,11 +162,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "Please enter a positive integer.";
-        QTest::newRow("letters after digits") << "12a" << "Please enter a positive integer.";
-        QTest::newRow("zero") << "0" << "Please enter an integer between 1 and 50.";
-        QTest::newRow("51") << "51" << "Please enter an integer between 1 and 50.";
-        QTest::newRow("40 digits") << QString(40, QChar('9')) << "Please enter an integer between 1 and 50.";
+        QTest::newRow("empty") << ""
+                               << "Please enter a positive integer.";
+        QTest::newRow("letters after digits") << "12a"
+                                              << "Please enter a positive integer.";
+        QTest::newRow("zero") << "0"
+                              << "Please enter an integer between 1 and 50.";
+        QTest::newRow("51") << "51"
+                            << "Please enter an integer between 1 and 50.";
+        QTest::newRow("40 digits")
+            << QString(40, QChar('9')) << "Please enter an integer between 1 and 50.";
     }
 
     void unsignedRefusals()

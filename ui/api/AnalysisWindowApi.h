@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window as the calculator window sees it. The window, its charts
 // and the analysis code live in a module loaded on first use, so the
 // calculator starts without them; this header is all the two share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DataExchange.h"
 
 #include "DialogBase.h"
@@ -52,8 +53,7 @@ void ExchangeNumber(CDataExchange* pDX, int nIDC, T& value, Reader read, Writer 
 
 CDataExchange::CDataExchange(CDialogBase* pDialog, bool bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDialog)
-{
-}
+{}
 
 QWidget* CDataExchange::PrepareEditCtrl(int nIDC)
 {
@@ -103,7 +103,8 @@ void DDX_Text(CDataExchange* pDX, int nIDC, QString& value)
         SetTextIfChanged(edit, value);
 }
 
-void DDV_MinMaxUInt(CDataExchange* pDX, std::uint32_t value, std::uint32_t minVal, std::uint32_t maxVal)
+void DDV_MinMaxUInt(CDataExchange* pDX, std::uint32_t value, std::uint32_t minVal,
+                    std::uint32_t maxVal)
 {
     if (pDX->m_bSaveAndValidate && !field_rules::InRange(value, minVal, maxVal))
         pDX->Fail(QString::fromStdString(field_rules::RangeMessage(minVal, maxVal)));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog data exchange: moving values between a dialog's members and its
 // fields in one routine, DoDataExchange, in either direction. Reading parses
 // and validates, stops at the first refusal, reports it and puts the focus on
@@ -35,4 +36,5 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CRichEditCtrl& control);
 void DDX_Text(CDataExchange* pDX, int nIDC, std::uint32_t& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, QString& value);
-void DDV_MinMaxUInt(CDataExchange* pDX, std::uint32_t value, std::uint32_t minVal, std::uint32_t maxVal);
+void DDV_MinMaxUInt(CDataExchange* pDX, std::uint32_t value, std::uint32_t minVal,
+                    std::uint32_t maxVal);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogBase.h"
 
 #include "DataExchange.h"
@@ -24,13 +25,11 @@
 
 CDialogBase::CDialogBase(const framework::DialogTemplate* pTemplate, QWidget* pParent)
     : QDialog(pParent), m_pTemplate(pTemplate)
-{
-}
+{}
 
 CDialogBase::~CDialogBase() = default;
 
-template <typename Handler>
-void CDialogBase::RunHandler(Handler&& handler)
+template <typename Handler> void CDialogBase::RunHandler(Handler&& handler)
 {
     try {
         handler();
@@ -109,8 +108,7 @@ void CDialogBase::CreateControls()
 }
 
 void CDialogBase::DoDataExchange(CDataExchange*)
-{
-}
+{}
 
 bool CDialogBase::OnInitDialog()
 {
@@ -143,8 +141,7 @@ void CDialogBase::OnCommand(int nID)
 }
 
 void CDialogBase::OnSysCommand(int, long long)
-{
-}
+{}
 
 void CDialogBase::RegisterControl(int nID, QWidget* pControl)
 {
@@ -200,8 +197,8 @@ void CDialogBase::contextMenuEvent(QContextMenuEvent* event)
 bool CDialogBase::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
     const MSG* msg = static_cast<const MSG*>(message);
-    if (msg->message == WM_SYSCOMMAND && m_pSystemMenu
-        && m_pSystemMenu->HandleNativeCommand(static_cast<int>(msg->wParam & 0xFFF0))) {
+    if (msg->message == WM_SYSCOMMAND && m_pSystemMenu &&
+        m_pSystemMenu->HandleNativeCommand(static_cast<int>(msg->wParam & 0xFFF0))) {
         *result = 0;
         return true;
     }
@@ -223,7 +220,8 @@ void CDialogBase::FocusFirstTabStop()
 {
     for (QWidget* child = nextInFocusChain(); child != nullptr && child != this;
          child = child->nextInFocusChain()) {
-        if (child->isEnabled() && (child->focusPolicy() & Qt::TabFocus) && child->parentWidget() == this) {
+        if (child->isEnabled() && (child->focusPolicy() & Qt::TabFocus) &&
+            child->parentWidget() == this) {
             child->setFocus(Qt::TabFocusReason);
             return;
         }

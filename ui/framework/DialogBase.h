@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of the program's dialogs: a QDialog built from a template, whose
 // controls are found by numeric id, whose members are exchanged with its
 // fields through DoDataExchange and UpdateData, and whose keyboard, menu and
@@ -55,8 +56,7 @@ public:
     // Thrown by CDataExchange::Fail to end an exchange at the first refusal;
     // UpdateData catches it.
     struct ExchangeStopped
-    {
-    };
+    {};
 
 protected:
     // Builds the template's controls. Override to build others.
@@ -92,8 +92,7 @@ public slots:
     void reject() override;
 
 private:
-    template <typename Handler>
-    void RunHandler(Handler&& handler);
+    template <typename Handler> void RunHandler(Handler&& handler);
     void BuildFromTemplate();
     void FocusFirstTabStop();
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogBuilder.h"
 
 #include "DialogUnits.h"
@@ -117,8 +118,9 @@ QWidget* MakeIcon(QDialog& dialog, const QRect& geometry)
 Qt::WindowFlags FrameFlags(const DialogTemplate& dialogTemplate)
 {
     // Caption, system menu and close box; no minimise, maximise or help box.
-    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                            Qt::MSWindowsFixedSizeDialogHint;
     // A window of its own has its own taskbar entry; a dialog stays with its owner.
     flags |= (dialogTemplate.style & AppWindow) ? Qt::Window : Qt::Dialog;
     return flags;

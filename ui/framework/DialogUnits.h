@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog units: a layout measure that follows the dialog font. One horizontal
 // unit is a quarter of the font's average width of "A-Z a-z"; one vertical
 // unit is an eighth of the font's height.

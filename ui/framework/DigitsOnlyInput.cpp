@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DigitsOnlyInput.h"
 
 #include <QKeyEvent>
@@ -18,9 +19,10 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-            if (!command && !key->text().isEmpty() && key->text().front().isPrint()
-                && !IsDigits(key->text()))
+            const bool command =
+                key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (!command && !key->text().isEmpty() && key->text().front().isPrint() &&
+                !IsDigits(key->text()))
                 return true;
         }
         return QObject::eventFilter(watched, event);

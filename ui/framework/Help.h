@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F1 help: a help file named after the executable when there is one, else the
 // program's HTML manual, opened with the desktop's viewer through one
 // replaceable point for tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes of the dialog layer, through one replaceable point so that
 // tests can answer them without a modal loop.
 #pragma once

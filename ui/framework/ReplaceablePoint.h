@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process-wide function that tests can replace: the standard one until
 // Replace installs another; replacing with an empty function restores it.
 #pragma once
@@ -6,11 +7,12 @@
 
 namespace framework {
 
-template <typename Function>
-class ReplaceablePoint
+template <typename Function> class ReplaceablePoint
 {
 public:
-    explicit ReplaceablePoint(Function standard) : m_standard(standard), m_current(std::move(standard)) {}
+    explicit ReplaceablePoint(Function standard)
+        : m_standard(standard), m_current(std::move(standard))
+    {}
 
     // Installs function and returns the one it replaces.
     Function Replace(Function function)

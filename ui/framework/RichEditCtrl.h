@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control object a dialog member binds to a multi-line text control.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SystemMenu.h"
 
 #include <QAction>
@@ -15,14 +16,14 @@ namespace framework {
 
 CSystemMenu::CSystemMenu(QWidget* pOwner, std::function<void(int)> onCommand)
     : m_pOwner(pOwner), m_onCommand(std::move(onCommand))
-{
-}
+{}
 
 void CSystemMenu::AppendSeparator()
 {
     m_items.push_back({kSeparator, {}, {}});
 #ifdef Q_OS_WIN
-    ::AppendMenuW(::GetSystemMenu(reinterpret_cast<HWND>(m_pOwner->winId()), FALSE), MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(::GetSystemMenu(reinterpret_cast<HWND>(m_pOwner->winId()), FALSE), MF_SEPARATOR,
+                  0, nullptr);
 #endif
 }
 
@@ -71,7 +72,8 @@ QMenu* CSystemMenu::ContextMenu()
                     action->setShortcutContext(Qt::WidgetShortcut);
                     action->setShortcutVisibleInContextMenu(true);
                 }
-                QObject::connect(action, &QAction::triggered, m_pOwner, [this, nID] { m_onCommand(nID); });
+                QObject::connect(action, &QAction::triggered, m_pOwner,
+                                 [this, nID] { m_onCommand(nID); });
             }
         }
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's system menu as the program sees it: items appended to it send
 // their command id to the dialog's OnSysCommand. On Windows these are items of
 // the real system menu. Elsewhere the window manager owns the window menu, so
