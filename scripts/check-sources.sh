@@ -13,12 +13,13 @@ fi
 
 status=0
 mapfile -t code < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.c' 2>/dev/null)
-if ! clang-format --dry-run --Werror "${code[@]}" 2>/tmp/clang-format-check.$$; then
-    head -40 /tmp/clang-format-check.$$ >&2
+report=$(mktemp)
+if ! clang-format --dry-run --Werror "${code[@]}" 2>"$report"; then
+    head -40 "$report" >&2
     echo "Unformatted files: run clang-format -i on them." >&2
     status=1
 fi
-rm -f /tmp/clang-format-check.$$
+rm -f "$report"
 
 mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- \
     '*.cpp' '*.h' '*.c' '*.in' '*.cmake' 'CMakeLists.txt' '*.sh' '*.py' run test .ci/run 2>/dev/null)
