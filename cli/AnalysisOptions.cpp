@@ -2,6 +2,7 @@
 #include "AnalysisOptions.h"
 
 #include "ChoiceNames.h"
+#include "InputLimits.h"
 #include "NumberText.h"
 #include "OptionValues.h"
 #include "StandardSeries.h"
@@ -17,13 +18,8 @@ namespace {
 
 using analysis::Series;
 
-// A uniform deviation of 100 % or more could make a part zero or negative;
-// half of that keeps every uniform draw positive and a normal one (sigma =
-// t / 3) six sigma away from zero.
-constexpr double kMaxTolerancePct = 50.0;
-
-// Seeds are integers that every JSON reader takes back exactly: 2^53 - 1.
-constexpr std::uint64_t kMaxSeed = (std::uint64_t{1} << 53) - 1;
+using analysis::kMaxSeed;
+using analysis::kMaxTolerancePct;
 
 // Capacitors come in the coarser series only.
 constexpr Series kCoarsestCapacitorSeries = Series::E24;
@@ -142,7 +138,8 @@ AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
                      "(default uniform).",
                      "DIST"),
       m_trials(QStringLiteral("trials"),
-               Text("Monte-Carlo trials, 1 to " + Number(limits.maxTrials) + " (default " +
+               Text("Monte-Carlo trials, " + Number(analysis::kMinTrials) + " to " +
+                    Number(limits.maxTrials) + " (default " +
                     Number(static_cast<std::uint64_t>(analysis::ToleranceSpec{}.trials)) + ")."),
                "N"),
       m_seed(QStringLiteral("seed"),
@@ -150,19 +147,21 @@ AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
                   Number(analysis::ToleranceSpec{}.seed) + ")."),
              "N"),
       m_tolerancePoints(QStringLiteral("mc-points"),
-                        Text("Frequencies of the tolerance study over the band, 2 to " +
+                        Text("Frequencies of the tolerance study over the band, " +
+                             Number(analysis::kMinTolerancePoints) + " to " +
                              Number(limits.maxTolerancePoints) + " (default " +
                              Number(static_cast<std::uint64_t>(analysis::ToleranceSpec{}.points)) +
                              ")."),
                         "K"),
       m_threads(QStringLiteral("threads"),
-                Text("Threads of the tolerance study, 1 to " + Number(limits.maxThreads) +
-                     " (default: all cores)."),
+                Text("Threads of the tolerance study, " + Number(analysis::kMinThreads) + " to " +
+                     Number(limits.maxThreads) + " (default: all cores)."),
                 "N"),
       m_target(QStringLiteral("target"),
                "Rejection target in dB: the yield and the fewest sections for it.", "DB"),
       m_points(QStringLiteral("points"),
-               Text("Response points from low/2 to 2*high, 2 to " +
+               Text("Response points from low/2 to 2*high, " +
+                    Number(analysis::kMinResponsePoints) + " to " +
                     Number(limits.maxResponsePoints) + " (default " +
                     Number(static_cast<std::uint64_t>(analysis::kDefaultResponsePoints)) + ")."),
                "N"),
@@ -210,8 +209,9 @@ std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& p
     }
     choices.responsePoints = analysis::kDefaultResponsePoints;
     if (parser.isSet(m_points))
-        choices.responsePoints = static_cast<int>(
-            ReadCount("--points", Value(parser, m_points), 2, m_limits.maxResponsePoints));
+        choices.responsePoints =
+            static_cast<int>(ReadCount("--points", Value(parser, m_points),
+                                       analysis::kMinResponsePoints, m_limits.maxResponsePoints));
     ReadExports(parser, formatGiven, choices);
     return choices;
 }
@@ -306,16 +306,17 @@ void AnalysisOptions::ReadTolerance(const QCommandLineParser& parser,
         tolerance.distribution = *distribution;
     }
     if (parser.isSet(m_trials))
-        tolerance.trials =
-            static_cast<int>(ReadCount("--trials", Value(parser, m_trials), 1, m_limits.maxTrials));
+        tolerance.trials = static_cast<int>(ReadCount("--trials", Value(parser, m_trials),
+                                                      analysis::kMinTrials, m_limits.maxTrials));
     if (parser.isSet(m_seed))
         tolerance.seed = ReadSeed(Value(parser, m_seed));
     if (parser.isSet(m_tolerancePoints))
-        tolerance.points = static_cast<int>(ReadCount(
-            "--mc-points", Value(parser, m_tolerancePoints), 2, m_limits.maxTolerancePoints));
+        tolerance.points =
+            static_cast<int>(ReadCount("--mc-points", Value(parser, m_tolerancePoints),
+                                       analysis::kMinTolerancePoints, m_limits.maxTolerancePoints));
     if (parser.isSet(m_threads))
-        tolerance.threads = static_cast<int>(
-            ReadCount("--threads", Value(parser, m_threads), 1, m_limits.maxThreads));
+        tolerance.threads = static_cast<int>(ReadCount("--threads", Value(parser, m_threads),
+                                                       analysis::kMinThreads, m_limits.maxThreads));
 }
 
 void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatGiven,

@@ -5,6 +5,7 @@
 
 #include "AllpassNetwork.h"
 #include "ChoiceNames.h"
+#include "InputLimits.h"
 #include "MonteCarlo.h"
 #include "Network.h"
 #include "PartsFit.h"
@@ -17,15 +18,15 @@
 #include <string>
 #include <vector>
 
-// The most work one run may ask for; memory grows with tolerance points times
-// threads (MonteCarlo.h). The fuzzer runs with smaller limits, so that every
+// The most work one run may ask for, by default the limits of the analysis's
+// inputs (InputLimits.h). The fuzzer runs with smaller limits, so that every
 // input it tries ends quickly.
 struct WorkLimits
 {
-    std::uint32_t maxTrials = 10'000'000;
-    std::uint32_t maxResponsePoints = 10'001;
-    std::uint32_t maxTolerancePoints = 10'001;
-    std::uint32_t maxThreads = 64;
+    std::uint32_t maxTrials = analysis::kMaxTrials;
+    std::uint32_t maxResponsePoints = analysis::kMaxResponsePoints;
+    std::uint32_t maxTolerancePoints = analysis::kMaxTolerancePoints;
+    std::uint32_t maxThreads = analysis::kMaxThreads;
 };
 
 // Where an export goes: a file, or standard output.

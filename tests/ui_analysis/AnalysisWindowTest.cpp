@@ -730,10 +730,11 @@ private slots:
         }
         QVERIFY(Find<QLineEdit>(window, "gainOhm")->isEnabled());
         QVERIFY(Find<QLineEdit>(window, "gainOhm")->toolTip().isEmpty());
+        // The pair has a netlist and a BOM of its own.
         for (const QString& item :
              {QStringLiteral("Список соединений SPICE"), QStringLiteral("Спецификация деталей")}) {
             QAction* action = ExportAction(window, item);
-            QVERIFY(action != nullptr && !action->isEnabled() && !action->toolTip().isEmpty());
+            QVERIFY(action != nullptr && action->isEnabled());
         }
 
         // R_g judged beside its field like the others.
@@ -759,6 +760,43 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll().toStdString(),
                  exports::ResponseCsv(window->CurrentAllpassStudy()->response));
+        QVERIFY(m_pRecorder->messages.empty());
+    }
+
+    void allpassNetlistAndBomAreWhatQuadratureCalcWrites()
+    {
+        constexpr int kSections = 6;
+        CAnalysisWindow* window = OpenWindow({kSections, 200.0, 4000.0, 22.0});
+        QVERIFY(window != nullptr);
+        Choose(window, "topology", kAllpassItem);
+        TypeInto(window, "resistorPct", "1");
+        const analysis::AllpassStudyRequest& request = window->CurrentAllpassRequest();
+        QVERIFY(window->CurrentAllpassStudy() != nullptr);
+        const analysis::AllpassStudy& study = *window->CurrentAllpassStudy();
+        const auto read = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+        };
+
+        const std::string netlist =
+            read(ExportThroughMenu(window, "Список соединений SPICE", "pair.cir"));
+        QCOMPARE(netlist, exports::SpiceNetlist(request, study));
+        // The two chains' outputs, whose phase difference the pair makes.
+        QVERIFY(netlist.find("out_a") != std::string::npos);
+        QVERIFY(netlist.find("out_b") != std::string::npos);
+
+        const std::string bom = read(ExportThroughMenu(window, "Спецификация деталей", "pair.csv"));
+        QCOMPARE(bom, exports::BomCsv(request, study,
+                                      analysis_window::ToleranceSpecOf(window->CurrentChoices())));
+        // One op-amp a section, listed with no series and no tolerance.
+        int opAmps = 0;
+        for (const QString& line : QString::fromStdString(bom).split('\n', Qt::SkipEmptyParts))
+            if (line.section(',', -4, -4) == QStringLiteral("op-amp")) {
+                QVERIFY2(line.endsWith(QStringLiteral(",,")), qPrintable(line));
+                opAmps += line.section(',', -3, -3).toInt();
+            }
+        QCOMPARE(opAmps, kSections);
+        QVERIFY(bom.find(",1%") != std::string::npos);
         QVERIFY(m_pRecorder->messages.empty());
     }
 

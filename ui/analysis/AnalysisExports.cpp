@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The analysis window's exports: the netlist, the BOM (of the polyphase ring)
-// and the response as quadrature-calc writes them, and the chart in view as a
+// The analysis window's exports: the netlist, the BOM and the response of the
+// network shown as quadrature-calc writes them, and the chart in view as a
 // picture.
 #include "AnalysisWindow.h"
 
@@ -41,21 +41,24 @@ void CAnalysisWindow::SaveExport(const QString& title, const QString& suggestedN
 
 void CAnalysisWindow::ExportNetlist()
 {
-    if (!m_study)
-        return;
     SaveExport(QStringLiteral("Сохранить список соединений SPICE"),
                QStringLiteral("quadrature.cir"),
                QStringLiteral("Список соединений SPICE (*.cir *.sp);;Все файлы (*)"),
-               [this](const QString&) { return exports::SpiceNetlist(m_request, *m_study); });
+               [this](const QString&) {
+                   if (m_allpassStudy)
+                       return exports::SpiceNetlist(m_allpassRequest, *m_allpassStudy);
+                   return exports::SpiceNetlist(m_request, *m_study);
+               });
 }
 
 void CAnalysisWindow::ExportBom()
 {
-    if (!m_study)
-        return;
     SaveExport(QStringLiteral("Сохранить спецификацию деталей"),
                QStringLiteral("quadrature-bom.csv"), kCsvFilter, [this](const QString&) {
-                   return exports::BomCsv(m_request, *m_study, ToleranceSpecOf(m_choices));
+                   const analysis::ToleranceSpec tolerance = ToleranceSpecOf(m_choices);
+                   if (m_allpassStudy)
+                       return exports::BomCsv(m_allpassRequest, *m_allpassStudy, tolerance);
+                   return exports::BomCsv(m_request, *m_study, tolerance);
                });
 }
 

@@ -42,8 +42,6 @@ namespace {
 // The manual's sections on the window and on the all-pass chains.
 const QString kHelpSection = QStringLiteral("analysis");
 const QString kAllpassHelpSection = QStringLiteral("allpass");
-const QString kPolyphaseOnlyExport =
-    QStringLiteral("Составляется только для полифазной RC-цепи, не для цепочек на ОУ.");
 constexpr QSize kStartSize(1280, 860);
 constexpr int kProgressSteps = 1000;
 // The chart tabs, in order.
@@ -246,11 +244,10 @@ QWidget* CAnalysisWindow::BuildRunRow()
     m_pExport->setObjectName(QStringLiteral("export"));
     m_pExport->setEnabled(false);
     auto* menu = new QMenu(m_pExport);
-    menu->setToolTipsVisible(true); // they say why an item is disabled
-    m_pNetlistAction = menu->addAction(QStringLiteral("Список соединений &SPICE..."), this,
-                                       &CAnalysisWindow::ExportNetlist);
-    m_pBomAction = menu->addAction(QStringLiteral("&Спецификация деталей (BOM, CSV)..."), this,
-                                   &CAnalysisWindow::ExportBom);
+    menu->addAction(QStringLiteral("Список соединений &SPICE..."), this,
+                    &CAnalysisWindow::ExportNetlist);
+    menu->addAction(QStringLiteral("&Спецификация деталей (BOM, CSV)..."), this,
+                    &CAnalysisWindow::ExportBom);
     menu->addAction(QStringLiteral("&График (PNG или SVG)..."), this,
                     &CAnalysisWindow::ExportChart);
     menu->addAction(QStringLiteral("&Отклик (CSV)..."), this, &CAnalysisWindow::ExportResponse);
@@ -288,7 +285,6 @@ void CAnalysisWindow::Refresh()
         return;
     }
     m_pExport->setEnabled(true);
-    ShowExportsForTopology();
     m_tolerance.reset();
     SetStatus({});
     ShowStudy();
@@ -340,15 +336,6 @@ CAnalysisWindow::ShownStudy CAnalysisWindow::Shown() const
     if (m_allpassStudy)
         return of(*m_allpassStudy, m_allpassRequest.design.lowHz, m_allpassRequest.design.highHz);
     return of(*m_study, m_request.design.lowHz, m_request.design.highHz);
-}
-
-void CAnalysisWindow::ShowExportsForTopology()
-{
-    const bool polyphase = m_study != nullptr;
-    for (QAction* action : {m_pNetlistAction, m_pBomAction}) {
-        action->setEnabled(polyphase);
-        action->setToolTip(polyphase ? QString() : kPolyphaseOnlyExport);
-    }
 }
 
 void CAnalysisWindow::ShowStudy()

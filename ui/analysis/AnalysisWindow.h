@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -75,8 +74,8 @@ public:
     // The exports, as the Export menu runs them, through the same code as
     // quadrature-calc: each asks where to save (SaveDialog.h) and replaces the
     // file as a whole; a failure is reported in a message box. The netlist
-    // and the BOM are the polyphase ring's; for the all-pass chains their
-    // menu items are disabled.
+    // and the BOM are those of the network shown, the polyphase ring or the
+    // all-pass pair.
     void ExportNetlist();
     void ExportBom();
     void ExportChart(); // the chart in view, PNG or SVG by the file's name
@@ -123,7 +122,6 @@ private:
     void RunAllpass();
     bool HaveAnalysis() const { return m_study || m_allpassStudy; }
     ShownStudy Shown() const;
-    void ShowExportsForTopology();
     void ShowStudy();
     void ShowParts();
     void ShowSummary();
@@ -169,7 +167,5 @@ private:
     QProgressBar* m_pProgress = nullptr;
     QPushButton* m_pCancel = nullptr;
     QPushButton* m_pExport = nullptr;
-    QAction* m_pNetlistAction = nullptr;
-    QAction* m_pBomAction = nullptr;
     analysis_window::CToleranceRunner* m_pRunner = nullptr;
 };

@@ -73,41 +73,41 @@ JudgedOptional JudgeOptional(std::string_view text, const Limits& limits)
 
 Judged<double> JudgeSourceOhm(std::string_view text)
 {
-    return JudgeNumber(text, {0.0, kMaxOhm, false, false});
+    return JudgeNumber(text, {0.0, analysis::kMaxOhm, false, false});
 }
 
 Judged<double> JudgeGainOhm(std::string_view text)
 {
-    return JudgeNumber(text, {0.0, kMaxOhm, true, false});
+    return JudgeNumber(text, {0.0, analysis::kMaxOhm, true, false});
 }
 
 JudgedOptional JudgeLoadOhm(std::string_view text)
 {
-    return JudgeOptional(text, {0.0, kMaxOhm, true, true});
+    return JudgeOptional(text, {0.0, analysis::kMaxOhm, true, true});
 }
 
 JudgedOptional JudgeLoadNf(std::string_view text)
 {
-    return JudgeOptional(text, {0.0, kMaxLoadNf, true, true});
+    return JudgeOptional(text, {0.0, analysis::kMaxLoadNf, true, true});
 }
 
 Judged<double> JudgeTolerancePct(std::string_view text)
 {
-    return JudgeNumber(text, {0.0, kMaxTolerancePct, false, false});
+    return JudgeNumber(text, {0.0, analysis::kMaxTolerancePct, false, false});
 }
 
 Judged<int> JudgeTrials(std::string_view text)
 {
     const std::optional<std::uint32_t> value = field_rules::ReadUnsigned(text);
-    if (!value || !field_rules::InRange(*value, kMinTrials, kMaxTrials))
-        return {std::nullopt, "Введите целое число от " + std::to_string(kMinTrials) + " до " +
-                                  std::to_string(kMaxTrials) + "."};
+    if (!value || !field_rules::InRange(*value, analysis::kMinTrials, analysis::kMaxTrials))
+        return {std::nullopt, "Введите целое число от " + std::to_string(analysis::kMinTrials) +
+                                  " до " + std::to_string(analysis::kMaxTrials) + "."};
     return {static_cast<int>(*value), {}};
 }
 
 JudgedOptional JudgeTargetDb(std::string_view text)
 {
-    return JudgeOptional(text, {0.0, kMaxTargetDb, true, true});
+    return JudgeOptional(text, {0.0, analysis::kMaxTargetDb, true, true});
 }
 
 } // namespace analysis_window

@@ -6,21 +6,13 @@
 // so that the rules are tested as plain functions.
 #pragma once
 
+#include "InputLimits.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace analysis_window {
-
-// The limits of the typed values, those of quadrature-calc's options where
-// it has them. A tolerance of 50 % keeps every uniform draw positive and a
-// normal one (sigma = t / 3) six sigma from zero.
-inline constexpr double kMaxOhm = 1e9;           // source, load and gain resistance
-inline constexpr double kMaxLoadNf = 1e6;        // load capacitance, nF
-inline constexpr double kMaxTolerancePct = 50.0; // part tolerance, percent
-inline constexpr int kMinTrials = 1;
-inline constexpr int kMaxTrials = 10'000'000;
-inline constexpr double kMaxTargetDb = 300.0;
 
 // A typed value once judged: value, or message saying what to type instead.
 template <typename T> struct Judged
@@ -32,19 +24,22 @@ template <typename T> struct Judged
 // An optional value: a blank field means "none" (nullopt in the value).
 using JudgedOptional = Judged<std::optional<double>>;
 
-// Rs in ohm: 0 .. kMaxOhm (0: ideal sources).
+// The limits of the typed values are in InputLimits.h, shared with
+// quadrature-calc's options.
+
+// Rs in ohm: 0 .. analysis::kMaxOhm (0: ideal sources).
 Judged<double> JudgeSourceOhm(std::string_view text);
-// R_g in ohm: above 0 up to kMaxOhm.
+// R_g in ohm: above 0 up to analysis::kMaxOhm.
 Judged<double> JudgeGainOhm(std::string_view text);
-// RL in ohm: blank, or above 0 up to kMaxOhm.
+// RL in ohm: blank, or above 0 up to analysis::kMaxOhm.
 JudgedOptional JudgeLoadOhm(std::string_view text);
-// CL in nF: blank, or above 0 up to kMaxLoadNf.
+// CL in nF: blank, or above 0 up to analysis::kMaxLoadNf.
 JudgedOptional JudgeLoadNf(std::string_view text);
-// A part tolerance in percent: 0 .. kMaxTolerancePct.
+// A part tolerance in percent: 0 .. analysis::kMaxTolerancePct.
 Judged<double> JudgeTolerancePct(std::string_view text);
-// The number of Monte-Carlo trials: an integer kMinTrials .. kMaxTrials.
+// The number of Monte-Carlo trials: an integer analysis::kMinTrials .. analysis::kMaxTrials.
 Judged<int> JudgeTrials(std::string_view text);
-// The target rejection in dB: blank, or above 0 up to kMaxTargetDb.
+// The target rejection in dB: blank, or above 0 up to analysis::kMaxTargetDb.
 JudgedOptional JudgeTargetDb(std::string_view text);
 
 } // namespace analysis_window
