@@ -14,23 +14,23 @@
 namespace analysis {
 
 ToleranceResult RunAllpassMonteCarlo(const AllpassNetwork& nominal, double lowHz, double highHz,
-                                     const ToleranceSpec& spec, double gainResistorPct,
+                                     const TolerancePlan& plan, double gainResistorPct,
                                      std::optional<double> targetDb,
                                      const std::function<void(double fraction)>& progress,
                                      const std::atomic<bool>* cancel)
 {
     const auto makeTrial = [&](std::span<const double> hz) -> TrialFunction {
         auto trial = std::make_shared<AllpassNetwork>(nominal);
-        return [&nominal, &spec, gainResistorPct, trial, hz](RandomStream& random,
+        return [&nominal, &plan, gainResistorPct, trial, hz](RandomStream& random,
                                                              std::span<double> rejectionDb) {
             const auto deviated = [&](double value, double pct) {
-                return value * (1.0 + DrawDeviation(random, pct, spec.distribution));
+                return value * (1.0 + DrawDeviation(random, pct, plan.distribution));
             };
             for (std::size_t n = 0; n < nominal.sections.size(); ++n) {
                 const AllpassSection& part = nominal.sections[n];
                 AllpassSection& drawn = trial->sections[n];
-                drawn.resistorOhm = deviated(part.resistorOhm, spec.resistorPct);
-                drawn.capacitorFarad = deviated(part.capacitorFarad, spec.capacitorPct);
+                drawn.resistorOhm = deviated(part.resistorOhm, plan.resistorPct);
+                drawn.capacitorFarad = deviated(part.capacitorFarad, plan.capacitorPct);
                 drawn.inputGainOhm = deviated(part.inputGainOhm, gainResistorPct);
                 drawn.feedbackGainOhm = deviated(part.feedbackGainOhm, gainResistorPct);
             }
@@ -38,15 +38,15 @@ ToleranceResult RunAllpassMonteCarlo(const AllpassNetwork& nominal, double lowHz
                 rejectionDb[i] = AllpassRejectionDb(*trial, hz[i]);
         };
     };
-    return RunTrials(lowHz, highHz, spec, targetDb, makeTrial, progress, cancel);
+    return RunTrials(lowHz, highHz, plan, targetDb, makeTrial, progress, cancel);
 }
 
 ToleranceResult RunAllpassMonteCarlo(const AllpassNetwork& nominal, double lowHz, double highHz,
-                                     const ToleranceSpec& spec, std::optional<double> targetDb,
+                                     const TolerancePlan& plan, std::optional<double> targetDb,
                                      const std::function<void(double fraction)>& progress,
                                      const std::atomic<bool>* cancel)
 {
-    return RunAllpassMonteCarlo(nominal, lowHz, highHz, spec, spec.resistorPct, targetDb, progress,
+    return RunAllpassMonteCarlo(nominal, lowHz, highHz, plan, plan.resistorPct, targetDb, progress,
                                 cancel);
 }
 

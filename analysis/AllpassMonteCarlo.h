@@ -12,22 +12,22 @@
 
 namespace analysis {
 
-// Draws spec.trials pairs around nominal and gathers their rejection over
-// spec.points frequencies from lowHz to highHz, as RunMonteCarlo does (the
+// Draws plan.trials pairs around nominal and gathers their rejection over
+// plan.points frequencies from lowHz to highHz, as RunMonteCarlo does (the
 // same blocks, random streams, statistics, determinism for any thread count,
 // progress, cancellation and errors). Every part deviates on its own, drawn
 // per section in design order: R (resistorPct), C (capacitorPct), R_g1 and
-// R_g2 (gainResistorPct). The pair has no matched sets, so spec.matched is not
+// R_g2 (gainResistorPct). The pair has no matched sets, so plan.matched is not
 // read.
 ToleranceResult RunAllpassMonteCarlo(const AllpassNetwork& nominal, double lowHz, double highHz,
-                                     const ToleranceSpec& spec, double gainResistorPct,
+                                     const TolerancePlan& plan, double gainResistorPct,
                                      std::optional<double> targetDb,
                                      const std::function<void(double fraction)>& progress = {},
                                      const std::atomic<bool>* cancel = nullptr);
 
 // The same with the gain resistors drawn with the resistor tolerance.
 ToleranceResult RunAllpassMonteCarlo(const AllpassNetwork& nominal, double lowHz, double highHz,
-                                     const ToleranceSpec& spec, std::optional<double> targetDb,
+                                     const TolerancePlan& plan, std::optional<double> targetDb,
                                      const std::function<void(double fraction)>& progress = {},
                                      const std::atomic<bool>* cancel = nullptr);
 

@@ -33,20 +33,20 @@ AllpassStudy RunAllpassStudy(const AllpassStudyRequest& request)
 
 std::optional<double> AllpassToleranceEstimateDb(const AllpassStudy& study,
                                                  const AllpassDesign& design,
-                                                 const ToleranceSpec& spec)
+                                                 const TolerancePlan& plan)
 {
     return AllpassQuickToleranceEstimateDb(study.built, study.fit.minimum.db, design.lowHz,
-                                           design.highHz, spec.resistorPct, spec.capacitorPct,
-                                           spec.resistorPct, spec.distribution, spec.points);
+                                           design.highHz, plan.resistorPct, plan.capacitorPct,
+                                           plan.resistorPct, plan.distribution, plan.points);
 }
 
 ToleranceStudy RunAllpassToleranceStudy(const AllpassStudy& study, const AllpassDesign& design,
-                                        const ToleranceSpec& spec, std::optional<double> targetDb,
+                                        const TolerancePlan& plan, std::optional<double> targetDb,
                                         const std::function<void(double fraction)>& progress,
                                         const std::atomic<bool>* cancel)
 {
-    return {AllpassToleranceEstimateDb(study, design, spec),
-            RunAllpassMonteCarlo(study.built, design.lowHz, design.highHz, spec, targetDb, progress,
+    return {AllpassToleranceEstimateDb(study, design, plan),
+            RunAllpassMonteCarlo(study.built, design.lowHz, design.highHz, plan, targetDb, progress,
                                  cancel)};
 }
 

@@ -47,17 +47,17 @@ AllpassStudy RunAllpassStudy(const AllpassStudyRequest& request);
 
 // The quick estimate alone (AllpassQuickToleranceEstimateDb on the built pair,
 // gain resistors with the resistor tolerance), shown while the Monte-Carlo run
-// is still going. Every part of the pair is independent, so spec.matched does
+// is still going. Every part of the pair is independent, so plan.matched does
 // not matter.
 std::optional<double> AllpassToleranceEstimateDb(const AllpassStudy& study,
                                                  const AllpassDesign& design,
-                                                 const ToleranceSpec& spec);
+                                                 const TolerancePlan& plan);
 
 // The tolerance study of the built pair over the design's band: R, C and both
 // gain resistors of every section, the gain resistors with the resistor
 // tolerance (RunAllpassMonteCarlo), with the quick estimate beside it.
 ToleranceStudy RunAllpassToleranceStudy(const AllpassStudy& study, const AllpassDesign& design,
-                                        const ToleranceSpec& spec, std::optional<double> targetDb,
+                                        const TolerancePlan& plan, std::optional<double> targetDb,
                                         const std::function<void(double fraction)>& progress = {},
                                         const std::atomic<bool>* cancel = nullptr);
 

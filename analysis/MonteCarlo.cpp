@@ -23,8 +23,8 @@ namespace {
 class PartDraw
 {
 public:
-    PartDraw(const BuiltNetwork& nominal, const ToleranceSpec& spec)
-        : m_nominal(MakeCascade(nominal)), m_order(nominal.order), m_spec(spec)
+    PartDraw(const BuiltNetwork& nominal, const TolerancePlan& plan)
+        : m_nominal(MakeCascade(nominal)), m_order(nominal.order), m_plan(plan)
     {}
 
     const Cascade& Nominal() const { return m_nominal; }
@@ -34,9 +34,9 @@ public:
         const std::size_t count = m_nominal.conductance.size();
         for (std::size_t j = 0; j < count; ++j) {
             const std::size_t p = WiringPosition(j, count, m_order);
-            if (m_spec.matched) {
-                const double r = 1.0 + Deviation(random, m_spec.resistorPct);
-                const double c = 1.0 + Deviation(random, m_spec.capacitorPct);
+            if (m_plan.matched) {
+                const double r = 1.0 + Deviation(random, m_plan.resistorPct);
+                const double c = 1.0 + Deviation(random, m_plan.capacitorPct);
                 for (std::size_t k = 0; k < kPhases; ++k) {
                     trial.conductance[p][k] = m_nominal.conductance[p][k] / r;
                     trial.capacitance[p][k] = m_nominal.capacitance[p][k] * c;
@@ -44,10 +44,10 @@ public:
             } else {
                 for (std::size_t k = 0; k < kPhases; ++k)
                     trial.conductance[p][k] =
-                        m_nominal.conductance[p][k] / (1.0 + Deviation(random, m_spec.resistorPct));
+                        m_nominal.conductance[p][k] / (1.0 + Deviation(random, m_plan.resistorPct));
                 for (std::size_t k = 0; k < kPhases; ++k)
                     trial.capacitance[p][k] = m_nominal.capacitance[p][k] *
-                                              (1.0 + Deviation(random, m_spec.capacitorPct));
+                                              (1.0 + Deviation(random, m_plan.capacitorPct));
             }
         }
     }
@@ -55,11 +55,11 @@ public:
 private:
     Cascade m_nominal;
     SectionOrder m_order;
-    ToleranceSpec m_spec;
+    TolerancePlan m_plan;
 
     double Deviation(RandomStream& random, double pct) const
     {
-        return DrawDeviation(random, pct, m_spec.distribution);
+        return DrawDeviation(random, pct, m_plan.distribution);
     }
 };
 
@@ -90,12 +90,12 @@ private:
 } // namespace
 
 ToleranceResult RunMonteCarlo(const BuiltNetwork& nominal, double lowHz, double highHz,
-                              const ToleranceSpec& spec, std::optional<double> targetDb,
+                              const TolerancePlan& plan, std::optional<double> targetDb,
                               const std::function<void(double fraction)>& progress,
                               const std::atomic<bool>* cancel)
 {
-    const PartDraw draw(nominal, spec);
-    const bool bySequences = spec.matched && IsMatched(nominal);
+    const PartDraw draw(nominal, plan);
+    const bool bySequences = plan.matched && IsMatched(nominal);
     const auto makeTrial = [&](std::span<const double> hz) -> TrialFunction {
         std::vector<double> omega(hz.size());
         std::transform(hz.begin(), hz.end(), omega.begin(),
@@ -107,7 +107,7 @@ ToleranceResult RunMonteCarlo(const BuiltNetwork& nominal, double lowHz, double 
             solver->Solve(*cascade, rejectionDb);
         };
     };
-    return RunTrials(lowHz, highHz, spec, targetDb, makeTrial, progress, cancel);
+    return RunTrials(lowHz, highHz, plan, targetDb, makeTrial, progress, cancel);
 }
 
 } // namespace analysis

@@ -13,7 +13,7 @@
 
 namespace analysis {
 
-struct ToleranceSpec
+struct TolerancePlan
 {
     double resistorPct = 0.0;
     double capacitorPct = 0.0;
@@ -58,12 +58,12 @@ inline constexpr double kMeanQuantumDb = 0x1.0p-20;
 inline constexpr double kLowestDb = -200.0;
 inline constexpr double kHighestDb = 1000.0;
 
-// Draws spec.trials networks around nominal and gathers their figures over
-// spec.points frequencies from lowHz to highHz (fewer than two points are
+// Draws plan.trials networks around nominal and gathers their figures over
+// plan.points frequencies from lowHz to highHz (fewer than two points are
 // taken as two).
 //
 // Trials are dealt in fixed blocks; block b draws from the random stream
-// (spec.seed, b) in a fixed order, and every statistic is a count, an integer
+// (plan.seed, b) in a fixed order, and every statistic is a count, an integer
 // sum or a minimum, so the same seed gives bit-identical results for any
 // thread count. Each trial perturbs every part by a relative deviation,
 // uniform within +-t or normal with sigma = t/3 (untruncated). A matched
@@ -82,7 +82,7 @@ inline constexpr double kHighestDb = 1000.0;
 // 4.6 MiB above idle for 10^6 trials, 65 points, 2 threads). No trials (or a run cancelled
 // before the first block) give NaN statistics and no yield.
 ToleranceResult RunMonteCarlo(const BuiltNetwork& nominal, double lowHz, double highHz,
-                              const ToleranceSpec& spec, std::optional<double> targetDb,
+                              const TolerancePlan& plan, std::optional<double> targetDb,
                               const std::function<void(double fraction)>& progress = {},
                               const std::atomic<bool>* cancel = nullptr);
 

@@ -106,18 +106,18 @@ double DrawDeviation(RandomStream& random, double tolerancePct, Distribution dis
                                                  : t / 3.0 * random.StandardNormal();
 }
 
-ToleranceResult RunTrials(double lowHz, double highHz, const ToleranceSpec& spec,
+ToleranceResult RunTrials(double lowHz, double highHz, const TolerancePlan& plan,
                           std::optional<double> targetDb, const TrialFactory& makeTrial,
                           const std::function<void(double fraction)>& progress,
                           const std::atomic<bool>* cancel)
 {
-    std::vector<double> hz = LogSweep(lowHz, highHz, std::max(spec.points, kMinimumPoints));
+    std::vector<double> hz = LogSweep(lowHz, highHz, std::max(plan.points, kMinimumPoints));
 
-    const int trials = std::max(spec.trials, 0);
+    const int trials = std::max(plan.trials, 0);
     const std::int64_t blocks = (trials + kTrialsPerBlock - 1) / kTrialsPerBlock;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const auto workers = static_cast<std::size_t>(std::clamp<std::int64_t>(
-        spec.threads > 0 ? std::int64_t{spec.threads} : std::int64_t{cores}, 1,
+        plan.threads > 0 ? std::int64_t{plan.threads} : std::int64_t{cores}, 1,
         std::max<std::int64_t>(blocks, 1)));
 
     std::atomic<std::int64_t> nextBlock{0};
@@ -140,7 +140,7 @@ ToleranceResult RunTrials(double lowHz, double highHz, const ToleranceSpec& spec
                 const std::int64_t block = nextBlock.fetch_add(1, std::memory_order_relaxed);
                 if (block >= blocks)
                     return;
-                RandomStream random(spec.seed, static_cast<std::uint64_t>(block));
+                RandomStream random(plan.seed, static_cast<std::uint64_t>(block));
                 const std::int64_t first = block * kTrialsPerBlock;
                 const std::int64_t last = std::min<std::int64_t>(first + kTrialsPerBlock, trials);
                 for (std::int64_t t = first; t < last; ++t) {

@@ -31,15 +31,15 @@ using TrialFactory = std::function<TrialFunction(std::span<const double> hz)>;
 // (untruncated). One or two numbers of random per call (see RandomStream).
 double DrawDeviation(RandomStream& random, double tolerancePct, Distribution distribution);
 
-// Runs spec.trials trials of makeTrial over spec.points frequencies from
+// Runs plan.trials trials of makeTrial over plan.points frequencies from
 // lowHz to highHz (log-spaced, both edges included; fewer than two points are
 // taken as two) and gathers their statistics as RunMonteCarlo describes: the
 // same blocks, random streams, statistics, progress, cancellation and
-// exception handling. Only spec's trials, seed, points and threads are read
+// exception handling. Only plan's trials, seed, points and threads are read
 // here; the tolerances are the trial's business. A rejection that is NaN
 // counts as the lowest value, values outside [kLowestDb, kHighestDb] at the
 // nearer end.
-ToleranceResult RunTrials(double lowHz, double highHz, const ToleranceSpec& spec,
+ToleranceResult RunTrials(double lowHz, double highHz, const TolerancePlan& plan,
                           std::optional<double> targetDb, const TrialFactory& makeTrial,
                           const std::function<void(double fraction)>& progress = {},
                           const std::atomic<bool>* cancel = nullptr);

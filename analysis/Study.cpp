@@ -32,22 +32,22 @@ Study RunStudy(const StudyRequest& request)
     return study;
 }
 
-std::optional<double> ToleranceEstimateDb(const Study& study, const ToleranceSpec& spec)
+std::optional<double> ToleranceEstimateDb(const Study& study, const TolerancePlan& plan)
 {
-    if (spec.matched)
+    if (plan.matched)
         return std::nullopt;
-    return QuickToleranceEstimateDb(study.fit.minimum.db, spec.resistorPct, spec.capacitorPct,
-                                    spec.distribution);
+    return QuickToleranceEstimateDb(study.fit.minimum.db, plan.resistorPct, plan.capacitorPct,
+                                    plan.distribution);
 }
 
 ToleranceStudy RunToleranceStudy(const Study& study, const Design& design,
-                                 const ToleranceSpec& spec, std::optional<double> targetDb,
+                                 const TolerancePlan& plan, std::optional<double> targetDb,
                                  const std::function<void(double fraction)>& progress,
                                  const std::atomic<bool>* cancel)
 {
     return {
-        ToleranceEstimateDb(study, spec),
-        RunMonteCarlo(study.built, design.lowHz, design.highHz, spec, targetDb, progress, cancel)};
+        ToleranceEstimateDb(study, plan),
+        RunMonteCarlo(study.built, design.lowHz, design.highHz, plan, targetDb, progress, cancel)};
 }
 
 } // namespace analysis

@@ -56,10 +56,10 @@ struct ToleranceStudy
 };
 
 // The quick estimate alone: shown while the Monte-Carlo run is still going.
-std::optional<double> ToleranceEstimateDb(const Study& study, const ToleranceSpec& spec);
+std::optional<double> ToleranceEstimateDb(const Study& study, const TolerancePlan& plan);
 
 ToleranceStudy RunToleranceStudy(const Study& study, const Design& design,
-                                 const ToleranceSpec& spec, std::optional<double> targetDb,
+                                 const TolerancePlan& plan, std::optional<double> targetDb,
                                  const std::function<void(double fraction)>& progress = {},
                                  const std::atomic<bool>* cancel = nullptr);
 

@@ -77,19 +77,19 @@ void BM_Response(benchmark::State& state)
 void BM_MonteCarlo(benchmark::State& state)
 {
     const analysis::BuiltNetwork network = Designed(6);
-    analysis::ToleranceSpec spec;
-    spec.resistorPct = 1.0;
-    spec.capacitorPct = 5.0;
-    spec.matched = state.range(0) == 1;
-    spec.trials = 10000;
-    spec.points = 65;
-    spec.threads = static_cast<int>(state.range(1));
+    analysis::TolerancePlan plan;
+    plan.resistorPct = 1.0;
+    plan.capacitorPct = 5.0;
+    plan.matched = state.range(0) == 1;
+    plan.trials = 10000;
+    plan.points = 65;
+    plan.threads = static_cast<int>(state.range(1));
     for (auto _ : state) {
         const analysis::ToleranceResult result =
-            analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, 40.0);
+            analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, 40.0);
         benchmark::DoNotOptimize(result.p50);
     }
-    state.counters["trials/s"] = benchmark::Counter(static_cast<double>(spec.trials) *
+    state.counters["trials/s"] = benchmark::Counter(static_cast<double>(plan.trials) *
                                                         static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);
 }
@@ -119,18 +119,18 @@ void BM_AllpassResponse(benchmark::State& state)
 void BM_AllpassMonteCarlo(benchmark::State& state)
 {
     const analysis::AllpassNetwork pair = DesignedPair(6);
-    analysis::ToleranceSpec spec;
-    spec.resistorPct = 1.0;
-    spec.capacitorPct = 5.0;
-    spec.trials = 10000;
-    spec.points = 65;
-    spec.threads = static_cast<int>(state.range(0));
+    analysis::TolerancePlan plan;
+    plan.resistorPct = 1.0;
+    plan.capacitorPct = 5.0;
+    plan.trials = 10000;
+    plan.points = 65;
+    plan.threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
         const analysis::ToleranceResult result =
-            analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, spec, 40.0);
+            analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, 40.0);
         benchmark::DoNotOptimize(result.p50);
     }
-    state.counters["trials/s"] = benchmark::Counter(static_cast<double>(spec.trials) *
+    state.counters["trials/s"] = benchmark::Counter(static_cast<double>(plan.trials) *
                                                         static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);
 }

@@ -65,17 +65,17 @@ int main(int argc, char** argv)
     if (mode != "run" || !trials || !threads)
         return Usage();
 
-    analysis::ToleranceSpec spec;
-    spec.resistorPct = 1.0;
-    spec.capacitorPct = 5.0;
-    spec.trials = *trials;
-    spec.threads = *threads;
-    spec.points = 65;
+    analysis::TolerancePlan plan;
+    plan.resistorPct = 1.0;
+    plan.capacitorPct = 5.0;
+    plan.trials = *trials;
+    plan.threads = *threads;
+    plan.points = 65;
     const analysis::BuiltNetwork network =
         analysis::DesignNetwork(design, analysis::SectionOrder::Ascending, {});
     const auto start = std::chrono::steady_clock::now();
     const analysis::ToleranceResult result =
-        analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, {});
+        analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, {});
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -140,17 +140,17 @@ AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
       m_trials(QStringLiteral("trials"),
                Text("Monte-Carlo trials, " + Number(analysis::kMinTrials) + " to " +
                     Number(limits.maxTrials) + " (default " +
-                    Number(static_cast<std::uint64_t>(analysis::ToleranceSpec{}.trials)) + ")."),
+                    Number(static_cast<std::uint64_t>(analysis::TolerancePlan{}.trials)) + ")."),
                "N"),
       m_seed(QStringLiteral("seed"),
              Text("Random seed, 0 to " + Number(kMaxSeed) + " (default " +
-                  Number(analysis::ToleranceSpec{}.seed) + ")."),
+                  Number(analysis::TolerancePlan{}.seed) + ")."),
              "N"),
       m_tolerancePoints(QStringLiteral("mc-points"),
                         Text("Frequencies of the tolerance study over the band, " +
                              Number(analysis::kMinTolerancePoints) + " to " +
                              Number(limits.maxTolerancePoints) + " (default " +
-                             Number(static_cast<std::uint64_t>(analysis::ToleranceSpec{}.points)) +
+                             Number(static_cast<std::uint64_t>(analysis::TolerancePlan{}.points)) +
                              ")."),
                         "K"),
       m_threads(QStringLiteral("threads"),
@@ -292,7 +292,7 @@ void AnalysisOptions::ReadCircuit(const QCommandLineParser& parser, AnalysisChoi
 }
 
 void AnalysisOptions::ReadTolerance(const QCommandLineParser& parser,
-                                    analysis::ToleranceSpec& tolerance) const
+                                    analysis::TolerancePlan& tolerance) const
 {
     if (parser.isSet(m_toleranceR))
         tolerance.resistorPct = ReadPercent("--tolerance-r", Value(parser, m_toleranceR));

@@ -42,7 +42,7 @@ struct AnalysisChoices
     std::optional<double> loadOhm;
     std::optional<double> loadNf;
     // The Monte-Carlo settings; the study runs when a tolerance is above 0.
-    analysis::ToleranceSpec tolerance;
+    analysis::TolerancePlan tolerance;
     std::optional<double> targetDb;
     int responsePoints = 0;
     std::optional<std::string> spicePath;
@@ -98,7 +98,7 @@ private:
     void ReadTopology(const QCommandLineParser& parser, AnalysisChoices& choices) const;
     void ReadParts(const QCommandLineParser& parser, AnalysisChoices& choices) const;
     void ReadCircuit(const QCommandLineParser& parser, AnalysisChoices& choices) const;
-    void ReadTolerance(const QCommandLineParser& parser, analysis::ToleranceSpec& tolerance) const;
+    void ReadTolerance(const QCommandLineParser& parser, analysis::TolerancePlan& tolerance) const;
     void ReadExports(const QCommandLineParser& parser, bool formatGiven,
                      AnalysisChoices& choices) const;
 };

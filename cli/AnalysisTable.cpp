@@ -166,15 +166,15 @@ template <typename Run> Labelled Results(const Run& run, const Texts& texts)
                           texts.Fixed(study.fit.minimum.hz, kHzDecimals) + " Hz"}};
     const std::optional<double>& target = run.request.targetDb;
     if (run.tolerance) {
-        const analysis::ToleranceSpec& spec = run.tolerance->spec;
+        const analysis::TolerancePlan& plan = run.tolerance->plan;
         const analysis::ToleranceResult& result = run.tolerance->study.result;
         rows.emplace_back(
             "Tolerances",
-            "R " + texts.Given(spec.resistorPct) + " %, C " + texts.Given(spec.capacitorPct) +
-                " %, " + std::string(exports::DistributionName(spec.distribution)) + ", " +
-                (spec.matched ? "matched" : "independent") + " parts, " +
-                std::to_string(spec.trials) + " trials, seed " + std::to_string(spec.seed) + ", " +
-                std::to_string(spec.points) + " points");
+            "R " + texts.Given(plan.resistorPct) + " %, C " + texts.Given(plan.capacitorPct) +
+                " %, " + std::string(exports::DistributionName(plan.distribution)) + ", " +
+                (plan.matched ? "matched" : "independent") + " parts, " +
+                std::to_string(plan.trials) + " trials, seed " + std::to_string(plan.seed) + ", " +
+                std::to_string(plan.points) + " points");
         const std::optional<double>& estimate = run.tolerance->study.estimateDb;
         rows.emplace_back("Quick estimate (dB)", estimate ? texts.Fixed(*estimate, kDbDecimals)
                                                           : "none for matched parts");

@@ -107,7 +107,7 @@ std::string Tolerance(const std::optional<ToleranceAnalysis>& tolerance)
 {
     if (!tolerance)
         return "null";
-    const analysis::ToleranceSpec& spec = tolerance->spec;
+    const analysis::TolerancePlan& plan = tolerance->plan;
     const analysis::ToleranceResult& result = tolerance->study.result;
     const std::string statistics = JsonObject()
                                        .Number("mean", result.mean)
@@ -117,13 +117,13 @@ std::string Tolerance(const std::optional<ToleranceAnalysis>& tolerance)
                                        .Number("worst", result.worst)
                                        .Close();
     return JsonObject()
-        .Text("distribution", DistributionName(spec.distribution))
-        .Number("tolerance_r_pct", spec.resistorPct)
-        .Number("tolerance_c_pct", spec.capacitorPct)
-        .Raw("matched", spec.matched ? "true" : "false")
-        .Integer("trials", spec.trials)
-        .Raw("seed", std::to_string(spec.seed))
-        .Integer("points", spec.points)
+        .Text("distribution", DistributionName(plan.distribution))
+        .Number("tolerance_r_pct", plan.resistorPct)
+        .Number("tolerance_c_pct", plan.capacitorPct)
+        .Raw("matched", plan.matched ? "true" : "false")
+        .Integer("trials", plan.trials)
+        .Raw("seed", std::to_string(plan.seed))
+        .Integer("points", plan.points)
         .Number("estimate_db", tolerance->study.estimateDb)
         .Raw("min_rejection_db", statistics)
         .Number("yield", result.yield)

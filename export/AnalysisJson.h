@@ -15,7 +15,7 @@ namespace exports {
 // A tolerance study with what it was asked for.
 struct ToleranceAnalysis
 {
-    analysis::ToleranceSpec spec;
+    analysis::TolerancePlan plan;
     analysis::ToleranceStudy study;
 };
 

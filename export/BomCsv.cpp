@@ -13,7 +13,7 @@ namespace {
 constexpr char kOpAmpValue[] = "op-amp";
 
 // A tolerance as the BOM's column gives it: "1%", or empty when none is set.
-std::string ToleranceText(const std::optional<analysis::ToleranceSpec>& tolerance, PartKind kind)
+std::string ToleranceText(const std::optional<analysis::TolerancePlan>& tolerance, PartKind kind)
 {
     if (!tolerance)
         return {};
@@ -31,7 +31,7 @@ struct PartColumns
     std::string capacitorTolerance;
 
     PartColumns(const analysis::PartsRequest& parts,
-                const std::optional<analysis::ToleranceSpec>& tolerance)
+                const std::optional<analysis::TolerancePlan>& tolerance)
         : resistorSeries(ResistorChoiceName(parts.resistors)),
           capacitorSeries(CapacitorChoiceName(parts.capacitors)),
           resistorTolerance(ToleranceText(tolerance, PartKind::Resistor)),
@@ -54,7 +54,7 @@ struct PartColumns
 } // namespace
 
 std::string BomCsv(const analysis::StudyRequest& request, const analysis::Study& study,
-                   const std::optional<analysis::ToleranceSpec>& tolerance)
+                   const std::optional<analysis::TolerancePlan>& tolerance)
 {
     // Lines in the order of the sections and phases, values merged by the text
     // a buyer reads.
@@ -75,7 +75,7 @@ std::string BomCsv(const analysis::StudyRequest& request, const analysis::Study&
 
 std::string BomCsv(const analysis::AllpassStudyRequest& request,
                    const analysis::AllpassStudy& study,
-                   const std::optional<analysis::ToleranceSpec>& tolerance)
+                   const std::optional<analysis::TolerancePlan>& tolerance)
 {
     // The Monte Carlo draws the gain resistors with the resistor tolerance.
     const PartColumns columns(request.parts, tolerance);

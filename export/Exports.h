@@ -36,14 +36,14 @@ std::string SpiceNetlist(const analysis::AllpassStudyRequest& request,
 
 // One line per distinct part value: designators,value,quantity,series,tolerance.
 std::string BomCsv(const analysis::StudyRequest& request, const analysis::Study& study,
-                   const std::optional<analysis::ToleranceSpec>& tolerance);
+                   const std::optional<analysis::TolerancePlan>& tolerance);
 
 // The same for the all-pass pair: per section the pole resistor's parts, two
 // gain resistors (series "given", the resistor tolerance), the capacitor and
 // an op-amp (value "op-amp", no series or tolerance).
 std::string BomCsv(const analysis::AllpassStudyRequest& request,
                    const analysis::AllpassStudy& study,
-                   const std::optional<analysis::ToleranceSpec>& tolerance);
+                   const std::optional<analysis::TolerancePlan>& tolerance);
 
 // f_hz,rejection_db,gain_db,phase_error_deg,amplitude_error_db and a line per point.
 std::string ResponseCsv(std::span<const analysis::ResponsePoint> response);

@@ -22,8 +22,8 @@ namespace {
 
 using analysis::AllpassNetwork;
 using analysis::Distribution;
+using analysis::TolerancePlan;
 using analysis::ToleranceResult;
-using analysis::ToleranceSpec;
 using testing_support::AbsolutelyClose;
 using testing_support::BitEqual;
 
@@ -37,15 +37,15 @@ AllpassNetwork DesignedPair(int sections = kSections)
         analysis::MakeAllpassDesign(sections, kLowHz, kHighHz, 22.0), 10e3);
 }
 
-ToleranceSpec Spec(double resistorPct, double capacitorPct, Distribution distribution, int trials)
+TolerancePlan Plan(double resistorPct, double capacitorPct, Distribution distribution, int trials)
 {
-    ToleranceSpec spec;
-    spec.resistorPct = resistorPct;
-    spec.capacitorPct = capacitorPct;
-    spec.distribution = distribution;
-    spec.trials = trials;
-    spec.seed = 20240611;
-    return spec;
+    TolerancePlan plan;
+    plan.resistorPct = resistorPct;
+    plan.capacitorPct = capacitorPct;
+    plan.distribution = distribution;
+    plan.trials = trials;
+    plan.seed = 20240611;
+    return plan;
 }
 
 // Gain resistors 1 % apart, R and C exact: far above every pole each section's
@@ -84,7 +84,7 @@ TEST(AllpassMonteCarlo, GainResistorToleranceAloneLowersRejection)
 {
     const AllpassNetwork pair = DesignedPair();
     const double design = analysis::DesignRejectionDb(kLowHz, kHighHz, kSections);
-    const ToleranceSpec exactPoles = Spec(0.0, 0.0, Distribution::Uniform, 2000);
+    const TolerancePlan exactPoles = Plan(0.0, 0.0, Distribution::Uniform, 2000);
     const ToleranceResult loose =
         analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, exactPoles, 1.0, {});
     const ToleranceResult tight =
@@ -113,7 +113,7 @@ TEST(AllpassMonteCarlo, WithoutToleranceEveryStatisticIsTheIdealFigure)
     // The pair's agreement with the product formula below 100 dB.
     constexpr double kIdentityDb = 1e-9;
     const ToleranceResult r = analysis::RunAllpassMonteCarlo(
-        DesignedPair(), kLowHz, kHighHz, Spec(0.0, 0.0, Distribution::Normal, 100), {});
+        DesignedPair(), kLowHz, kHighHz, Plan(0.0, 0.0, Distribution::Normal, 100), {});
     EXPECT_TRUE(AbsolutelyClose(figure, r.worst, kIdentityDb));
     EXPECT_TRUE(AbsolutelyClose(figure, r.mean, analysis::kMeanQuantumDb + kIdentityDb));
     for (double quantile : {r.p50, r.p10, r.p1})
@@ -150,13 +150,13 @@ TEST(AllpassMonteCarlo, QuickEstimateFollowsTheMedianTrial)
     constexpr double kEstimateAccuracyDb = 4.0;
     for (const EstimateRow& row : kEstimateRows) {
         const AllpassNetwork pair = DesignedPair(row.sections);
-        const ToleranceSpec spec = Spec(row.resistorPct, row.capacitorPct, row.distribution, 2000);
+        const TolerancePlan plan = Plan(row.resistorPct, row.capacitorPct, row.distribution, 2000);
         const double design = analysis::DesignRejectionDb(kLowHz, kHighHz, row.sections);
         const double estimate = analysis::AllpassQuickToleranceEstimateDb(
             pair, design, kLowHz, kHighHz, row.resistorPct, row.capacitorPct, row.gainPct,
-            row.distribution, spec.points);
+            row.distribution, plan.points);
         const ToleranceResult result =
-            analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, spec, row.gainPct, {});
+            analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, row.gainPct, {});
         EXPECT_TRUE(AbsolutelyClose(result.p50, estimate, kEstimateAccuracyDb))
             << "M = " << row.sections << ", R " << row.resistorPct << " %, C " << row.capacitorPct
             << " %, gain " << row.gainPct << " %";
@@ -188,17 +188,17 @@ void ExpectSameResults(const ToleranceResult& a, const ToleranceResult& b)
 TEST(AllpassMonteCarlo, SameSeedGivesTheSameBitsForAnyThreadCount)
 {
     const AllpassNetwork pair = DesignedPair();
-    ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Normal, 1000);
-    spec.threads = 1;
-    const ToleranceResult one = analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, spec, 40.0);
+    TolerancePlan plan = Plan(1.0, 5.0, Distribution::Normal, 1000);
+    plan.threads = 1;
+    const ToleranceResult one = analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, 40.0);
     EXPECT_EQ(one.trialsDone, 1000);
     for (int threads : {2, 3}) {
         SCOPED_TRACE(testing::Message() << threads << " threads");
-        spec.threads = threads;
-        ExpectSameResults(one, analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, spec, 40.0));
+        plan.threads = threads;
+        ExpectSameResults(one, analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, 40.0));
     }
-    spec.matched = true;
-    ExpectSameResults(one, analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, spec, 40.0));
+    plan.matched = true;
+    ExpectSameResults(one, analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, 40.0));
 }
 
 } // namespace

@@ -75,20 +75,20 @@ TEST(AllpassStudy, ToleranceStudyRunsOnTheBuild)
 {
     const analysis::AllpassStudyRequest request = Request(analysis::Series::E24);
     const analysis::AllpassStudy study = analysis::RunAllpassStudy(request);
-    analysis::ToleranceSpec spec;
-    spec.trials = 200;
-    spec.seed = 5;
+    analysis::TolerancePlan plan;
+    plan.trials = 200;
+    plan.seed = 5;
     const analysis::ToleranceStudy exact =
-        analysis::RunAllpassToleranceStudy(study, request.design, spec, 40.0);
+        analysis::RunAllpassToleranceStudy(study, request.design, plan, 40.0);
     ASSERT_TRUE(exact.estimateDb.has_value());
     EXPECT_EQ(study.fit.minimum.db, *exact.estimateDb);
     EXPECT_EQ(200, exact.result.trialsDone);
     // The trials' figure is the minimum over 65 points, at or above the exact one.
     EXPECT_GE(exact.result.worst, study.fit.minimum.db - 1e-9);
-    spec.resistorPct = 1.0;
-    spec.capacitorPct = 2.0;
+    plan.resistorPct = 1.0;
+    plan.capacitorPct = 2.0;
     const analysis::ToleranceStudy loose =
-        analysis::RunAllpassToleranceStudy(study, request.design, spec, 40.0);
+        analysis::RunAllpassToleranceStudy(study, request.design, plan, 40.0);
     ASSERT_TRUE(loose.estimateDb.has_value());
     EXPECT_LT(*loose.estimateDb, study.fit.minimum.db);
     EXPECT_LT(loose.result.p50, exact.result.p50);

@@ -22,8 +22,8 @@
 namespace {
 
 using analysis::Distribution;
+using analysis::TolerancePlan;
 using analysis::ToleranceResult;
-using analysis::ToleranceSpec;
 using testing_support::AbsolutelyClose;
 using testing_support::BitEqual;
 
@@ -46,17 +46,17 @@ double DesignFigureDb(int sections)
     return calculator.Calculate(sections, kLowHz, kHighHz, kCapacitanceNf, hz.data(), kOhm.data());
 }
 
-ToleranceSpec Spec(double resistorPct, double capacitorPct, Distribution distribution, bool matched,
+TolerancePlan Plan(double resistorPct, double capacitorPct, Distribution distribution, bool matched,
                    int trials)
 {
-    ToleranceSpec spec;
-    spec.resistorPct = resistorPct;
-    spec.capacitorPct = capacitorPct;
-    spec.distribution = distribution;
-    spec.matched = matched;
-    spec.trials = trials;
-    spec.seed = 20240611;
-    return spec;
+    TolerancePlan plan;
+    plan.resistorPct = resistorPct;
+    plan.capacitorPct = capacitorPct;
+    plan.distribution = distribution;
+    plan.matched = matched;
+    plan.trials = trials;
+    plan.seed = 20240611;
+    return plan;
 }
 
 // Matching the four parts of each section leaves only the spread of the
@@ -68,9 +68,9 @@ TEST(MonteCarlo, MatchingEachSectionRecoversRejection)
 {
     const analysis::BuiltNetwork network = DesignedNetwork(6);
     const ToleranceResult independent = analysis::RunMonteCarlo(
-        network, kLowHz, kHighHz, Spec(1.0, 5.0, Distribution::Uniform, false, 2000), {});
+        network, kLowHz, kHighHz, Plan(1.0, 5.0, Distribution::Uniform, false, 2000), {});
     const ToleranceResult matched = analysis::RunMonteCarlo(
-        network, kLowHz, kHighHz, Spec(1.0, 5.0, Distribution::Uniform, true, 2000), {});
+        network, kLowHz, kHighHz, Plan(1.0, 5.0, Distribution::Uniform, true, 2000), {});
     EXPECT_GE(matched.p50 - independent.p50, 10.0)
         << "matched " << matched.p50 << " dB, independent " << independent.p50 << " dB";
 }
@@ -109,7 +109,7 @@ TEST(MonteCarlo, IndependentMedianFollowsTheSmallMismatchRule)
                                                  std::pow(10.0, -mismatchDb / 20.0));
         const ToleranceResult result = analysis::RunMonteCarlo(
             DesignedNetwork(c.sections), kLowHz, kHighHz,
-            Spec(c.resistorPct, c.capacitorPct, c.distribution, false, 4000), {});
+            Plan(c.resistorPct, c.capacitorPct, c.distribution, false, 4000), {});
         EXPECT_TRUE(AbsolutelyClose(ruleDb, result.p50, kRuleAccuracyDb))
             << "N = " << c.sections << ", " << c.resistorPct << " % / " << c.capacitorPct << " %"
             << (c.distribution == Distribution::Uniform ? " uniform" : " normal");
@@ -140,7 +140,7 @@ TEST(MonteCarlo, WithoutToleranceEveryStatisticIsTheNominalFigure)
     for (bool matched : {false, true}) {
         SCOPED_TRACE(matched ? "matched draws" : "independent draws");
         const ToleranceResult r = analysis::RunMonteCarlo(
-            network, kLowHz, kHighHz, Spec(0.0, 0.0, Distribution::Uniform, matched, 100), {});
+            network, kLowHz, kHighHz, Plan(0.0, 0.0, Distribution::Uniform, matched, 100), {});
         EXPECT_TRUE(AbsolutelyClose(figure, r.worst, kSolverDb));
         EXPECT_TRUE(AbsolutelyClose(figure, r.mean, analysis::kMeanQuantumDb + kSolverDb));
         for (double quantile : {r.p50, r.p10, r.p1})
@@ -163,17 +163,17 @@ TEST(MonteCarlo, WithoutToleranceEveryStatisticIsTheNominalFigure)
 TEST(MonteCarlo, YieldIsTheShareAtOrAboveTheTarget)
 {
     const analysis::BuiltNetwork network = DesignedNetwork(6);
-    const ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Uniform, false, 2000);
+    const TolerancePlan plan = Plan(1.0, 5.0, Distribution::Uniform, false, 2000);
     const double infinity = std::numeric_limits<double>::infinity();
-    const ToleranceResult all = analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, -infinity);
-    const ToleranceResult none = analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, infinity);
+    const ToleranceResult all = analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, -infinity);
+    const ToleranceResult none = analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, infinity);
     ASSERT_TRUE(all.yield && none.yield);
     EXPECT_EQ(*all.yield, 1.0);
     EXPECT_EQ(*none.yield, 0.0);
-    const ToleranceResult atP10 = analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, all.p10);
+    const ToleranceResult atP10 = analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, all.p10);
     ASSERT_TRUE(atP10.yield);
     EXPECT_TRUE(AbsolutelyClose(0.9, *atP10.yield, 0.01));
-    EXPECT_FALSE(analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, {}).yield);
+    EXPECT_FALSE(analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, {}).yield);
 }
 
 void ExpectSameResults(const ToleranceResult& a, const ToleranceResult& b)
@@ -200,18 +200,18 @@ void ExpectSameResults(const ToleranceResult& a, const ToleranceResult& b)
 TEST(MonteCarlo, SameSeedGivesTheSameBitsForAnyThreadCount)
 {
     const analysis::BuiltNetwork network = DesignedNetwork(6);
-    const ToleranceSpec specs[] = {Spec(1.0, 5.0, Distribution::Uniform, false, 1000),
-                                   Spec(1.0, 5.0, Distribution::Normal, true, 1000)};
-    for (const ToleranceSpec& base : specs) {
-        ToleranceSpec spec = base;
-        spec.threads = 1;
-        const ToleranceResult one = analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, 40.0);
+    const TolerancePlan plans[] = {Plan(1.0, 5.0, Distribution::Uniform, false, 1000),
+                                   Plan(1.0, 5.0, Distribution::Normal, true, 1000)};
+    for (const TolerancePlan& base : plans) {
+        TolerancePlan plan = base;
+        plan.threads = 1;
+        const ToleranceResult one = analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, 40.0);
         EXPECT_EQ(one.trialsDone, 1000);
         for (int threads : {2, 3}) {
             SCOPED_TRACE(testing::Message()
-                         << threads << " threads, " << (spec.matched ? "matched" : "independent"));
-            spec.threads = threads;
-            ExpectSameResults(one, analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, 40.0));
+                         << threads << " threads, " << (plan.matched ? "matched" : "independent"));
+            plan.threads = threads;
+            ExpectSameResults(one, analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, 40.0));
         }
     }
 }
@@ -219,23 +219,23 @@ TEST(MonteCarlo, SameSeedGivesTheSameBitsForAnyThreadCount)
 TEST(MonteCarlo, DifferentSeedsDrawDifferentParts)
 {
     const analysis::BuiltNetwork network = DesignedNetwork(6);
-    ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Uniform, false, 200);
-    const ToleranceResult first = analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, {});
-    spec.seed += 1;
-    const ToleranceResult second = analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, {});
+    TolerancePlan plan = Plan(1.0, 5.0, Distribution::Uniform, false, 200);
+    const ToleranceResult first = analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, {});
+    plan.seed += 1;
+    const ToleranceResult second = analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, {});
     EXPECT_NE(first.mean, second.mean);
 }
 
 TEST(MonteCarlo, ProgressRisesToOneOnTheCallingThread)
 {
     const analysis::BuiltNetwork network = DesignedNetwork(4);
-    ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Uniform, false, 3000);
-    spec.threads = 2;
+    TolerancePlan plan = Plan(1.0, 5.0, Distribution::Uniform, false, 3000);
+    plan.threads = 2;
     std::vector<double> fractions;
     const std::thread::id caller = std::this_thread::get_id();
     bool elsewhere = false;
     const ToleranceResult result =
-        analysis::RunMonteCarlo(network, kLowHz, kHighHz, spec, {}, [&](double fraction) {
+        analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, {}, [&](double fraction) {
             fractions.push_back(fraction);
             elsewhere = elsewhere || std::this_thread::get_id() != caller;
         });
@@ -256,7 +256,7 @@ TEST(MonteCarlo, CancelledBeforeStartDoesNothing)
     const std::atomic<bool> cancel{true};
     bool reported = false;
     const ToleranceResult result = analysis::RunMonteCarlo(
-        DesignedNetwork(4), kLowHz, kHighHz, Spec(1.0, 5.0, Distribution::Uniform, false, 1000),
+        DesignedNetwork(4), kLowHz, kHighHz, Plan(1.0, 5.0, Distribution::Uniform, false, 1000),
         40.0, [&](double) { reported = true; }, &cancel);
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.trialsDone, 0);
@@ -270,15 +270,15 @@ TEST(MonteCarlo, CancelledBeforeStartDoesNothing)
 // statistics cover them, and the run says so.
 TEST(MonteCarlo, CancelledMidwayReportsTheTrialsDone)
 {
-    ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Uniform, false, 20000);
-    spec.threads = 2;
+    TolerancePlan plan = Plan(1.0, 5.0, Distribution::Uniform, false, 20000);
+    plan.threads = 2;
     std::atomic<bool> cancel{false};
     const ToleranceResult result = analysis::RunMonteCarlo(
-        DesignedNetwork(6), kLowHz, kHighHz, spec, 40.0, [&](double) { cancel.store(true); },
+        DesignedNetwork(6), kLowHz, kHighHz, plan, 40.0, [&](double) { cancel.store(true); },
         &cancel);
     EXPECT_TRUE(result.cancelled);
     EXPECT_GT(result.trialsDone, 0);
-    EXPECT_LT(result.trialsDone, spec.trials);
+    EXPECT_LT(result.trialsDone, plan.trials);
     EXPECT_TRUE(std::isfinite(result.mean));
     EXPECT_TRUE(std::isfinite(result.p50));
     EXPECT_TRUE(result.yield);
@@ -286,19 +286,19 @@ TEST(MonteCarlo, CancelledMidwayReportsTheTrialsDone)
 
 TEST(MonteCarlo, AnExceptionInTheProgressCallbackReachesTheCaller)
 {
-    ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Uniform, false, 20000);
-    spec.threads = 2;
-    EXPECT_THROW(analysis::RunMonteCarlo(DesignedNetwork(6), kLowHz, kHighHz, spec, {},
+    TolerancePlan plan = Plan(1.0, 5.0, Distribution::Uniform, false, 20000);
+    plan.threads = 2;
+    EXPECT_THROW(analysis::RunMonteCarlo(DesignedNetwork(6), kLowHz, kHighHz, plan, {},
                                          [](double) { throw std::runtime_error("stop"); }),
                  std::runtime_error);
 }
 
 TEST(MonteCarlo, FewerThanTwoPointsMeansTheTwoBandEdges)
 {
-    ToleranceSpec spec = Spec(1.0, 5.0, Distribution::Uniform, false, 10);
-    spec.points = 1;
+    TolerancePlan plan = Plan(1.0, 5.0, Distribution::Uniform, false, 10);
+    plan.points = 1;
     const ToleranceResult result =
-        analysis::RunMonteCarlo(DesignedNetwork(3), kLowHz, kHighHz, spec, {});
+        analysis::RunMonteCarlo(DesignedNetwork(3), kLowHz, kHighHz, plan, {});
     EXPECT_EQ(result.hz, (std::vector<double>{kLowHz, kHighHz}));
     EXPECT_EQ(result.p50Db.size(), 2u);
 }

@@ -198,20 +198,20 @@ private:
     // thread where the window's used all cores.
     static analysis::ToleranceStudy LibraryRun(const CAnalysisWindow* window)
     {
-        analysis::ToleranceSpec spec = analysis_window::ToleranceSpecOf(window->CurrentChoices());
-        spec.threads = 1;
+        analysis::TolerancePlan plan = analysis_window::TolerancePlanOf(window->CurrentChoices());
+        plan.threads = 1;
         return analysis::RunToleranceStudy(*window->CurrentStudy(), window->CurrentRequest().design,
-                                           spec, window->CurrentChoices().targetDb);
+                                           plan, window->CurrentChoices().targetDb);
     }
 
     // The all-pass run the library gives for what the window shows, on one
     // thread.
     static analysis::ToleranceStudy AllpassLibraryRun(const CAnalysisWindow* window)
     {
-        analysis::ToleranceSpec spec = analysis_window::ToleranceSpecOf(window->CurrentChoices());
-        spec.threads = 1;
+        analysis::TolerancePlan plan = analysis_window::TolerancePlanOf(window->CurrentChoices());
+        plan.threads = 1;
         return analysis::RunAllpassToleranceStudy(*window->CurrentAllpassStudy(),
-                                                  window->CurrentAllpassRequest().design, spec,
+                                                  window->CurrentAllpassRequest().design, plan,
                                                   window->CurrentChoices().targetDb);
     }
 
@@ -787,7 +787,7 @@ private slots:
 
         const std::string bom = read(ExportThroughMenu(window, "Спецификация деталей", "pair.csv"));
         QCOMPARE(bom, exports::BomCsv(request, study,
-                                      analysis_window::ToleranceSpecOf(window->CurrentChoices())));
+                                      analysis_window::TolerancePlanOf(window->CurrentChoices())));
         // One op-amp a section, listed with no series and no tolerance.
         int opAmps = 0;
         for (const QString& line : QString::fromStdString(bom).split('\n', Qt::SkipEmptyParts))
@@ -996,7 +996,7 @@ private slots:
         const QString bomPath = ExportThroughMenu(window, "Спецификация деталей", "parts.csv");
         const std::string bom = read(bomPath);
         QCOMPARE(bom, exports::BomCsv(request, study,
-                                      analysis_window::ToleranceSpecOf(window->CurrentChoices())));
+                                      analysis_window::TolerancePlanOf(window->CurrentChoices())));
         // Four resistors and four capacitors a section, one part each in E24
         // with the best fit: the quantities add up to 8 N.
         int parts = 0;

@@ -37,11 +37,11 @@ struct PlotData
         request.design = analysis::MakeDesign(6, 200.0, 4000.0, 22.0);
         request.parts.resistors = analysis::Series::E24;
         study = analysis::RunStudy(request);
-        analysis::ToleranceSpec spec;
-        spec.resistorPct = 1.0;
-        spec.capacitorPct = 2.0;
-        spec.trials = 500;
-        tolerance = analysis::RunToleranceStudy(study, request.design, spec, 40.0);
+        analysis::TolerancePlan plan;
+        plan.resistorPct = 1.0;
+        plan.capacitorPct = 2.0;
+        plan.trials = 500;
+        tolerance = analysis::RunToleranceStudy(study, request.design, plan, 40.0);
         for (std::size_t i = 0; i < study.response.size(); ++i) {
             hz.push_back(study.response[i].hz);
             design.push_back(study.design[i].rejectionDb);

@@ -3,16 +3,16 @@
 
 namespace analysis_window {
 
-analysis::ToleranceSpec ToleranceSpecOf(const AnalysisChoices& choices)
+analysis::TolerancePlan TolerancePlanOf(const AnalysisChoices& choices)
 {
-    analysis::ToleranceSpec spec;
-    spec.resistorPct = choices.resistorPct;
-    spec.capacitorPct = choices.capacitorPct;
-    spec.distribution = choices.distribution;
-    spec.matched = choices.matched;
-    spec.trials = choices.trials;
-    spec.seed = kToleranceSeed;
-    return spec;
+    analysis::TolerancePlan plan;
+    plan.resistorPct = choices.resistorPct;
+    plan.capacitorPct = choices.capacitorPct;
+    plan.distribution = choices.distribution;
+    plan.matched = choices.matched;
+    plan.trials = choices.trials;
+    plan.seed = kToleranceSeed;
+    return plan;
 }
 
 } // namespace analysis_window

@@ -50,6 +50,6 @@ struct AnalysisChoices
 
 // The tolerance run these choices ask for, with the window's seed. For the
 // all-pass chains the gain resistors take the resistor tolerance.
-analysis::ToleranceSpec ToleranceSpecOf(const AnalysisChoices& choices);
+analysis::TolerancePlan TolerancePlanOf(const AnalysisChoices& choices);
 
 } // namespace analysis_window

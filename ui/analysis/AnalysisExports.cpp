@@ -55,7 +55,7 @@ void CAnalysisWindow::ExportBom()
 {
     SaveExport(QStringLiteral("Сохранить спецификацию деталей"),
                QStringLiteral("quadrature-bom.csv"), kCsvFilter, [this](const QString&) {
-                   const analysis::ToleranceSpec tolerance = ToleranceSpecOf(m_choices);
+                   const analysis::TolerancePlan tolerance = TolerancePlanOf(m_choices);
                    if (m_allpassStudy)
                        return exports::BomCsv(m_allpassRequest, *m_allpassStudy, tolerance);
                    return exports::BomCsv(m_request, *m_study, tolerance);

@@ -308,7 +308,7 @@ void CAnalysisWindow::RunPolyphase()
     m_study = std::make_shared<const analysis::Study>(analysis::RunStudy(request));
     m_request = std::move(request);
     m_allpassStudy.reset();
-    m_estimateDb = analysis::ToleranceEstimateDb(*m_study, ToleranceSpecOf(m_choices));
+    m_estimateDb = analysis::ToleranceEstimateDb(*m_study, TolerancePlanOf(m_choices));
 }
 
 void CAnalysisWindow::RunAllpass()
@@ -324,7 +324,7 @@ void CAnalysisWindow::RunAllpass()
     m_allpassRequest = std::move(request);
     m_study.reset();
     m_estimateDb = analysis::AllpassToleranceEstimateDb(*m_allpassStudy, m_allpassRequest.design,
-                                                        ToleranceSpecOf(m_choices));
+                                                        TolerancePlanOf(m_choices));
 }
 
 CAnalysisWindow::ShownStudy CAnalysisWindow::Shown() const
@@ -435,18 +435,18 @@ void CAnalysisWindow::StartTolerance()
 {
     m_tolerance.reset();
     m_stage = ToleranceStage::Running;
-    const analysis::ToleranceSpec spec = ToleranceSpecOf(m_choices);
+    const analysis::TolerancePlan plan = TolerancePlanOf(m_choices);
     const std::optional<double> targetDb = m_choices.targetDb;
     if (m_allpassStudy)
-        m_pRunner->Start([study = m_allpassStudy, design = m_allpassRequest.design, spec,
+        m_pRunner->Start([study = m_allpassStudy, design = m_allpassRequest.design, plan,
                           targetDb](const auto& progress, const std::atomic<bool>* cancel) {
-            return analysis::RunAllpassToleranceStudy(*study, design, spec, targetDb, progress,
+            return analysis::RunAllpassToleranceStudy(*study, design, plan, targetDb, progress,
                                                       cancel);
         });
     else
-        m_pRunner->Start([study = m_study, design = m_request.design, spec,
+        m_pRunner->Start([study = m_study, design = m_request.design, plan,
                           targetDb](const auto& progress, const std::atomic<bool>* cancel) {
-            return analysis::RunToleranceStudy(*study, design, spec, targetDb, progress, cancel);
+            return analysis::RunToleranceStudy(*study, design, plan, targetDb, progress, cancel);
         });
     ShowToleranceRunning(true);
 }
