@@ -60,18 +60,9 @@ public:
     {
         if (std::isnan(m_bestDb))
             return m_choice;
-        if (m_free.size() <= static_cast<std::size_t>(kExhaustiveFitSections)) {
-            SearchWindow(0, m_free.size());
-            return m_choice;
-        }
-        const auto width = static_cast<std::size_t>(kLocalSearchWindow);
-        for (int pass = 0; pass < kMaxLocalSearchPasses; ++pass) {
-            bool improved = false;
-            for (std::size_t first = 0; first + width <= m_free.size(); ++first)
-                improved = SearchWindow(first, width) || improved;
-            if (!improved)
-                break;
-        }
+        SearchNeighbourChoices(m_free.size(), [this](std::size_t first, std::size_t count) {
+            return SearchWindow(first, count);
+        });
         return m_choice;
     }
 

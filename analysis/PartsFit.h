@@ -15,6 +15,7 @@
 #include "MatchedRejection.h"
 #include "StandardSeries.h"
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -45,6 +46,29 @@ inline constexpr int kLocalSearchWindow = 6;
 // even if a pass still improved (each pass improves strictly, so it ends on
 // its own long before).
 inline constexpr int kMaxLocalSearchPasses = 1000;
+
+// The order in which the best fits try the choices of the sections that have
+// two: searchWindow(first, count) tries every combination of the free
+// sections first .. first + count - 1 and returns whether it kept a better
+// one. At most kExhaustiveFitSections free sections are searched whole;
+// beyond, windows of kLocalSearchWindow slide along the network until a
+// whole pass finds nothing better (at most kMaxLocalSearchPasses passes).
+template <typename SearchWindow>
+void SearchNeighbourChoices(std::size_t freeSections, SearchWindow&& searchWindow)
+{
+    if (freeSections <= static_cast<std::size_t>(kExhaustiveFitSections)) {
+        searchWindow(std::size_t{0}, freeSections);
+        return;
+    }
+    const auto width = static_cast<std::size_t>(kLocalSearchWindow);
+    for (int pass = 0; pass < kMaxLocalSearchPasses; ++pass) {
+        bool improved = false;
+        for (std::size_t first = 0; first + width <= freeSections; ++first)
+            improved = searchWindow(first, width) || improved;
+        if (!improved)
+            break;
+    }
+}
 
 // "nearest", "best", "pairs" and back; nullopt for any other text.
 std::string_view FitName(ResistorFit fit);
