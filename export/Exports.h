@@ -49,8 +49,9 @@ std::string BomCsv(const analysis::AllpassStudyRequest& request,
 std::string ResponseCsv(std::span<const analysis::ResponsePoint> response);
 
 // Replaces the file at path as a whole: writes a temporary file beside it and
-// renames it over path (ReplaceFile), so a failure never leaves half a file. Throws
-// std::runtime_error saying why on failure.
+// renames it over path, so a failure never leaves half a file; a target that
+// is not a regular file (a device, a FIFO) is written in place, a symbolic
+// link is followed (ReplaceFile's rules). Throws FileError saying why.
 void WriteFileAtomically(const std::string& path, std::string_view content);
 
 } // namespace exports
