@@ -5,7 +5,8 @@
 // Exit status: 0 on success, 2 on a refused value or a usage error (one line
 // on standard error, nothing on standard output), 1 when standard output or
 // a file cannot be written or the plot cannot be drawn (one line on standard
-// error; every file written is whole).
+// error; every file written is whole). A signal that stops it (SIGINT,
+// SIGTERM, SIGHUP, SIGPIPE) leaves no temporary file behind.
 #include "Exports.h"
 #include "PlotModule.h"
 #include "Program.h"
@@ -49,7 +50,8 @@ struct PlotFailure
     std::string reason;
 };
 
-// Draws the plot through the analysis module into a file replaced as a whole.
+// Draws the plot through the analysis module into a temporary file that then
+// replaces the plot's file as a whole (or is copied into a device or FIFO).
 // The chart needs a GUI application object: the module's takes the place of
 // app. Returns the message of a failure, or nothing.
 std::optional<std::string> DrawPlot(const PlotData& plot, std::unique_ptr<QCoreApplication>& app,
@@ -67,10 +69,14 @@ std::optional<std::string> DrawPlot(const PlotData& plot, std::unique_ptr<QCoreA
         exports::ReplaceFile(plot.path, [&](const std::string& temporary) {
             const PlotRequest request = MakePlotRequest(plot, temporary);
             std::array<char, kPlotErrorSize> error{};
-            if (module.render(&request, error.data(), static_cast<int>(error.size())) != 0) {
-                error.back() = '\0';
+            const int status =
+                module.render(&request, error.data(), static_cast<int>(error.size()));
+            error.back() = '\0';
+            // The module saw only the temporary file: the user named plot.path.
+            if (status == kPlotFileNotWritten)
+                throw exports::FileError(plot.path, error.data());
+            if (status != 0)
                 throw PlotFailure{error.data()};
-            }
         });
     } catch (const PlotFailure& failure) {
         return "--plot: " + failure.reason;
@@ -95,6 +101,7 @@ std::optional<std::string> WriteFiles(const std::vector<OutputFile>& files)
 
 int main(int argc, char** argv)
 {
+    exports::RemoveTemporariesOnSignals();
     auto app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUADRATURE_VERSION));
     std::atexit(CheckStandardOutput);

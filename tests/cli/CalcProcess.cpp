@@ -8,6 +8,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace calc_process {
 namespace {
 
@@ -129,6 +137,30 @@ std::string ReadFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll().toStdString();
+}
+
+std::string ReadFifoWhile(const QString& path, const std::function<void()>& run)
+{
+    const std::string fifo = path.toStdString();
+    std::string text;
+    std::atomic<bool> done = false;
+    std::thread reader([&] {
+        std::ifstream stream(fifo, std::ios::binary);
+        std::ostringstream all;
+        all << stream.rdbuf();
+        text = all.str();
+        done = true;
+    });
+    run();
+    // A reader still waiting for a writer gets one that writes nothing.
+    while (!done) {
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            close(fd);
+        std::this_thread::yield();
+    }
+    reader.join();
+    return text;
 }
 
 } // namespace calc_process

@@ -48,4 +48,8 @@ std::vector<ObjectKeys> ObjectsInOrder(const std::string& json);
 // The file's content, or "" when it cannot be read.
 std::string ReadFile(const QString& path);
 
+// What a reader of the FIFO at path gets while run runs in this thread; a
+// run that never opens the FIFO lets the reader go with nothing.
+std::string ReadFifoWhile(const QString& path, const std::function<void()>& run);
+
 } // namespace calc_process

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -16,8 +17,10 @@
 
 namespace {
 
-// A target the stand-in refuses to draw, to see a failing plot.
+// A target the stand-in refuses to draw, to see a failing plot, and one for
+// which it finds its file's disk full.
 constexpr double kRefusedTargetDb = 13.0;
+constexpr double kDiskFullTargetDb = 14.0;
 constexpr char kMark[] = "fakePlotModule";
 
 std::string Number(double value)
@@ -53,6 +56,10 @@ extern "C" Q_DECL_EXPORT int quadrature_render_plot(const PlotRequest* request, 
                       "the stand-in refuses a target of 13 dB");
         return 1;
     }
+    if (request->hasTarget && request->targetDb == kDiskFullTargetDb) {
+        std::snprintf(error, static_cast<std::size_t>(errorSize), "%s", std::strerror(ENOSPC));
+        return kPlotFileNotWritten;
+    }
     const QCoreApplication* application = QCoreApplication::instance();
     std::string text =
         std::string("application=") +
@@ -62,8 +69,10 @@ extern "C" Q_DECL_EXPORT int quadrature_render_plot(const PlotRequest* request, 
         Curve("built", request->built) + Curve("p50", request->p50) + Curve("p10", request->p10) +
         "target=" + (request->hasTarget ? Number(request->targetDb) : "none") + "\n";
     std::FILE* file = std::fopen(request->path, "w");
-    if (file == nullptr)
-        return 1;
-    std::fputs(text.c_str(), file);
-    return std::fclose(file) == 0 ? 0 : 1;
+    const bool written = file != nullptr && std::fputs(text.c_str(), file) >= 0;
+    if (file == nullptr || std::fclose(file) != 0 || !written) {
+        std::snprintf(error, static_cast<std::size_t>(errorSize), "%s", std::strerror(errno));
+        return kPlotFileNotWritten;
+    }
+    return 0;
 }

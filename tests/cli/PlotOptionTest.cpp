@@ -22,6 +22,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 using calc_process::ReadFile;
@@ -202,6 +204,104 @@ TEST(PlotOption, FailuresWriteNothing)
         EXPECT_EQ("<svg/>", ReadFile(plot));
         EXPECT_EQ(QStringList{"rejection.svg"}, Files(root));
     }
+}
+
+// Everything in folder: files, folders, links, FIFOs, hidden or not.
+QStringList AllEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// The system's temporary folder for the runs, one of the test's own while
+// this lives.
+class TemporaryFolderSetting
+{
+public:
+    explicit TemporaryFolderSetting(const QString& folder) : m_old(qgetenv("TMPDIR"))
+    {
+        QDir().mkpath(folder);
+        qputenv("TMPDIR", folder.toLocal8Bit());
+    }
+    ~TemporaryFolderSetting()
+    {
+        if (m_old.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_old);
+    }
+
+private:
+    QByteArray m_old;
+};
+
+// A plot that cannot be written is a write error that names the plot's file
+// as given, never the temporary file it was drawn into, and leaves nothing
+// behind.
+TEST(PlotOption, WriteFailuresNameThePlotsFile)
+{
+    const struct
+    {
+        QString path;
+        QStringList arguments;
+        std::string message;
+    } cases[] = {
+        {"rejection.png", // the stand-in finds its disk full
+         {"--target", "14"},
+         "quadrature-calc: write error: rejection.png: No space left on device\n"},
+        {"out.png", {}, "quadrature-calc: write error: out.png: Is a directory\n"},
+        {"full.png", // a link to /dev/full
+         {},
+         "quadrature-calc: write error: full.png: No space left on device\n"},
+    };
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString program = Install(root, "cli", "ui", FAKE_PLOT_MODULE_PATH);
+    ASSERT_TRUE(QDir(root.path()).mkdir("out.png"));
+    ASSERT_TRUE(QFile::link("/dev/full", root.filePath("full.png")));
+    const QString temporaryFolder = QDir(root.path()).filePath("tmp");
+    const TemporaryFolderSetting setting(temporaryFolder);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.path.toStdString());
+        const calc_process::Run run =
+            RunIn(root, program, QStringList{"--plot", row.path} + row.arguments);
+        EXPECT_EQ(1, run.exitCode);
+        EXPECT_EQ(row.message, run.err);
+        EXPECT_EQ("", run.out);
+        EXPECT_EQ((QStringList{"cli", "full.png", "out.png", "tmp", "ui"}),
+                  AllEntries(root.path()));
+        EXPECT_EQ(QStringList{}, AllEntries(temporaryFolder));
+        EXPECT_EQ(QStringList{}, AllEntries(root.filePath("out.png")));
+    }
+    EXPECT_TRUE(QFileInfo(root.filePath("full.png")).isSymLink());
+}
+
+// A FIFO gets the plot drawn into a temporary file of the temporary folder,
+// which does not stay; the FIFO stays a FIFO.
+TEST(PlotOption, DrawsIntoAFifo)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString program = Install(root, "cli", "ui", FAKE_PLOT_MODULE_PATH);
+    const QString temporaryFolder = QDir(root.path()).filePath("tmp");
+    const TemporaryFolderSetting setting(temporaryFolder);
+    const QString fifo = QDir(root.path()).filePath("rejection.svg");
+    ASSERT_EQ(0, mkfifo(fifo.toLocal8Bit().constData(), 0600));
+    calc_process::Run run;
+    const auto report = Report(calc_process::ReadFifoWhile(fifo, [&] {
+        run = RunIn(root, program, {"-n", "4", "--plot", "rejection.svg"});
+    }));
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ("stand-in", report.at("application"));
+    const QFileInfo drawn(QString::fromStdString(report.at("path")));
+    EXPECT_EQ(QDir(temporaryFolder).canonicalPath(), drawn.dir().canonicalPath());
+    EXPECT_TRUE(drawn.fileName().startsWith(".quadrature-")) << drawn.fileName().toStdString();
+    EXPECT_TRUE(drawn.fileName().endsWith("-rejection.svg")) << drawn.fileName().toStdString();
+    EXPECT_EQ(QStringList{}, AllEntries(temporaryFolder));
+    EXPECT_EQ((QStringList{"cli", "rejection.svg", "tmp", "ui"}), AllEntries(root.path()));
+    struct stat status = {};
+    ASSERT_EQ(0, lstat(fifo.toLocal8Bit().constData(), &status));
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 // The real module, when it is built and draws plots.

@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartImage.h"
 
-#include "Exports.h"
-
 #include <QBuffer>
 #include <QChartView>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
-
-#include <exception>
 
 namespace analysis_window {
 
@@ -57,16 +53,6 @@ bool IsSvgPath(const QString& path)
 std::string ChartImage(QChartView& view, const QString& path)
 {
     return (IsSvgPath(path) ? SvgOf(view) : PngOf(view)).toStdString();
-}
-
-QString SaveChartImage(QChartView& view, const QString& path)
-{
-    try {
-        exports::WriteFileAtomically(path.toStdString(), ChartImage(view, path));
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
 }
 
 } // namespace analysis_window

@@ -17,8 +17,4 @@ bool IsSvgPath(const QString& path);
 // one, of a PNG file otherwise.
 std::string ChartImage(QChartView& view, const QString& path);
 
-// Replaces the file at path with ChartImage, as a whole (the exports'
-// WriteFileAtomically). Returns an empty string, or why it could not.
-QString SaveChartImage(QChartView& view, const QString& path);
-
 } // namespace analysis_window

@@ -2,6 +2,7 @@
 // The entry points the programs look up when they load this module: the
 // calculator window's analysis window, and quadrature-calc's plot.
 #include "AnalysisWindow.h"
+#include "Exports.h"
 #include "PlotApi.h"
 #include "PlotRender.h"
 
@@ -11,14 +12,19 @@
 
 extern "C" Q_DECL_EXPORT IAnalysisWindow* quadrature_create_analysis_window(QWidget* parent)
 {
+    // The window's exports are written through this module's own record of
+    // temporary files: its handler is the one that can remove them.
+    exports::RemoveTemporariesOnSignals();
     return new CAnalysisWindow(parent);
 }
 
 extern "C" Q_DECL_EXPORT int quadrature_render_plot(const PlotRequest* request, char* error,
                                                     int errorSize)
 {
-    const QString reason = request != nullptr ? analysis_window::RenderPlot(*request)
-                                              : QStringLiteral("no plot request");
+    bool fileNotWritten = false;
+    const QString reason = request != nullptr
+                               ? analysis_window::RenderPlot(*request, &fileNotWritten)
+                               : QStringLiteral("no plot request");
     if (reason.isEmpty())
         return 0;
     if (error != nullptr && errorSize > 0) {
@@ -30,7 +36,7 @@ extern "C" Q_DECL_EXPORT int quadrature_render_plot(const PlotRequest* request, 
         std::memcpy(error, text.constData(), static_cast<std::size_t>(length));
         error[length] = '\0';
     }
-    return 1;
+    return fileNotWritten ? kPlotFileNotWritten : 1;
 }
 
 extern "C" Q_DECL_EXPORT QCoreApplication* quadrature_create_gui_application(int* argc, char** argv)

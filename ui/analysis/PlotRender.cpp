@@ -3,6 +3,7 @@
 
 #include "ChartImage.h"
 #include "ChartView.h"
+#include "Exports.h"
 #include "RejectionChart.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ QList<QPointF> PointsOf(const PlotCurve& curve)
 
 } // namespace
 
-QString RenderPlot(const PlotRequest& request)
+QString RenderPlot(const PlotRequest& request, bool* fileNotWritten)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return QStringLiteral("drawing needs a QApplication");
@@ -51,7 +52,14 @@ QString RenderPlot(const PlotRequest& request)
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.show();
     QCoreApplication::processEvents();
-    return SaveChartImage(view, QString::fromUtf8(request.path));
+    try {
+        exports::WriteFileInPlace(request.path, ChartImage(view, QString::fromUtf8(request.path)));
+    } catch (const exports::FileError& error) {
+        if (fileNotWritten != nullptr)
+            *fileNotWritten = true;
+        return QString::fromStdString(error.Reason());
+    }
+    return {};
 }
 
 QCoreApplication* CreateOffscreenApplication(int* argc, char** argv)

@@ -15,10 +15,13 @@ namespace analysis_window {
 // The plot's size in pixels (PNG) or user units (SVG).
 inline constexpr QSize kPlotSize(1000, 600);
 
-// Draws the plot request asks for into request.path: SVG when the path ends
-// in ".svg", PNG otherwise. Needs a QApplication. Returns an empty string, or
-// the reason no file was written.
-QString RenderPlot(const PlotRequest& request);
+// Draws the plot request asks for into the file request.path as it stands
+// (created when missing; quadrature-calc hands a temporary file it then puts
+// in place): SVG when the path ends in ".svg", PNG otherwise. Needs a
+// QApplication. Returns an empty string, or the reason no file was written;
+// when the file itself could not be written, the reason is the system's alone
+// and fileNotWritten, if given, is set.
+QString RenderPlot(const PlotRequest& request, bool* fileNotWritten = nullptr);
 
 // A QApplication on the offscreen platform, for a program that has no
 // application object yet and no display; null when an application object

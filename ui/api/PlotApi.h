@@ -26,8 +26,12 @@ struct PlotRequest
     double targetDb = 0.0;
 };
 
-// Draws the plot into request->path; returns 0, or another value with a
-// reason (UTF-8, NUL-terminated) in error.
+// Draws the plot into request->path, the file as it stands (the caller
+// replaces its target with it as a whole); returns 0, or another value with a
+// reason (UTF-8, NUL-terminated) in error: kPlotFileNotWritten when the file
+// could not be written, with the system's reason alone (the caller names the
+// file the user asked for), any other when the plot could not be drawn.
+inline constexpr int kPlotFileNotWritten = 2;
 using RenderPlotFunction = int (*)(const PlotRequest* request, char* error, int errorSize);
 inline constexpr char kRenderPlotSymbol[] = "quadrature_render_plot";
 
