@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The limits of an analysis's inputs, shared by the command line and the
 // analysis window so that both accept the same values. The largest counts
-// bound the work and memory of one run (MonteCarlo.h: memory grows with
-// tolerance points times threads).
+// bound the work and memory of one run (MonteCarlo.h: the tolerance study's
+// memory grows with its points, not with its trials or threads).
 #pragma once
 
 #include <cstdint>

@@ -76,11 +76,24 @@ inline constexpr double kHighestDb = 1000.0;
 // cancelled. An exception in any worker (the progress callback's included)
 // stops the others and is rethrown here.
 //
-// Memory does not depend on the number of trials. Per thread: about 15 KiB of
-// page tables per point, and bins in pages of about 1 dB where values fall,
-// 4 KiB per dB of the figure's spread and 0.5 KiB per dB per point (measured:
-// 4.6 MiB above idle for 10^6 trials, 65 points, 2 threads). No trials (or a run cancelled
-// before the first block) give NaN statistics and no yield.
+// The statistics are shared by the workers, which hand their counts over
+// under a lock, so memory does not grow with the number of trials, and each
+// thread adds only its trial's scratch and one trial's values (about 0.5 MiB
+// at 10001 points). The figure's histogram: pages of about 1 dB (4 KiB) where
+// values fall, at most 4.7 MiB. The curves: a count per dB of [kLowestDb,
+// kHighestDb] per point (4.7 KiB), and the fine bins of a few windows of 1 dB
+// per point (64 MiB shared by the points, 4 to 64 dB each), placed where the
+// first trials (the pilot, at most 16 MiB of values) put the median and the
+// low quantile. A point whose quantile falls outside its windows is counted
+// again over the same trials with windows on the bins that hold it, which
+// costs a second pass over the trials but leaves the results as if every bin
+// had been counted (and if cancelled during that pass, such a point's curve
+// is given to its 1 dB bin's centre). Measured peak RSS of quadrature-calc:
+// 165 MiB for the largest study (50 sections, 10001 points, 64 threads),
+// 132 MiB for it on one or two threads; 12 MiB for 65 points at any number of
+// trials from 10^3 to 10^6 on one thread
+// (bench/montecarlo-memory.sh). No trials (or a run cancelled before the
+// first block) give NaN statistics and no yield.
 ToleranceResult RunMonteCarlo(const BuiltNetwork& nominal, double lowHz, double highHz,
                               const TolerancePlan& plan, std::optional<double> targetDb,
                               const std::function<void(double fraction)>& progress = {},

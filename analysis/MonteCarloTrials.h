@@ -17,6 +17,11 @@
 
 namespace analysis {
 
+// Trials per block: the unit of random streams, of work sharing and of
+// cancellation. Block b holds trials [b * kTrialsPerBlock, (b + 1) *
+// kTrialsPerBlock) and draws them in order from RandomStream(seed, b).
+inline constexpr int kTrialsPerBlock = 64;
+
 // One trial: draws a network's parts from random, in a fixed order, and
 // writes its rejection in dB at each frequency of the sweep into rejectionDb
 // (as long as the sweep).

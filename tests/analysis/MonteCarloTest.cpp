@@ -6,15 +6,20 @@
 // progress; cancellation). Every run has a fixed seed.
 #include "MonteCarlo.h"
 #include "Design.h"
+#include "MonteCarloTrials.h"
 #include "NumericCompare.h"
 #include "QuadratureNetwork.h"
+#include "QuantileHistogram.h"
+#include "RandomStream.h"
 #include "Response.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -291,6 +296,59 @@ TEST(MonteCarlo, AnExceptionInTheProgressCallbackReachesTheCaller)
     EXPECT_THROW(analysis::RunMonteCarlo(DesignedNetwork(6), kLowHz, kHighHz, plan, {},
                                          [](double) { throw std::runtime_error("stop"); }),
                  std::runtime_error);
+}
+
+// A synthetic trial spreading every point uniformly over 1000 dB: on the
+// widest sweep, far wider than the fine bins kept per point, so most points'
+// curves are counted again. One uniform number per trial, the value at point
+// i a fixed shift of it, so the test can replay the draws.
+double SpreadDb(double u, std::size_t i)
+{
+    const double shifted = u + 0.6180339887498949 * static_cast<double>(i);
+    return -100.0 + 1000.0 * (shifted - std::floor(shifted));
+}
+
+// Every point's curves against the histogram of all its values, and the same
+// bits for 1, 2 and 64 threads.
+TEST(MonteCarlo, WideCurvesKeepTheirFineBinsForAnyThreadCount)
+{
+    TolerancePlan plan =
+        Plan(0.0, 0.0, Distribution::Uniform, false, 70 * analysis::kTrialsPerBlock);
+    plan.points = 10001;
+    std::atomic<std::int64_t> calls{0};
+    const analysis::TrialFactory makeTrial = [&](std::span<const double>) {
+        return [&](analysis::RandomStream& random, std::span<double> rejectionDb) {
+            const double u = random.Uniform();
+            for (std::size_t i = 0; i < rejectionDb.size(); ++i)
+                rejectionDb[i] = SpreadDb(u, i);
+            calls.fetch_add(1);
+        };
+    };
+    std::vector<ToleranceResult> results;
+    for (int threads : {1, 2, 64}) {
+        plan.threads = threads;
+        calls = 0;
+        results.push_back(analysis::RunTrials(kLowHz, kHighHz, plan, {}, makeTrial));
+        // The curves were counted again: the case under test.
+        EXPECT_GT(calls.load(), plan.trials);
+    }
+    for (std::size_t k = 1; k < results.size(); ++k)
+        ExpectSameResults(results[0], results[k]);
+
+    std::vector<double> draws;
+    for (int block = 0; block < plan.trials / analysis::kTrialsPerBlock; ++block) {
+        analysis::RandomStream random(plan.seed, static_cast<std::uint64_t>(block));
+        for (int t = 0; t < analysis::kTrialsPerBlock; ++t)
+            draws.push_back(random.Uniform());
+    }
+    for (std::size_t i = 0; i < 10001; i += 37) {
+        analysis::QuantileHistogram all(analysis::kLowestDb, analysis::kHighestDb,
+                                        analysis::kCurveBinDb, 7);
+        for (const double u : draws)
+            all.Add(SpreadDb(u, i));
+        EXPECT_TRUE(BitEqual(results[0].p50Db[i], all.Quantile(0.5))) << "p50 at point " << i;
+        EXPECT_TRUE(BitEqual(results[0].p10Db[i], all.Quantile(0.1))) << "p10 at point " << i;
+    }
 }
 
 TEST(MonteCarlo, FewerThanTwoPointsMeansTheTwoBandEdges)
