@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The options of an analysis: parts, circuit, tolerances, target, response
-// and exports. Giving any of them adds the analysis to the output.
+// The options of an analysis: the form of the network, its parameters (one
+// option per parameter of Parameters.h and of each form), and the exports.
+// Giving any of them adds the analysis to the output.
 #pragma once
 
-#include "AllpassNetwork.h"
-#include "ChoiceNames.h"
+#include "Choices.h"
 #include "InputLimits.h"
-#include "MonteCarlo.h"
-#include "Network.h"
-#include "PartsFit.h"
+#include "NetworkForm.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -34,25 +32,14 @@ inline constexpr char kStandardOutputName[] = "-";
 
 struct AnalysisChoices
 {
-    exports::Topology topology = exports::Topology::Polyphase;
-    double gainOhm = analysis::kDefaultGainOhm; // the all-pass sections' gain resistors
-    analysis::PartsRequest parts;
-    analysis::SectionOrder order = analysis::SectionOrder::Ascending;
-    double sourceOhm = 0.0;
-    std::optional<double> loadOhm;
-    std::optional<double> loadNf;
-    // The Monte-Carlo settings; the study runs when a tolerance is above 0.
-    analysis::TolerancePlan tolerance;
-    std::optional<double> targetDb;
-    int responsePoints = 0;
+    const forms::NetworkForm* form = nullptr;
+    forms::Choices analysis;
     std::optional<std::string> spicePath;
     std::optional<std::string> bomPath;
     std::optional<std::string> responsePath;
     std::optional<std::string> plotPath;
     // The export that takes standard output in place of the design, if any.
     std::optional<std::string> standardOutputExport;
-
-    bool RunsToleranceStudy() const;
 };
 
 class AnalysisOptions
@@ -68,37 +55,21 @@ public:
     std::optional<AnalysisChoices> Read(const QCommandLineParser& parser, bool formatGiven) const;
 
 private:
-    WorkLimits m_limits;
+    // A parameter with its option; the limits of the counts as WorkLimits sets them.
+    struct ParameterOption
+    {
+        forms::Parameter parameter;
+        QCommandLineOption option;
+    };
+
     QCommandLineOption m_topology;
-    QCommandLineOption m_gainOhm;
-    QCommandLineOption m_resistors;
-    QCommandLineOption m_fit;
-    QCommandLineOption m_capacitors;
-    QCommandLineOption m_sourceOhm;
-    QCommandLineOption m_loadOhm;
-    QCommandLineOption m_loadNf;
-    QCommandLineOption m_order;
-    QCommandLineOption m_toleranceR;
-    QCommandLineOption m_toleranceC;
-    QCommandLineOption m_matched;
-    QCommandLineOption m_distribution;
-    QCommandLineOption m_trials;
-    QCommandLineOption m_seed;
-    QCommandLineOption m_tolerancePoints;
-    QCommandLineOption m_threads;
-    QCommandLineOption m_target;
-    QCommandLineOption m_points;
+    std::vector<ParameterOption> m_parameters;
     QCommandLineOption m_spice;
     QCommandLineOption m_bom;
     QCommandLineOption m_plot;
     QCommandLineOption m_response;
 
     std::vector<const QCommandLineOption*> All() const;
-    static std::string Value(const QCommandLineParser& parser, const QCommandLineOption& option);
-    void ReadTopology(const QCommandLineParser& parser, AnalysisChoices& choices) const;
-    void ReadParts(const QCommandLineParser& parser, AnalysisChoices& choices) const;
-    void ReadCircuit(const QCommandLineParser& parser, AnalysisChoices& choices) const;
-    void ReadTolerance(const QCommandLineParser& parser, analysis::TolerancePlan& tolerance) const;
     void ReadExports(const QCommandLineParser& parser, bool formatGiven,
                      AnalysisChoices& choices) const;
 };

@@ -1,13 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnalysisRun.h"
 
-#include "Design.h"
-
 namespace {
-
-// The load capacitor in farads the way the design's is made (MakeDesign), so
-// that both read back to the nanofarads given.
-constexpr double kFaradPerNanofarad = 1e-9;
 
 PlotCurveData Rejection(const std::vector<analysis::ResponsePoint>& response)
 {
@@ -19,72 +13,38 @@ PlotCurveData Rejection(const std::vector<analysis::ResponsePoint>& response)
     return curve;
 }
 
-template <typename Run> PlotData Plot(const Run& run, const std::string& path)
-{
-    PlotData plot;
-    plot.path = path;
-    plot.lowHz = run.request.design.lowHz;
-    plot.highHz = run.request.design.highHz;
-    plot.design = Rejection(run.study.design);
-    plot.built = Rejection(run.study.response);
-    if (run.tolerance) {
-        const analysis::ToleranceResult& result = run.tolerance->study.result;
-        plot.p50 = {result.hz, result.p50Db};
-        plot.p10 = {result.hz, result.p10Db};
-    }
-    plot.targetDb = run.request.targetDb;
-    return plot;
-}
-
 } // namespace
 
 AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisChoices& choices)
 {
     AnalysisRun run;
-    analysis::StudyRequest& request = run.request;
-    request.design = analysis::MakeDesign(static_cast<int>(inputs.nSections), inputs.dLowFreq,
-                                          inputs.dHighFreq, inputs.dCapacitanceNf);
-    request.parts = choices.parts;
-    request.order = choices.order;
-    request.termination.sourceOhm = choices.sourceOhm;
-    request.termination.loadOhm = choices.loadOhm;
-    if (choices.loadNf)
-        request.termination.loadFarad = *choices.loadNf * kFaradPerNanofarad;
-    request.responsePoints = choices.responsePoints;
-    request.targetDb = choices.targetDb;
-    run.study = analysis::RunStudy(request);
-    if (choices.RunsToleranceStudy())
-        run.tolerance = exports::ToleranceAnalysis{
-            choices.tolerance, analysis::RunToleranceStudy(run.study, request.design,
-                                                           choices.tolerance, choices.targetDb)};
-    return run;
-}
-
-AllpassAnalysisRun RunAllpassAnalysis(const DesignInputs& inputs, const AnalysisChoices& choices)
-{
-    AllpassAnalysisRun run;
-    analysis::AllpassStudyRequest& request = run.request;
-    request.design =
-        analysis::MakeAllpassDesign(static_cast<int>(inputs.nSections), inputs.dLowFreq,
-                                    inputs.dHighFreq, inputs.dCapacitanceNf);
-    request.gainOhm = choices.gainOhm;
-    request.parts = choices.parts;
-    request.responsePoints = choices.responsePoints;
-    request.targetDb = choices.targetDb;
-    run.study = analysis::RunAllpassStudy(request);
-    if (choices.RunsToleranceStudy())
-        run.tolerance = exports::ToleranceAnalysis{
-            choices.tolerance, analysis::RunAllpassToleranceStudy(
-                                   run.study, request.design, choices.tolerance, choices.targetDb)};
+    run.form = choices.form;
+    run.choices = choices.analysis;
+    const forms::DesignInput design{static_cast<int>(inputs.nSections), inputs.dLowFreq,
+                                    inputs.dHighFreq, inputs.dCapacitanceNf};
+    run.study = run.form->Run(design, run.choices);
+    if (run.choices.RunsToleranceStudy()) {
+        const analysis::TolerancePlan& plan = run.choices.tolerance;
+        run.tolerance =
+            forms::ToleranceAnalysis{plan, run.study->RunTolerance(plan, run.choices.targetDb)};
+    }
     return run;
 }
 
 PlotData MakePlotData(const AnalysisRun& run, const std::string& path)
 {
-    return Plot(run, path);
-}
-
-PlotData MakePlotData(const AllpassAnalysisRun& run, const std::string& path)
-{
-    return Plot(run, path);
+    const forms::Figures& figures = run.study->Shown();
+    PlotData plot;
+    plot.path = path;
+    plot.lowHz = figures.lowHz;
+    plot.highHz = figures.highHz;
+    plot.design = Rejection(figures.design);
+    plot.built = Rejection(figures.response);
+    if (run.tolerance) {
+        const analysis::ToleranceResult& result = run.tolerance->study.result;
+        plot.p50 = {result.hz, result.p50Db};
+        plot.p10 = {result.hz, result.p10Db};
+    }
+    plot.targetDb = run.choices.targetDb;
+    return plot;
 }

@@ -2,13 +2,15 @@
 #include "AnalysisTable.h"
 
 #include "ChoiceNames.h"
-#include "NumberText.h"
-#include "ResultTexts.h"
+#include "DisplayNumbers.h"
+#include "FileNumbers.h"
+#include "FormParts.h"
 #include "SectionCount.h"
 #include "TextColumns.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,6 @@ namespace {
 constexpr int kDbDecimals = 2;
 constexpr int kHzDecimals = 1;
 constexpr int kKiloOhmDecimals = 3;
-constexpr int kNanofaradDecimals = 3;
 constexpr int kErrorDecimals = 3;
 constexpr int kYieldDecimals = 1;
 
@@ -31,18 +32,16 @@ public:
 
     std::string Fixed(double value, int decimals) const
     {
-        return FormatFixed(value, decimals, m_separator);
+        return display::CutText(value, decimals, m_separator);
     }
 
     // A value as given: the shortest text, with the separator.
-    std::string Given(double value) const
-    {
-        std::string text = exports::ShortestNumber(value);
-        const std::size_t point = text.find('.');
-        if (point != std::string::npos)
-            text.replace(point, 1, m_separator);
-        return text;
-    }
+    std::string Given(double value) const { return forms::GivenText(value, m_separator); }
+
+    // A part's value as itself: 6,8 for an E12 capacitor of 6.8 nF.
+    std::string Part(double value) const { return display::PartText(value, m_separator); }
+
+    const std::string& Separator() const { return m_separator; }
 
 private:
     std::string m_separator;
@@ -82,89 +81,69 @@ std::string Table(const std::vector<std::vector<std::string>>& rows,
     return out;
 }
 
-std::string PartsTable(const analysis::Study& study, const Texts& texts)
+std::string CellText(const forms::Column& column, const forms::Cell& cell, const Texts& texts)
 {
-    std::vector<std::vector<std::string>> rows = {
-        {"Section", "R exact (kOhm)", "Resistor", "C (nF)", "F built (Hz)", "Error (%)"}};
-    for (const analysis::FittedSection& section : study.fit.sections)
-        rows.push_back(
-            {std::to_string(section.section),
-             texts.Fixed(section.exactOhm / 1000.0, kKiloOhmDecimals),
-             ResistorParts(section.resistor),
-             texts.Fixed(exports::FaradToNanofarad(section.capacitorFarad), kNanofaradDecimals),
-             texts.Fixed(section.builtHz, kHzDecimals),
-             texts.Fixed(section.errorPct, kErrorDecimals)});
-    return Table(rows, {false, false, true, false, false, false});
+    const double number = cell.number.value_or(std::numeric_limits<double>::quiet_NaN());
+    switch (column.quantity) {
+    case forms::Quantity::Index:
+        return cell.number ? std::to_string(static_cast<long long>(*cell.number))
+                           : std::string(display::kNoFigure);
+    case forms::Quantity::Label:
+        return cell.text;
+    case forms::Quantity::Frequency:
+        return texts.Fixed(number, kHzDecimals);
+    case forms::Quantity::Resistance:
+        return texts.Fixed(number / 1000.0, kKiloOhmDecimals);
+    case forms::Quantity::Resistor:
+    case forms::Quantity::PartValues:
+        return ResistorParts(cell.resistor);
+    case forms::Quantity::Capacitor:
+        return texts.Part(number);
+    case forms::Quantity::ErrorPercent:
+        return texts.Fixed(number, kErrorDecimals);
+    case forms::Quantity::Coefficient:
+        break;
+    }
+    return cell.number ? forms::GivenText(number, texts.Separator())
+                       : std::string(display::kNoFigure);
 }
 
-std::string AllpassPartsTable(const analysis::AllpassStudy& study, const Texts& texts)
+std::string PartsTable(const forms::PartsTable& parts, const Texts& texts)
 {
-    std::vector<std::vector<std::string>> rows = {{"Section", "Chain", "Pole (Hz)",
-                                                   "R exact (kOhm)", "Resistor", "C (nF)",
-                                                   "Pole built (Hz)", "Error (%)"}};
-    for (const analysis::AllpassFittedSection& section : study.fit.sections)
-        rows.push_back(
-            {std::to_string(section.section), std::string(1, analysis::ChainLetter(section.chain)),
-             texts.Fixed(section.exactHz, kHzDecimals),
-             texts.Fixed(section.exactOhm / 1000.0, kKiloOhmDecimals),
-             ResistorParts(section.resistor),
-             texts.Fixed(exports::FaradToNanofarad(section.capacitorFarad), kNanofaradDecimals),
-             texts.Fixed(section.builtHz, kHzDecimals),
-             texts.Fixed(section.errorPct, kErrorDecimals)});
-    return Table(rows, {false, true, false, false, true, false, false, false});
+    std::vector<std::vector<std::string>> rows(1);
+    std::vector<bool> leftAligned;
+    for (const forms::Shown& shown : parts.table) {
+        rows.front().emplace_back(shown.heading);
+        const forms::Quantity quantity = parts.columns[shown.column].quantity;
+        leftAligned.push_back(quantity == forms::Quantity::Label ||
+                              quantity == forms::Quantity::Resistor);
+    }
+    for (const std::vector<forms::Cell>& row : parts.rows) {
+        std::vector<std::string> cells;
+        for (const forms::Shown& shown : parts.table)
+            cells.push_back(CellText(parts.columns[shown.column], row[shown.column], texts));
+        rows.push_back(std::move(cells));
+    }
+    return Table(rows, leftAligned);
 }
 
 using Labelled = std::vector<std::pair<std::string, std::string>>;
 
-std::string PartsChoice(const analysis::PartsRequest& request)
+std::string Choices(const forms::FormStudy& study, const Texts& texts)
 {
-    std::string parts = "resistors ";
-    parts += exports::ResistorChoiceName(request.resistors);
-    if (request.resistors) {
-        parts += " (";
-        parts += analysis::FitName(request.fit);
-        parts += " fit)";
-    }
-    parts += ", capacitors ";
-    parts += exports::CapacitorChoiceName(request.capacitors);
-    return parts;
+    std::vector<std::vector<std::string>> rows;
+    for (auto& [label, text] : study.TableChoices(texts.Separator()))
+        rows.push_back({label, text});
+    return Table(rows, {true, true});
 }
 
-std::string Choices(const analysis::StudyRequest& request, const Texts& texts)
+Labelled Results(const AnalysisRun& run, const Texts& texts)
 {
-    const std::string parts = PartsChoice(request.parts);
-
-    const analysis::Termination& t = request.termination;
-    std::string circuit(exports::kPushPullDrive);
-    circuit += " drive, source " + texts.Given(t.sourceOhm) + " Ohm, load ";
-    if (!t.loadOhm && !t.loadFarad)
-        circuit += "open";
-    if (t.loadOhm)
-        circuit += texts.Given(*t.loadOhm) + " Ohm";
-    if (t.loadOhm && t.loadFarad)
-        circuit += " and ";
-    if (t.loadFarad)
-        circuit += texts.Given(exports::FaradToNanofarad(*t.loadFarad)) + " nF";
-    circuit += ", sections ";
-    circuit += exports::OrderName(request.order);
-    return Table({{"Parts", parts}, {"Circuit", circuit}}, {true, true});
-}
-
-std::string Choices(const analysis::AllpassStudyRequest& request, const Texts& texts)
-{
-    std::string circuit = "two all-pass chains, ";
-    circuit += exports::kSingleEndedDrive;
-    circuit += " drive, ideal op-amps, gain resistors " + texts.Given(request.gainOhm) + " Ohm";
-    return Table({{"Parts", PartsChoice(request.parts)}, {"Circuit", circuit}}, {true, true});
-}
-
-template <typename Run> Labelled Results(const Run& run, const Texts& texts)
-{
-    const auto& study = run.study;
-    Labelled rows = {{"Rejection of the parts (dB)",
-                      texts.Fixed(study.fit.minimum.db, kDbDecimals) + " at " +
-                          texts.Fixed(study.fit.minimum.hz, kHzDecimals) + " Hz"}};
-    const std::optional<double>& target = run.request.targetDb;
+    const forms::Figures& figures = run.study->Shown();
+    Labelled rows = {
+        {"Rejection of the parts (dB)", texts.Fixed(figures.built.db, kDbDecimals) + " at " +
+                                            texts.Fixed(figures.built.hz, kHzDecimals) + " Hz"}};
+    const std::optional<double>& target = run.choices.targetDb;
     if (run.tolerance) {
         const analysis::TolerancePlan& plan = run.tolerance->plan;
         const analysis::ToleranceResult& result = run.tolerance->study.result;
@@ -190,24 +169,10 @@ template <typename Run> Labelled Results(const Run& run, const Texts& texts)
     }
     if (target)
         rows.emplace_back("Fewest sections for " + texts.Given(*target) + " dB",
-                          study.minSections
-                              ? std::to_string(*study.minSections)
+                          figures.minSections
+                              ? std::to_string(*figures.minSections)
                               : "more than " + std::to_string(analysis::kMaxReportedSections));
     return rows;
-}
-
-template <typename Run>
-std::string AnalysisTable(const Run& run, const Texts& texts, const std::string& partsTable)
-{
-    std::vector<std::vector<std::string>> results;
-    for (auto& [label, value] : Results(run, texts))
-        results.push_back({label, value});
-    std::string out = "\n";
-    out += Choices(run.request, texts);
-    out += "\n";
-    out += partsTable;
-    out += "\n";
-    return out + Table(results, {true, true});
 }
 
 } // namespace
@@ -215,11 +180,13 @@ std::string AnalysisTable(const Run& run, const Texts& texts, const std::string&
 std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separator)
 {
     const Texts texts(separator);
-    return AnalysisTable(run, texts, PartsTable(run.study, texts));
-}
-
-std::string FormatAnalysisTable(const AllpassAnalysisRun& run, const std::string& separator)
-{
-    const Texts texts(separator);
-    return AnalysisTable(run, texts, AllpassPartsTable(run.study, texts));
+    std::vector<std::vector<std::string>> results;
+    for (auto& [label, value] : Results(run, texts))
+        results.push_back({label, value});
+    std::string out = "\n";
+    out += Choices(*run.study, texts);
+    out += "\n";
+    out += PartsTable(run.study->Parts(), texts);
+    out += "\n";
+    return out + Table(results, {true, true});
 }

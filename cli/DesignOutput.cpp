@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesignOutput.h"
 
+#include "FileNumbers.h"
 #include "Headings.h"
-#include "NumberText.h"
 #include "QuadratureNetwork.h"
 #include "TextColumns.h"
 

@@ -2,7 +2,7 @@
 // The three output formats of the command-line program, from one design.
 #pragma once
 
-#include "NumberText.h"
+#include "FileNumbers.h"
 #include "ResultTexts.h"
 
 #include <cstdint>

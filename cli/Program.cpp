@@ -134,25 +134,30 @@ std::string DesignText(const Design& design, const std::string& formatName,
 
 // The analysis's part of the result: the design's output with the analysis
 // added (JSON and table; CSV stays the design's), unless an export takes
-// standard output, and the export files and the plot. Run is AnalysisRun or
-// AllpassAnalysisRun.
-template <typename Run>
-void AddRun(const Design& design, const Run& run, const AnalysisChoices& choices,
-            const std::string& formatName, const std::string& separator, ProgramResult& result)
+// standard output, and the export files and the plot.
+void AddAnalysis(const Design& design, const AnalysisChoices& choices,
+                 const std::string& formatName, const std::string& separator, ProgramResult& result)
 {
-    const std::pair<const std::optional<std::string>&, std::function<std::string()>> targets[] = {
-        {choices.spicePath, [&] { return exports::SpiceNetlist(run.request, run.study); }},
-        {choices.bomPath,
-         [&] { return exports::BomCsv(run.request, run.study, choices.tolerance); }},
-        {choices.responsePath, [&] { return exports::ResponseCsv(run.study.response); }},
-    };
+    const AnalysisRun run = RunAnalysis(design.inputs, choices);
+    const forms::FormStudy& study = *run.study;
+    const std::optional<analysis::TolerancePlan> tolerance(choices.analysis.tolerance);
+    const std::pair<const std::optional<std::string>&, std::function<std::optional<std::string>()>>
+        targets[] = {
+            {choices.spicePath, [&] { return study.Netlist(); }},
+            {choices.bomPath, [&] { return study.Bom(tolerance); }},
+            {choices.responsePath,
+             [&] { return std::optional(exports::ResponseCsv(study.Shown().response)); }},
+        };
     for (const auto& [path, content] : targets) {
         if (!path)
             continue;
+        const std::optional<std::string> text = content();
+        if (!text)
+            Fail(*path + ": the " + std::string(run.form->Name()) + " network has no such file");
         if (*path == kStandardOutputName)
-            result.out = content();
+            result.out = *text;
         else
-            result.files.push_back({*path, content()});
+            result.files.push_back({*path, *text});
     }
     if (choices.plotPath)
         result.plot = MakePlotData(run, *choices.plotPath);
@@ -161,18 +166,9 @@ void AddRun(const Design& design, const Run& run, const AnalysisChoices& choices
     if (formatName == "table")
         result.out = FormatTable(design) + FormatAnalysisTable(run, separator);
     else
-        result.out = DesignText(design, formatName,
-                                exports::AnalysisJson(run.request, run.study, run.tolerance));
-}
-
-void AddAnalysis(const Design& design, const AnalysisChoices& choices,
-                 const std::string& formatName, const std::string& separator, ProgramResult& result)
-{
-    if (choices.topology == exports::Topology::Allpass)
-        AddRun(design, RunAllpassAnalysis(design.inputs, choices), choices, formatName, separator,
-               result);
-    else
-        AddRun(design, RunAnalysis(design.inputs, choices), choices, formatName, separator, result);
+        result.out =
+            DesignText(design, formatName,
+                       forms::AnalysisJson(*run.form, study, run.tolerance, run.choices.targetDb));
 }
 
 } // namespace

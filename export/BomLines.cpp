@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BomLines.h"
 
+#include "ChoiceNames.h"
+#include "FileNumbers.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -56,6 +59,39 @@ std::string BomLines::Csv() const
         out += '\n';
     }
     return out;
+}
+
+namespace {
+
+std::string ToleranceText(const std::optional<analysis::TolerancePlan>& tolerance, PartKind kind)
+{
+    if (!tolerance)
+        return {};
+    const double pct =
+        kind == PartKind::Resistor ? tolerance->resistorPct : tolerance->capacitorPct;
+    return pct > 0.0 ? ShortestNumber(pct) + "%" : std::string();
+}
+
+} // namespace
+
+BomPartColumns::BomPartColumns(const analysis::PartsRequest& parts,
+                               const std::optional<analysis::TolerancePlan>& tolerance)
+    : resistorSeries(ResistorChoiceName(parts.resistors)),
+      capacitorSeries(CapacitorChoiceName(parts.capacitors)),
+      resistorTolerance(ToleranceText(tolerance, PartKind::Resistor)),
+      capacitorTolerance(ToleranceText(tolerance, PartKind::Capacitor))
+{}
+
+void BomPartColumns::AddResistor(BomLines& lines, double ohm, std::string designator) const
+{
+    lines.Add(BomKind::Resistor, ohm, PartValueText(ohm, PartKind::Resistor), resistorSeries,
+              resistorTolerance, std::move(designator));
+}
+
+void BomPartColumns::AddCapacitor(BomLines& lines, double farad, std::string designator) const
+{
+    lines.Add(BomKind::Capacitor, farad, PartValueText(farad, PartKind::Capacitor), capacitorSeries,
+              capacitorTolerance, std::move(designator));
 }
 
 } // namespace exports

@@ -3,6 +3,10 @@
 // line per distinct part, "designators",value,quantity,series,tolerance.
 #pragma once
 
+#include "PartsFit.h"
+#include "TolerancePlan.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +39,23 @@ private:
         std::vector<std::string> designators;
     };
     std::vector<Line> m_lines;
+};
+
+// The columns every part of a kind shares, series and tolerance (the
+// tolerance "1%", or empty when none is set), and the lines of resistors and
+// capacitors with them.
+struct BomPartColumns
+{
+    std::string resistorSeries;
+    std::string capacitorSeries;
+    std::string resistorTolerance;
+    std::string capacitorTolerance;
+
+    BomPartColumns(const analysis::PartsRequest& parts,
+                   const std::optional<analysis::TolerancePlan>& tolerance);
+
+    void AddResistor(BomLines& lines, double ohm, std::string designator) const;
+    void AddCapacitor(BomLines& lines, double farad, std::string designator) const;
 };
 
 } // namespace exports

@@ -8,8 +8,6 @@ constexpr std::string_view kAscending = "ascending";
 constexpr std::string_view kDescending = "descending";
 constexpr std::string_view kUniform = "uniform";
 constexpr std::string_view kNormal = "normal";
-constexpr std::string_view kPolyphase = "polyphase";
-constexpr std::string_view kAllpass = "allpass";
 
 } // namespace
 
@@ -48,20 +46,6 @@ std::optional<analysis::Distribution> DistributionFromName(std::string_view name
         return analysis::Distribution::Uniform;
     if (name == kNormal)
         return analysis::Distribution::Normal;
-    return std::nullopt;
-}
-
-std::string_view TopologyName(Topology topology)
-{
-    return topology == Topology::Polyphase ? kPolyphase : kAllpass;
-}
-
-std::optional<Topology> TopologyFromName(std::string_view name)
-{
-    if (name == kPolyphase)
-        return Topology::Polyphase;
-    if (name == kAllpass)
-        return Topology::Allpass;
     return std::nullopt;
 }
 

@@ -24,14 +24,6 @@ inline constexpr std::string_view kPushPullDrive = "push-pull";
 // The all-pass pair's drive: one source into both chains (AllpassNetwork.h).
 inline constexpr std::string_view kSingleEndedDrive = "single-ended";
 
-// The two ways of building the 90-degree network: the passive polyphase ring
-// (Network.h) or two chains of op-amp all-pass sections (AllpassNetwork.h).
-enum class Topology { Polyphase, Allpass };
-
-// "polyphase", "allpass" and back; nullopt for any other text.
-std::string_view TopologyName(Topology topology);
-std::optional<Topology> TopologyFromName(std::string_view name);
-
 // "E24", or kExactResistors / kGivenCapacitors for no series.
 std::string_view ResistorChoiceName(const std::optional<analysis::Series>& series);
 std::string_view CapacitorChoiceName(const std::optional<analysis::Series>& series);

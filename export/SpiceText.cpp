@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpiceText.h"
 
-#include "NumberText.h"
+#include "FileNumbers.h"
 #include "Study.h"
 
 #include <algorithm>

@@ -302,7 +302,7 @@ TEST(AllpassAnalysis, TableOfChainsAndPoles)
 }
 
 // --topology polyphase names the default: the same output as without it
-// apart from adding the analysis. --topology allpass keeps the design's
+// apart from adding the analysis, which names its form last. --topology allpass keeps the design's
 // output (the calculator's polyphase design) and adds the pair's analysis.
 TEST(AllpassAnalysis, TheDesignsOutputStaysAsItIs)
 {
@@ -317,7 +317,7 @@ TEST(AllpassAnalysis, TheDesignsOutputStaysAsItIs)
         ASSERT_FALSE(plain.empty());
         EXPECT_EQ(analysed, polyphase);
         if (std::string(format) == "json") {
-            EXPECT_EQ(std::string::npos, polyphase.find("topology"));
+            EXPECT_NE(std::string::npos, polyphase.find(",\"topology\":\"polyphase\"}"));
             const std::size_t key = allpass.find(",\"analysis\":{");
             ASSERT_NE(std::string::npos, key);
             EXPECT_EQ(plain, allpass.substr(0, key) + "}\n");

@@ -153,7 +153,7 @@ const std::map<std::string, std::vector<std::string>> kObjectKeys = {
     {"sections[]", KeysOf({"label", "f_hz", "r_kohm", "f_text", "r_text"})},
     {"analysis", KeysOf({"resistors", "fit", "capacitors", "drive", "source_ohm", "load_ohm",
                          "load_nf", "order", "parts", "min_rejection_db", "min_rejection_hz",
-                         "response", "tolerance", "target_db", "min_sections"})},
+                         "response", "tolerance", "target_db", "min_sections", "topology"})},
     {"analysis.parts[]",
      KeysOf({"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz", "f_error_pct"})},
     {"analysis.response[]",
@@ -209,7 +209,8 @@ TEST(AnalysisJson, AbsentValuesAreNull)
                     .toObject()["yield"]
                     .isNull())
         << "no yield without a target";
-    EXPECT_TRUE(Analysis({"--target", "5000"})["min_sections"].isNull())
+    // 300 dB (the highest target) over twelve decades needs more than 200.
+    EXPECT_TRUE(Analysis({"-l", "1e-6", "-u", "1e6", "--target", "300"})["min_sections"].isNull())
         << "more sections than are reported";
 }
 

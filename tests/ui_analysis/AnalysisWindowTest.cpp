@@ -11,6 +11,7 @@
 #include "Exports.h"
 #include "Help.h"
 #include "QuadratureDlg.h"
+#include "Registry.h"
 #include "Resources.h"
 #include "SaveDialog.h"
 #include "SystemMenu.h"
@@ -194,25 +195,23 @@ private:
         return item != nullptr ? item->text() : QString();
     }
 
+    // The study the library gives for the design and choices the window
+    // shows, made apart from the window's.
+    static std::shared_ptr<const forms::FormStudy> LibraryStudy(const CAnalysisWindow* window)
+    {
+        const AnalysedDesign& design = window->Design();
+        return forms::FindForm(window->CurrentChoices().form)
+            ->Run({design.sections, design.lowHz, design.highHz, design.capacitanceNf},
+                  window->CurrentChoices());
+    }
+
     // The tolerance run the library gives for what the window shows, on one
     // thread where the window's used all cores.
     static analysis::ToleranceStudy LibraryRun(const CAnalysisWindow* window)
     {
         analysis::TolerancePlan plan = analysis_window::TolerancePlanOf(window->CurrentChoices());
         plan.threads = 1;
-        return analysis::RunToleranceStudy(*window->CurrentStudy(), window->CurrentRequest().design,
-                                           plan, window->CurrentChoices().targetDb);
-    }
-
-    // The all-pass run the library gives for what the window shows, on one
-    // thread.
-    static analysis::ToleranceStudy AllpassLibraryRun(const CAnalysisWindow* window)
-    {
-        analysis::TolerancePlan plan = analysis_window::TolerancePlanOf(window->CurrentChoices());
-        plan.threads = 1;
-        return analysis::RunAllpassToleranceStudy(*window->CurrentAllpassStudy(),
-                                                  window->CurrentAllpassRequest().design, plan,
-                                                  window->CurrentChoices().targetDb);
+        return LibraryStudy(window)->RunTolerance(plan, window->CurrentChoices().targetDb);
     }
 
     static QStringList Headers(CAnalysisWindow* window)
@@ -349,7 +348,7 @@ private slots:
         const QString builtE96 = SummaryValue(window, "Подавление цепи из деталей");
 
         Choose(window, "resistorSeries", "E12");
-        QCOMPARE(window->CurrentChoices().resistorSeries, std::optional(analysis::Series::E12));
+        QCOMPARE(window->CurrentChoices().parts.resistors, std::optional(analysis::Series::E12));
         auto* table = Find<QTableWidget>(window, "parts");
         QCOMPARE(table->rowCount(), 4);
         std::vector<double> sectionHz;
@@ -433,7 +432,8 @@ private slots:
         };
         QXYSeries* gain = curveOf(window->ChartViews().at(1)->chart(), "Из деталей");
         QVERIFY(gain != nullptr);
-        const std::vector<analysis::ResponsePoint>& response = window->CurrentStudy()->response;
+        const std::vector<analysis::ResponsePoint>& response =
+            window->CurrentStudy()->Shown().response;
         QCOMPARE(gain->count(), static_cast<int>(response.size()));
         QCOMPARE(gain->at(0).y(), response.front().gainDb);
         QCOMPARE(gain->at(gain->count() - 1).y(), response.back().gainDb);
@@ -662,9 +662,9 @@ private slots:
         QVERIFY(window != nullptr);
         Choose(window, "resistorSeries", "Точные значения");
         Choose(window, "topology", kAllpassItem);
-        QCOMPARE(window->CurrentChoices().topology, analysis_window::Topology::Allpass);
-        QVERIFY(window->CurrentAllpassStudy() != nullptr);
-        QVERIFY(window->CurrentStudy() == nullptr);
+        QCOMPARE(window->CurrentChoices().form, std::string("allpass"));
+        QVERIFY(window->CurrentStudy() != nullptr);
+        QCOMPARE(window->CurrentForm()->Name(), std::string_view("allpass"));
 
         QCOMPARE(Headers(window).at(1), QString("Цепочка"));
         QVERIFY(Headers(window).at(2).startsWith("Полюс"));
@@ -744,7 +744,7 @@ private slots:
         QCOMPARE(Find<QLineEdit>(window, "gainOhm")->accessibleDescription(), message->text());
         TypeInto(window, "gainOhm", "4700");
         QVERIFY(message->isHidden());
-        QCOMPARE(window->CurrentAllpassRequest().gainOhm, 4700.0);
+        QCOMPARE(window->CurrentChoices().gainOhm, 4700.0);
         QVERIFY(m_pRecorder->messages.empty());
 
         // A refused Rs cannot hold up the chains, which do not read it.
@@ -752,14 +752,14 @@ private slots:
         TypeInto(window, "sourceOhm", "-1");
         Choose(window, "topology", kAllpassItem);
         QVERIFY(window->findChild<QLabel*>("sourceOhmMessage")->isHidden());
-        QVERIFY(window->CurrentAllpassStudy() != nullptr);
+        QCOMPARE(window->CurrentForm()->Name(), std::string_view("allpass"));
 
         // The response and the charts are written for the chains too.
         const QString path = ExportThroughMenu(window, "Отклик", "allpass-response.csv");
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll().toStdString(),
-                 exports::ResponseCsv(window->CurrentAllpassStudy()->response));
+                 exports::ResponseCsv(LibraryStudy(window)->Shown().response));
         QVERIFY(m_pRecorder->messages.empty());
     }
 
@@ -770,9 +770,8 @@ private slots:
         QVERIFY(window != nullptr);
         Choose(window, "topology", kAllpassItem);
         TypeInto(window, "resistorPct", "1");
-        const analysis::AllpassStudyRequest& request = window->CurrentAllpassRequest();
-        QVERIFY(window->CurrentAllpassStudy() != nullptr);
-        const analysis::AllpassStudy& study = *window->CurrentAllpassStudy();
+        QCOMPARE(window->CurrentForm()->Name(), std::string_view("allpass"));
+        const std::shared_ptr<const forms::FormStudy> study = LibraryStudy(window);
         const auto read = [](const QString& path) {
             QFile file(path);
             return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
@@ -780,14 +779,13 @@ private slots:
 
         const std::string netlist =
             read(ExportThroughMenu(window, "Список соединений SPICE", "pair.cir"));
-        QCOMPARE(netlist, exports::SpiceNetlist(request, study));
+        QCOMPARE(netlist, *study->Netlist());
         // The two chains' outputs, whose phase difference the pair makes.
         QVERIFY(netlist.find("out_a") != std::string::npos);
         QVERIFY(netlist.find("out_b") != std::string::npos);
 
         const std::string bom = read(ExportThroughMenu(window, "Спецификация деталей", "pair.csv"));
-        QCOMPARE(bom, exports::BomCsv(request, study,
-                                      analysis_window::TolerancePlanOf(window->CurrentChoices())));
+        QCOMPARE(bom, *study->Bom(analysis_window::TolerancePlanOf(window->CurrentChoices())));
         // One op-amp a section, listed with no series and no tolerance.
         int opAmps = 0;
         for (const QString& line : QString::fromStdString(bom).split('\n', Qt::SkipEmptyParts))
@@ -808,7 +806,7 @@ private slots:
         TypeInto(window, "trials", "3000");
         QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Finished, kRunTimeoutMs);
         QVERIFY(window->Tolerance().has_value());
-        const analysis::ToleranceStudy library = AllpassLibraryRun(window);
+        const analysis::ToleranceStudy library = LibraryRun(window);
         ExpectSameRun(window->Tolerance()->result, library.result);
         QCOMPARE(window->Tolerance()->estimateDb, library.estimateDb);
         QVERIFY(library.estimateDb.has_value()); // independent parts: an estimate
@@ -833,8 +831,7 @@ private slots:
         Choose(window, "topology", kAllpassItem);
         QVERIFY(Headers(window) != headers);
         Choose(window, "topology", kPolyphaseItem);
-        QVERIFY(window->CurrentStudy() != nullptr);
-        QVERIFY(window->CurrentAllpassStudy() == nullptr);
+        QCOMPARE(window->CurrentForm()->Name(), std::string_view("polyphase"));
         QCOMPARE(Headers(window), headers);
         QVERIFY(window->PartsTable().rows == parts.rows);
         const std::vector<analysis_window::SummaryRow>& now = window->SummaryRows();
@@ -975,8 +972,7 @@ private slots:
         QVERIFY(window != nullptr);
         Choose(window, "resistorSeries", "E24");
         TypeInto(window, "resistorPct", "0.5");
-        const analysis::StudyRequest& request = window->CurrentRequest();
-        const analysis::Study& study = *window->CurrentStudy();
+        const std::shared_ptr<const forms::FormStudy> study = LibraryStudy(window);
         const auto read = [](const QString& path) {
             QFile file(path);
             return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
@@ -991,12 +987,11 @@ private slots:
         }
         QCOMPARE(ExportThroughMenu(window, "Список соединений SPICE", "network.cir"), netlistPath);
         const std::string netlist = read(netlistPath);
-        QCOMPARE(netlist, exports::SpiceNetlist(request, study));
+        QCOMPARE(netlist, *study->Netlist());
 
         const QString bomPath = ExportThroughMenu(window, "Спецификация деталей", "parts.csv");
         const std::string bom = read(bomPath);
-        QCOMPARE(bom, exports::BomCsv(request, study,
-                                      analysis_window::TolerancePlanOf(window->CurrentChoices())));
+        QCOMPARE(bom, *study->Bom(analysis_window::TolerancePlanOf(window->CurrentChoices())));
         // Four resistors and four capacitors a section, one part each in E24
         // with the best fit: the quantities add up to 8 N.
         int parts = 0;
@@ -1009,9 +1004,9 @@ private slots:
 
         const QString responsePath = ExportThroughMenu(window, "Отклик", "response.csv");
         const std::string response = read(responsePath);
-        QCOMPARE(response, exports::ResponseCsv(study.response));
+        QCOMPARE(response, exports::ResponseCsv(study->Shown().response));
         QCOMPARE(std::count(response.begin(), response.end(), '\n'),
-                 static_cast<std::ptrdiff_t>(study.response.size() + 1));
+                 static_cast<std::ptrdiff_t>(study->Shown().response.size() + 1));
         QVERIFY(m_pRecorder->messages.empty());
     }
 

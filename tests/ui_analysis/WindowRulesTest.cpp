@@ -2,9 +2,11 @@
 // The analysis window's rules without widgets: how typed values are judged,
 // how numbers, parts and summary figures are written, where the frequency
 // axis puts its labels.
+#include "AllpassPartsFit.h"
 #include "BandChart.h"
+#include "DisplayNumbers.h"
+#include "FormParts.h"
 #include "InputRules.h"
-#include "NumberText.h"
 #include "PartsTable.h"
 #include "Summary.h"
 
@@ -94,6 +96,8 @@ const TextCase kTextCases[] = {
     {&kLoadOhm, "0", std::nullopt}, // a short circuit is no load
     {&kLoadOhm, "1e-3", 1e-3},      // anything above 0
     {&kLoadOhm, "10000", 10000.0},
+    {&kLoadOhm, "1e9", 1e9},          // the upper limit
+    {&kLoadOhm, "2e9", std::nullopt}, // above the upper limit
     {&kLoadNf, "", kNone},
     {&kLoadNf, "0", std::nullopt}, // no capacitor is a blank field, not 0 nF
     {&kLoadNf, "1e6", 1e6},
@@ -113,6 +117,7 @@ const TextCase kTextCases[] = {
     {&kTrials, "10000000", 1e7},
     {&kTrials, "0", std::nullopt},
     {&kTrials, "10000001", std::nullopt},
+    {&kTrials, " 10 ", 10.0},        // blanks around a count, as around a number
     {&kTrials, "1.5", std::nullopt}, // a count is whole
     {&kTrials, "-5", std::nullopt},
     {&kTrials, "", std::nullopt},
@@ -180,7 +185,7 @@ TEST(NumberText, SignificantFiguresWithoutExponentOrTrailingZeros)
         {std::numeric_limits<double>::infinity(), 6, ".", "∞"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SignificantText(c.value, c.digits, c.separator), c.expected) << c.value;
+        EXPECT_EQ(display::SignificantText(c.value, c.digits, c.separator), c.expected) << c.value;
 }
 
 TEST(PartsTable, OneRowPerSectionAndTabSeparatedText)
@@ -205,7 +210,7 @@ TEST(PartsTable, OneRowPerSectionAndTabSeparatedText)
     parallel.errorPct = -0.0004;
     fit.sections = {single, series, parallel};
 
-    const TextTable table = PartsTableOf(fit, ",");
+    const TextTable table = PartsTableOf(forms::FittedPartsTable(fit.sections, {}), ",");
     ASSERT_EQ(table.rows.size(), 3u);
     EXPECT_EQ(table.rows[0], (std::vector<std::string>{"1", "213,45", "33890,5", "34000", "22",
                                                        "212,77", "-0,321"}));
@@ -242,7 +247,8 @@ TEST(PartsTable, AllpassRowsNameTheirChainAfterTheSection)
     second.chain = analysis::Chain::B;
     fit.sections = {first, second};
 
-    const TextTable table = PartsTableOf(fit, ",");
+    const TextTable table = PartsTableOf(
+        forms::FittedPartsTable({fit.sections.begin(), fit.sections.end()}, {'A', 'B'}), ",");
     ASSERT_EQ(table.headers.size(), 8u);
     EXPECT_EQ(table.headers[1], "Цепочка");
     ASSERT_EQ(table.rows.size(), 2u);

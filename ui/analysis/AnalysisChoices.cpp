@@ -3,14 +3,22 @@
 
 namespace analysis_window {
 
+AnalysisChoices StartingChoices()
+{
+    AnalysisChoices choices;
+    choices.parts.resistors = analysis::Series::E96;
+    choices.parts.fit = analysis::ResistorFit::Best;
+    choices.tolerance.resistorPct = 1.0;
+    choices.tolerance.capacitorPct = 2.0;
+    choices.tolerance.trials = 10000;
+    choices.tolerance.seed = kToleranceSeed;
+    choices.targetDb = 40.0;
+    return choices;
+}
+
 analysis::TolerancePlan TolerancePlanOf(const AnalysisChoices& choices)
 {
-    analysis::TolerancePlan plan;
-    plan.resistorPct = choices.resistorPct;
-    plan.capacitorPct = choices.capacitorPct;
-    plan.distribution = choices.distribution;
-    plan.matched = choices.matched;
-    plan.trials = choices.trials;
+    analysis::TolerancePlan plan = choices.tolerance;
     plan.seed = kToleranceSeed;
     return plan;
 }

@@ -44,11 +44,7 @@ void CAnalysisWindow::ExportNetlist()
     SaveExport(QStringLiteral("Сохранить список соединений SPICE"),
                QStringLiteral("quadrature.cir"),
                QStringLiteral("Список соединений SPICE (*.cir *.sp);;Все файлы (*)"),
-               [this](const QString&) {
-                   if (m_allpassStudy)
-                       return exports::SpiceNetlist(m_allpassRequest, *m_allpassStudy);
-                   return exports::SpiceNetlist(m_request, *m_study);
-               });
+               [this](const QString&) { return m_study->Netlist().value_or(std::string()); });
 }
 
 void CAnalysisWindow::ExportBom()
@@ -56,9 +52,7 @@ void CAnalysisWindow::ExportBom()
     SaveExport(QStringLiteral("Сохранить спецификацию деталей"),
                QStringLiteral("quadrature-bom.csv"), kCsvFilter, [this](const QString&) {
                    const analysis::TolerancePlan tolerance = TolerancePlanOf(m_choices);
-                   if (m_allpassStudy)
-                       return exports::BomCsv(m_allpassRequest, *m_allpassStudy, tolerance);
-                   return exports::BomCsv(m_request, *m_study, tolerance);
+                   return m_study->Bom(tolerance).value_or(std::string());
                });
 }
 
@@ -66,7 +60,7 @@ void CAnalysisWindow::ExportResponse()
 {
     SaveExport(QStringLiteral("Сохранить отклик"), QStringLiteral("quadrature-response.csv"),
                kCsvFilter,
-               [this](const QString&) { return exports::ResponseCsv(*Shown().response); });
+               [this](const QString&) { return exports::ResponseCsv(Shown().response); });
 }
 
 void CAnalysisWindow::ExportChart()

@@ -7,6 +7,7 @@
 #include "DecimalSeparator.h"
 #include "Help.h"
 #include "MessageBox.h"
+#include "Registry.h"
 #include "ResponseCharts.h"
 #include "SectionCountChart.h"
 #include "ToleranceRunner.h"
@@ -40,8 +41,8 @@ using namespace analysis_window;
 namespace {
 
 // The manual's sections on the window and on the all-pass chains.
-const QString kHelpSection = QStringLiteral("analysis");
-const QString kAllpassHelpSection = QStringLiteral("allpass");
+// The manual's section on the window, before any form is shown.
+constexpr std::string_view kHelpSection = "analysis";
 constexpr QSize kStartSize(1280, 860);
 constexpr int kProgressSteps = 1000;
 // The chart tabs, in order.
@@ -102,8 +103,9 @@ CAnalysisWindow::CAnalysisWindow(QWidget* parent)
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] {
-        framework::LaunchHelp(this, m_choices.topology == Topology::Allpass ? kAllpassHelpSection
-                                                                            : kHelpSection);
+        const std::string_view section = m_form ? m_form->HelpSection() : kHelpSection;
+        framework::LaunchHelp(
+            this, QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())));
     });
 }
 
@@ -275,10 +277,7 @@ void CAnalysisWindow::Refresh()
         return;
     m_choices = *choices;
     try {
-        if (m_choices.topology == Topology::Allpass)
-            RunAllpass();
-        else
-            RunPolyphase();
+        Run();
     } catch (const std::exception& error) {
         StopTolerance();
         SetStatus(QStringLiteral("Цепь не рассчитана: ") + QString::fromUtf8(error.what()));
@@ -296,56 +295,29 @@ void CAnalysisWindow::Refresh()
     emit AnalysisShown();
 }
 
-void CAnalysisWindow::RunPolyphase()
+void CAnalysisWindow::Run()
 {
-    analysis::StudyRequest request;
-    request.design = analysis::MakeDesign(m_design.sections, m_design.lowHz, m_design.highHz,
-                                          m_design.capacitanceNf);
-    request.parts = {m_choices.resistorSeries, m_choices.fit, m_choices.capacitorSeries};
-    request.order = m_choices.order;
-    request.termination = {m_choices.sourceOhm, m_choices.loadOhm, m_choices.loadFarad};
-    request.targetDb = m_choices.targetDb;
-    m_study = std::make_shared<const analysis::Study>(analysis::RunStudy(request));
-    m_request = std::move(request);
-    m_allpassStudy.reset();
-    m_estimateDb = analysis::ToleranceEstimateDb(*m_study, TolerancePlanOf(m_choices));
+    const forms::NetworkForm* form = forms::FindForm(m_choices.form);
+    const forms::DesignInput design{m_design.sections, m_design.lowHz, m_design.highHz,
+                                    m_design.capacitanceNf};
+    m_study = form->Run(design, m_choices);
+    m_form = form;
+    m_estimateDb = m_study->ToleranceEstimateDb(TolerancePlanOf(m_choices));
 }
 
-void CAnalysisWindow::RunAllpass()
+const forms::Figures& CAnalysisWindow::Shown() const
 {
-    analysis::AllpassStudyRequest request;
-    request.design = analysis::MakeAllpassDesign(m_design.sections, m_design.lowHz, m_design.highHz,
-                                                 m_design.capacitanceNf);
-    request.gainOhm = m_choices.gainOhm;
-    request.parts = {m_choices.resistorSeries, m_choices.fit, m_choices.capacitorSeries};
-    request.targetDb = m_choices.targetDb;
-    m_allpassStudy =
-        std::make_shared<const analysis::AllpassStudy>(analysis::RunAllpassStudy(request));
-    m_allpassRequest = std::move(request);
-    m_study.reset();
-    m_estimateDb = analysis::AllpassToleranceEstimateDb(*m_allpassStudy, m_allpassRequest.design,
-                                                        TolerancePlanOf(m_choices));
-}
-
-CAnalysisWindow::ShownStudy CAnalysisWindow::Shown() const
-{
-    const auto of = [](const auto& study, double lowHz, double highHz) {
-        return ShownStudy{lowHz,         highHz,          study.designDb,   study.fit.minimum,
-                          &study.design, &study.response, study.minSections};
-    };
-    if (m_allpassStudy)
-        return of(*m_allpassStudy, m_allpassRequest.design.lowHz, m_allpassRequest.design.highHz);
-    return of(*m_study, m_request.design.lowHz, m_request.design.highHz);
+    return m_study->Shown();
 }
 
 void CAnalysisWindow::ShowStudy()
 {
-    const ShownStudy study = Shown();
+    const forms::Figures& study = Shown();
     m_rejection = {};
     m_rejection.lowHz = study.lowHz;
     m_rejection.highHz = study.highHz;
-    m_rejection.design = Curve(*study.design, &analysis::ResponsePoint::rejectionDb);
-    m_rejection.built = Curve(*study.response, &analysis::ResponsePoint::rejectionDb);
+    m_rejection.design = Curve(study.design, &analysis::ResponsePoint::rejectionDb);
+    m_rejection.built = Curve(study.response, &analysis::ResponsePoint::rejectionDb);
     m_rejection.targetDb = m_choices.targetDb;
     m_staleCharts.set();
     ShowCurrentChart();
@@ -361,7 +333,7 @@ void CAnalysisWindow::ShowCurrentChart()
     if (!HaveAnalysis() || current < 0 || !m_staleCharts.test(static_cast<std::size_t>(current)))
         return;
     m_staleCharts.reset(static_cast<std::size_t>(current));
-    const ShownStudy study = Shown();
+    const forms::Figures& study = Shown();
     const double lowHz = study.lowHz;
     const double highHz = study.highHz;
     switch (current) {
@@ -376,15 +348,14 @@ void CAnalysisWindow::ShowCurrentChart()
         m_pRejectionChart->Show(m_rejection);
         break;
     case kTransferTab:
-        // The chains' gain is chain A's, as the ring's is output I's.
         m_pTransferChart->Show(lowHz, highHz,
-                               Curve(*study.response, &analysis::ResponsePoint::gainDb),
-                               m_allpassStudy ? QStringLiteral("A") : QStringLiteral("I"));
+                               Curve(study.response, &analysis::ResponsePoint::gainDb),
+                               QString::fromStdString(study.gainOutput));
         break;
     case kPhaseTab:
         m_pPhaseChart->Show(lowHz, highHz,
-                            Curve(*study.response, &analysis::ResponsePoint::phaseErrorDeg),
-                            Curve(*study.response, &analysis::ResponsePoint::amplitudeErrorDb));
+                            Curve(study.response, &analysis::ResponsePoint::phaseErrorDeg),
+                            Curve(study.response, &analysis::ResponsePoint::amplitudeErrorDb));
         break;
     case kSectionsTab:
         m_pSectionChart->Show(lowHz, highHz, m_design.sections, m_choices.targetDb,
@@ -397,8 +368,7 @@ void CAnalysisWindow::ShowCurrentChart()
 
 void CAnalysisWindow::ShowParts()
 {
-    m_parts = m_allpassStudy ? PartsTableOf(m_allpassStudy->fit, m_separator)
-                             : PartsTableOf(m_study->fit, m_separator);
+    m_parts = PartsTableOf(m_study->Parts(), m_separator);
     QStringList headers;
     for (const std::string& header : m_parts.headers)
         headers.append(QString::fromStdString(header));
@@ -411,17 +381,17 @@ void CAnalysisWindow::ShowSummary()
 {
     if (!HaveAnalysis())
         return;
-    const ShownStudy study = Shown();
+    const forms::Figures& study = Shown();
     SummaryFacts facts;
     facts.designDb = study.designDb;
     facts.builtDb = study.built.db;
     facts.builtHz = study.built.hz;
-    facts.matched = m_choices.matched;
+    facts.matched = m_choices.tolerance.matched;
     facts.estimateDb = m_estimateDb;
     facts.targetDb = m_choices.targetDb;
     facts.fewestSections = study.minSections;
     facts.stage = m_stage;
-    facts.requestedTrials = m_choices.trials;
+    facts.requestedTrials = m_choices.tolerance.trials;
     facts.tolerance = m_tolerance ? &m_tolerance->result : nullptr;
     m_summary = SummaryRowsOf(facts, m_separator);
 
@@ -437,16 +407,9 @@ void CAnalysisWindow::StartTolerance()
     m_stage = ToleranceStage::Running;
     const analysis::TolerancePlan plan = TolerancePlanOf(m_choices);
     const std::optional<double> targetDb = m_choices.targetDb;
-    if (m_allpassStudy)
-        m_pRunner->Start([study = m_allpassStudy, design = m_allpassRequest.design, plan,
-                          targetDb](const auto& progress, const std::atomic<bool>* cancel) {
-            return analysis::RunAllpassToleranceStudy(*study, design, plan, targetDb, progress,
-                                                      cancel);
-        });
-    else
-        m_pRunner->Start([study = m_study, design = m_request.design, plan,
-                          targetDb](const auto& progress, const std::atomic<bool>* cancel) {
-            return analysis::RunToleranceStudy(*study, design, plan, targetDb, progress, cancel);
+    m_pRunner->Start(
+        [study = m_study, plan, targetDb](const auto& progress, const std::atomic<bool>* cancel) {
+            return study->RunTolerance(plan, targetDb, progress, cancel);
         });
     ShowToleranceRunning(true);
 }

@@ -7,12 +7,11 @@
 // the charts; hiding or closing the window stops the run.
 #pragma once
 
-#include "AllpassStudy.h"
 #include "AnalysisChoices.h"
 #include "AnalysisWindowApi.h"
+#include "NetworkForm.h"
 #include "PartsTable.h"
 #include "RejectionChart.h"
-#include "Study.h"
 #include "Summary.h"
 
 #include <QWidget>
@@ -50,15 +49,12 @@ public:
     QWidget* Window() override { return this; }
     void FollowDesign(const AnalysedDesign& design) override;
 
-    // What is shown: the design followed, the study of it (null before the
-    // first design with accepted choices; the polyphase one is null while the
-    // all-pass chains are shown, and the other way round), the choices it was
+    // What is shown: the design followed, the form and the study of it (null
+    // before the first design with accepted choices), the choices it was
     // made with and the latest tolerance run.
     const AnalysedDesign& Design() const { return m_design; }
-    const analysis::Study* CurrentStudy() const { return m_study.get(); }
-    const analysis::StudyRequest& CurrentRequest() const { return m_request; }
-    const analysis::AllpassStudy* CurrentAllpassStudy() const { return m_allpassStudy.get(); }
-    const analysis::AllpassStudyRequest& CurrentAllpassRequest() const { return m_allpassRequest; }
+    const forms::NetworkForm* CurrentForm() const { return m_form; }
+    const forms::FormStudy* CurrentStudy() const { return m_study.get(); }
     const analysis_window::AnalysisChoices& CurrentChoices() const { return m_choices; }
     analysis_window::ToleranceStage Stage() const { return m_stage; }
     const std::optional<analysis::ToleranceStudy>& Tolerance() const { return m_tolerance; }
@@ -74,8 +70,7 @@ public:
     // The exports, as the Export menu runs them, through the same code as
     // quadrature-calc: each asks where to save (SaveDialog.h) and replaces the
     // file as a whole; a failure is reported in a message box. The netlist
-    // and the BOM are those of the network shown, the polyphase ring or the
-    // all-pass pair.
+    // and the BOM are those of the form shown.
     void ExportNetlist();
     void ExportBom();
     void ExportChart(); // the chart in view, PNG or SVG by the file's name
@@ -95,18 +90,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The figures both forms of the network have, of the study shown.
-    struct ShownStudy
-    {
-        double lowHz = 0.0;
-        double highHz = 0.0;
-        double designDb = 0.0;
-        analysis::RejectionMinimum built;
-        const std::vector<analysis::ResponsePoint>* design = nullptr;
-        const std::vector<analysis::ResponsePoint>* response = nullptr;
-        std::optional<int> minSections;
-    };
-
     void BuildLayout();
     QWidget* BuildChartsArea();
     QWidget* BuildPartsArea();
@@ -116,12 +99,11 @@ private:
     // Runs the nominal analysis of the design with the choices, when every
     // choice is accepted, and starts the tolerance run.
     void Refresh();
-    // The study of the design in each form with m_choices; throw what the
-    // library throws.
-    void RunPolyphase();
-    void RunAllpass();
-    bool HaveAnalysis() const { return m_study || m_allpassStudy; }
-    ShownStudy Shown() const;
+    // The study of the design in the chosen form with m_choices; throws what
+    // the library throws.
+    void Run();
+    bool HaveAnalysis() const { return m_study != nullptr; }
+    const forms::Figures& Shown() const;
     void ShowStudy();
     void ShowParts();
     void ShowSummary();
@@ -141,10 +123,8 @@ private:
     AnalysedDesign m_design;
     bool m_bHaveDesign = false;
     analysis_window::AnalysisChoices m_choices;
-    analysis::StudyRequest m_request;
-    std::shared_ptr<const analysis::Study> m_study;
-    analysis::AllpassStudyRequest m_allpassRequest;
-    std::shared_ptr<const analysis::AllpassStudy> m_allpassStudy;
+    const forms::NetworkForm* m_form = nullptr;
+    std::shared_ptr<const forms::FormStudy> m_study;
     std::optional<double> m_estimateDb;
     analysis_window::ToleranceStage m_stage = analysis_window::ToleranceStage::Waiting;
     std::optional<analysis::ToleranceStudy> m_tolerance;

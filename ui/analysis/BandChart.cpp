@@ -2,7 +2,7 @@
 #include "BandChart.h"
 
 #include "ChartStyle.h"
-#include "NumberText.h"
+#include "DisplayNumbers.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -21,7 +21,7 @@ constexpr int kLabelDigits = 3;
 
 QString HertzText(double hz)
 {
-    return QString::fromStdString(SignificantText(hz, kLabelDigits, "."));
+    return QString::fromStdString(display::SignificantText(hz, kLabelDigits, "."));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "ChartView.h"
 
 #include "ChartStyle.h"
-#include "NumberText.h"
+#include "DisplayNumbers.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
@@ -21,7 +21,7 @@ constexpr int kReadoutDigits = 4;
 QString Number(double value)
 {
     // The readout shows what the user types: "." as the point.
-    return QString::fromStdString(SignificantText(value, kReadoutDigits, "."));
+    return QString::fromStdString(display::SignificantText(value, kReadoutDigits, "."));
 }
 
 // The y of the point of series nearest to x along x; NaN when the series has

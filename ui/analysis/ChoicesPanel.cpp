@@ -3,6 +3,8 @@
 
 #include "FieldRules.h"
 #include "InputRules.h"
+#include "Parameters.h"
+#include "Registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +22,6 @@ namespace analysis_window {
 
 namespace {
 
-constexpr Topology kTopologies[] = {Topology::Polyphase, Topology::Allpass};
 constexpr analysis::ResistorFit kFits[] = {
     analysis::ResistorFit::Nearest, analysis::ResistorFit::Best, analysis::ResistorFit::Pairs};
 constexpr analysis::SectionOrder kOrders[] = {analysis::SectionOrder::Ascending,
@@ -79,28 +80,23 @@ std::string Text(const QLineEdit* edit)
     return edit->text().toStdString();
 }
 
-std::optional<double> Nanofarads(std::optional<double> farad)
+// A field's label as the table of parameters gives it.
+QString Label(std::string_view key)
 {
-    return farad ? std::optional<double>(*farad / kFaradPerNanofarad) : std::nullopt;
+    return QString::fromStdString(LabelOf(key));
 }
 
-// Why a control does nothing for the all-pass chains.
-const QString kBufferedWhy =
-    QStringLiteral("Не действует для цепочек на ОУ: операционные усилители развязывают вход "
-                   "и выходы, источник и нагрузка на отклик не влияют.");
-const QString kOrderWhy = QStringLiteral(
-    "Не действует для цепочек на ОУ: каждая секция развязана усилителем, порядок не важен.");
-const QString kMatchedWhy = QStringLiteral(
-    "Не действует для цепочек на ОУ: у каждой секции свои детали, подбирать их в комплекты "
-    "не нужно — все детали считаются независимыми.");
-const QString kGainWhy =
-    QStringLiteral("Только для цепочек фазовращателей на ОУ: в полифазной RC-цепи усилителей нет.");
-
-// Enables a control, or disables it with the reason as its tooltip.
-void Applies(QWidget* control, bool applies, const QString& whyNot)
+// Enables a control when its parameter applies to the form, or disables it
+// with the form's reason as its tooltip.
+void Applies(QWidget* control, const forms::NetworkForm& form, std::string_view key)
 {
+    const bool applies = forms::Applies(form, *forms::FindParameter(key));
+    std::string whyNot(form.WindowWhyNot(key));
+    if (whyNot.empty())
+        whyNot = "Не действует для схемы «" + std::string(form.Title()) + "».";
+    const QString whyNotText = QString::fromStdString(whyNot);
     control->setEnabled(applies);
-    control->setToolTip(applies ? QString() : whyNot);
+    control->setToolTip(applies ? QString() : whyNotText);
 }
 
 // A label's text without its access-key marks, for the accessible name.
@@ -113,7 +109,7 @@ QString Plain(const QString& label)
 
 CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
 {
-    const AnalysisChoices defaults;
+    const AnalysisChoices defaults = StartingChoices();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const auto group = [&](const QString& title) {
@@ -125,55 +121,60 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
     };
 
     QFormLayout* form = group(QStringLiteral("Схема"));
-    m_pTopology = AddCombo(
-        form, QStringLiteral("С&хема"), QStringLiteral("topology"),
-        {QStringLiteral("Полифазная RC-цепь"), QStringLiteral("Две цепочки фазовращателей (ОУ)")},
-        IndexOf(kTopologies, defaults.topology));
+    QStringList titles;
+    int defaultForm = 0;
+    for (const forms::NetworkForm* networkForm : forms::AllForms()) {
+        if (networkForm->Name() == defaults.form)
+            defaultForm = static_cast<int>(titles.size());
+        titles.append(QString::fromStdString(std::string(networkForm->Title())));
+    }
+    m_pTopology =
+        AddCombo(form, QStringLiteral("С&хема"), QStringLiteral("topology"), titles, defaultForm);
 
     QFormLayout* parts = group(QStringLiteral("Детали"));
-    m_pResistorSeries = AddCombo(
-        parts, QStringLiteral("Ряд &резисторов"), QStringLiteral("resistorSeries"),
-        SeriesItems(QStringLiteral("Точные значения")), SeriesIndex(defaults.resistorSeries));
-    m_pFit = AddCombo(parts, QStringLiteral("По&дбор резисторов"), QStringLiteral("fit"),
+    m_pResistorSeries = AddCombo(parts, Label("resistors"), QStringLiteral("resistorSeries"),
+                                 SeriesItems(QStringLiteral("Точные значения")),
+                                 SeriesIndex(defaults.parts.resistors));
+    m_pFit = AddCombo(parts, Label("fit"), QStringLiteral("fit"),
                       {QStringLiteral("Ближайший номинал"), QStringLiteral("Лучший для цепи"),
                        QStringLiteral("Один или два резистора")},
-                      IndexOf(kFits, defaults.fit));
+                      IndexOf(kFits, defaults.parts.fit));
     m_pCapacitorSeries =
-        AddCombo(parts, QStringLiteral("Ряд &конденсаторов"), QStringLiteral("capacitorSeries"),
+        AddCombo(parts, Label("capacitors"), QStringLiteral("capacitorSeries"),
                  SeriesItems(QStringLiteral("Расчётная ёмкость"), kFinestCapacitorSeries),
-                 SeriesIndex(defaults.capacitorSeries));
+                 SeriesIndex(defaults.parts.capacitors));
 
     QFormLayout* wiring = group(QStringLiteral("Включение"));
-    m_source = AddTyped(wiring, QStringLiteral("&Источник Rs, Ом"), QStringLiteral("sourceOhm"),
+    m_source = AddTyped(wiring, Label("source-ohm"), QStringLiteral("sourceOhm"),
                         Typed(defaults.sourceOhm));
-    m_loadOhm = AddTyped(wiring, QStringLiteral("Н&агрузка RL, Ом"), QStringLiteral("loadOhm"),
+    m_loadOhm = AddTyped(wiring, Label("load-ohm"), QStringLiteral("loadOhm"),
                          Typed(defaults.loadOhm), QStringLiteral("нет"));
-    m_loadNf = AddTyped(wiring, QStringLiteral("На&грузка CL, нФ"), QStringLiteral("loadNf"),
-                        Typed(Nanofarads(defaults.loadFarad)), QStringLiteral("нет"));
-    m_gain = AddTyped(wiring, QStringLiteral("Резисторы &усиления Rg, Ом"),
-                      QStringLiteral("gainOhm"), Typed(defaults.gainOhm));
-    m_pOrder = AddCombo(wiring, QStringLiteral("П&орядок секций"), QStringLiteral("order"),
+    m_loadNf = AddTyped(wiring, Label("load-nf"), QStringLiteral("loadNf"), Typed(defaults.loadNf),
+                        QStringLiteral("нет"));
+    m_gain =
+        AddTyped(wiring, Label("gain-ohm"), QStringLiteral("gainOhm"), Typed(defaults.gainOhm));
+    m_pOrder = AddCombo(wiring, Label("order"), QStringLiteral("order"),
                         {QStringLiteral("Секция 1 у входа"), QStringLiteral("Секция N у входа")},
                         IndexOf(kOrders, defaults.order));
 
     QFormLayout* tolerance = group(QStringLiteral("Допуски"));
-    m_resistorPct = AddTyped(tolerance, QStringLiteral("Допуск р&езисторов, %"),
-                             QStringLiteral("resistorPct"), Typed(defaults.resistorPct));
-    m_capacitorPct = AddTyped(tolerance, QStringLiteral("Допуск ко&нденсаторов, %"),
-                              QStringLiteral("capacitorPct"), Typed(defaults.capacitorPct));
-    m_pMatched = new QCheckBox(QStringLiteral("Подо&бранные детали (в секции одинаковые)"), this);
+    m_resistorPct = AddTyped(tolerance, Label("tolerance-r"), QStringLiteral("resistorPct"),
+                             Typed(defaults.tolerance.resistorPct));
+    m_capacitorPct = AddTyped(tolerance, Label("tolerance-c"), QStringLiteral("capacitorPct"),
+                              Typed(defaults.tolerance.capacitorPct));
+    m_pMatched = new QCheckBox(Label("matched"), this);
     m_pMatched->setObjectName(QStringLiteral("matched"));
     m_pMatched->setAccessibleName(Plain(m_pMatched->text()));
-    m_pMatched->setChecked(defaults.matched);
+    m_pMatched->setChecked(defaults.tolerance.matched);
     connect(m_pMatched, &QCheckBox::toggled, this, &CChoicesPanel::Changed);
     tolerance->addRow(m_pMatched);
     m_pDistribution =
-        AddCombo(tolerance, QStringLiteral("Распреде&ление"), QStringLiteral("distribution"),
+        AddCombo(tolerance, Label("distribution"), QStringLiteral("distribution"),
                  {QStringLiteral("Равномерное"), QStringLiteral("Нормальное (σ = допуск / 3)")},
-                 IndexOf(kDistributions, defaults.distribution));
-    m_trials = AddTyped(tolerance, QStringLiteral("Ис&пытаний"), QStringLiteral("trials"),
-                        QString::number(defaults.trials));
-    m_target = AddTyped(tolerance, QStringLiteral("&Цель, дБ"), QStringLiteral("targetDb"),
+                 IndexOf(kDistributions, defaults.tolerance.distribution));
+    m_trials = AddTyped(tolerance, Label("trials"), QStringLiteral("trials"),
+                        QString::number(defaults.tolerance.trials));
+    m_target = AddTyped(tolerance, Label("target"), QStringLiteral("targetDb"),
                         Typed(defaults.targetDb), QStringLiteral("нет"));
     layout->addStretch();
 
@@ -186,14 +187,20 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
     ApplyTopology();
 }
 
+const forms::NetworkForm& CChoicesPanel::ChosenForm() const
+{
+    return *forms::AllForms()[static_cast<std::size_t>(m_pTopology->currentIndex())];
+}
+
 void CChoicesPanel::ApplyTopology()
 {
-    const bool polyphase = kTopologies[m_pTopology->currentIndex()] == Topology::Polyphase;
-    for (const TypedField* field : {&m_source, &m_loadOhm, &m_loadNf})
-        Applies(field->edit, polyphase, kBufferedWhy);
-    Applies(m_pOrder, polyphase, kOrderWhy);
-    Applies(m_pMatched, polyphase, kMatchedWhy);
-    Applies(m_gain.edit, !polyphase, kGainWhy);
+    const forms::NetworkForm& form = ChosenForm();
+    Applies(m_source.edit, form, "source-ohm");
+    Applies(m_loadOhm.edit, form, "load-ohm");
+    Applies(m_loadNf.edit, form, "load-nf");
+    Applies(m_pOrder, form, "order");
+    Applies(m_pMatched, form, "matched");
+    Applies(m_gain.edit, form, "gain-ohm");
 }
 
 QComboBox* CChoicesPanel::AddCombo(QFormLayout* form, const QString& label, const QString& name,
@@ -248,13 +255,14 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
     // A field the chosen form has no use for is not judged: it is disabled,
     // so a refused value there could not be mended, and the form keeps its
     // starting value for it.
-    const AnalysisChoices defaults;
-    const Topology topology = kTopologies[m_pTopology->currentIndex()];
-    const bool polyphase = topology == Topology::Polyphase;
+    const AnalysisChoices defaults = StartingChoices();
+    const forms::NetworkForm& form = ChosenForm();
+    const auto applies = [&form](std::string_view key) {
+        return forms::Applies(form, *forms::FindParameter(key));
+    };
     bool accepted = true;
-    const auto judge = [&accepted](const TypedField& field, bool applies, auto judged,
-                                   auto fallback) {
-        if (!applies) {
+    const auto judge = [&accepted](const TypedField& field, bool used, auto judged, auto fallback) {
+        if (!used) {
             ShowMessage(field, {});
             return decltype(judged.value)(std::in_place, fallback);
         }
@@ -262,40 +270,42 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
         accepted = accepted && judged.value.has_value();
         return judged.value;
     };
-    const auto source =
-        judge(m_source, polyphase, JudgeSourceOhm(Text(m_source.edit)), defaults.sourceOhm);
+    const auto source = judge(m_source, applies("source-ohm"), JudgeSourceOhm(Text(m_source.edit)),
+                              defaults.sourceOhm);
     const auto loadOhm =
-        judge(m_loadOhm, polyphase, JudgeLoadOhm(Text(m_loadOhm.edit)), defaults.loadOhm);
-    const auto loadNf = judge(m_loadNf, polyphase, JudgeLoadNf(Text(m_loadNf.edit)),
-                              Nanofarads(defaults.loadFarad));
-    const auto gain = judge(m_gain, !polyphase, JudgeGainOhm(Text(m_gain.edit)), defaults.gainOhm);
+        judge(m_loadOhm, applies("load-ohm"), JudgeLoadOhm(Text(m_loadOhm.edit)), defaults.loadOhm);
+    const auto loadNf =
+        judge(m_loadNf, applies("load-nf"), JudgeLoadNf(Text(m_loadNf.edit)), defaults.loadNf);
+    const auto gain =
+        judge(m_gain, applies("gain-ohm"), JudgeGainOhm(Text(m_gain.edit)), defaults.gainOhm);
     const auto resistorPct = judge(m_resistorPct, true, JudgeTolerancePct(Text(m_resistorPct.edit)),
-                                   defaults.resistorPct);
-    const auto capacitorPct = judge(
-        m_capacitorPct, true, JudgeTolerancePct(Text(m_capacitorPct.edit)), defaults.capacitorPct);
-    const auto trials = judge(m_trials, true, JudgeTrials(Text(m_trials.edit)), defaults.trials);
+                                   defaults.tolerance.resistorPct);
+    const auto capacitorPct =
+        judge(m_capacitorPct, true, JudgeTolerancePct(Text(m_capacitorPct.edit)),
+              defaults.tolerance.capacitorPct);
+    const auto trials =
+        judge(m_trials, true, JudgeTrials(Text(m_trials.edit)), defaults.tolerance.trials);
     const auto target =
         judge(m_target, true, JudgeTargetDb(Text(m_target.edit)), defaults.targetDb);
     if (!accepted)
         return std::nullopt;
 
-    AnalysisChoices choices;
-    choices.topology = topology;
-    choices.resistorSeries = SeriesAt(m_pResistorSeries->currentIndex());
-    choices.fit = kFits[m_pFit->currentIndex()];
-    choices.capacitorSeries = SeriesAt(m_pCapacitorSeries->currentIndex());
+    AnalysisChoices choices = defaults;
+    choices.form = form.Name();
+    choices.parts.resistors = SeriesAt(m_pResistorSeries->currentIndex());
+    choices.parts.fit = kFits[m_pFit->currentIndex()];
+    choices.parts.capacitors = SeriesAt(m_pCapacitorSeries->currentIndex());
     choices.sourceOhm = *source;
     choices.loadOhm = *loadOhm;
-    choices.loadFarad =
-        *loadNf ? std::optional<double>(**loadNf * kFaradPerNanofarad) : std::nullopt;
+    choices.loadNf = *loadNf;
     choices.gainOhm = *gain;
-    // The chains have no order, no matched sets: the disabled controls say so.
-    choices.order = polyphase ? kOrders[m_pOrder->currentIndex()] : defaults.order;
-    choices.resistorPct = *resistorPct;
-    choices.capacitorPct = *capacitorPct;
-    choices.matched = polyphase && m_pMatched->isChecked();
-    choices.distribution = kDistributions[m_pDistribution->currentIndex()];
-    choices.trials = *trials;
+    if (applies("order"))
+        choices.order = kOrders[m_pOrder->currentIndex()];
+    choices.tolerance.resistorPct = *resistorPct;
+    choices.tolerance.capacitorPct = *capacitorPct;
+    choices.tolerance.matched = applies("matched") && m_pMatched->isChecked();
+    choices.tolerance.distribution = kDistributions[m_pDistribution->currentIndex()];
+    choices.tolerance.trials = *trials;
     choices.targetDb = *target;
     return choices;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "AnalysisChoices.h"
+#include "NetworkForm.h"
 
 #include <QWidget>
 
@@ -51,6 +52,7 @@ private:
     static void ShowMessage(const TypedField& field, const std::string& message);
     // Enables the controls that apply to the chosen form of the network.
     void ApplyTopology();
+    const forms::NetworkForm& ChosenForm() const;
 
     QComboBox* m_pTopology = nullptr;
     QComboBox* m_pResistorSeries = nullptr;

@@ -1,113 +1,111 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InputRules.h"
 
-#include "FieldRules.h"
+#include "Parameters.h"
+#include "Registry.h"
 
-#include <array>
-#include <charconv>
-#include <utility>
+#include <variant>
 
 namespace analysis_window {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
-
-bool IsBlank(std::string_view text)
+// The parameter of the key, which the table of parameters always has.
+const forms::Parameter& ParameterOf(std::string_view key)
 {
-    return text.find_first_not_of(kBlanks) == std::string_view::npos;
+    return *forms::FindParameter(key);
 }
 
-// A limit as typed: the shortest fixed-point text that reads back to it.
-std::string LimitText(double value)
+std::string RangeText(const forms::Parameter& p)
 {
-    std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed);
-    return error == std::errc() ? std::string(buffer.data(), end) : std::string();
+    std::string text = p.lowExcluded ? "Введите число больше " + forms::LimitText(p.low) +
+                                           " и не больше " + forms::LimitText(p.high)
+                                     : "Введите число от " + forms::LimitText(p.low) + " до " +
+                                           forms::LimitText(p.high);
+    if (p.kind == forms::ParameterKind::OptionalNumber)
+        text += " или оставьте поле пустым";
+    return text;
 }
 
-// The values a field accepts.
-struct Limits
+// What the window says of a refused text, from the parameter's limits.
+std::string RussianRefusal(const forms::Parameter& p, forms::Problem problem)
 {
-    double low;
-    double high;
-    bool lowExcluded;  // low < value rather than low <= value
-    bool blankAllowed; // a blank field means "none"
-};
-
-std::string Message(const Limits& limits, bool readable)
-{
-    std::string message = readable ? std::string() : "Это не число. ";
-    message += limits.lowExcluded
-                   ? "Введите число больше " + LimitText(limits.low) + " и не больше " +
-                         LimitText(limits.high)
-                   : "Введите число от " + LimitText(limits.low) + " до " + LimitText(limits.high);
-    if (limits.blankAllowed)
-        message += " или оставьте поле пустым";
-    return message + (readable ? "." : " (дробную часть — через точку).");
+    if (p.kind == forms::ParameterKind::Count || p.kind == forms::ParameterKind::Seed)
+        return "Введите целое число от " + forms::LimitText(p.low) + " до " +
+               forms::LimitText(p.high) + ".";
+    if (problem == forms::Problem::NotANumber)
+        return "Это не число. " + RangeText(p) + " (дробную часть — через точку).";
+    return RangeText(p) + ".";
 }
 
-Judged<double> JudgeNumber(std::string_view text, const Limits& limits)
+Judged<double> JudgeNumber(std::string_view key, std::string_view text)
 {
-    const std::optional<double> value = field_rules::ReadDouble(text);
-    if (!value)
-        return {std::nullopt, Message(limits, false)};
-    const bool aboveLow = limits.lowExcluded ? *value > limits.low : *value >= limits.low;
-    if (!aboveLow || *value > limits.high)
-        return {std::nullopt, Message(limits, true)};
-    return {value, {}};
+    const forms::Parameter& p = ParameterOf(key);
+    const forms::Judgement judged = forms::Judge(p, text);
+    if (judged.problem != forms::Problem::None)
+        return {std::nullopt, RussianRefusal(p, judged.problem)};
+    return {std::get<double>(judged.value), {}};
 }
 
-JudgedOptional JudgeOptional(std::string_view text, const Limits& limits)
+JudgedOptional JudgeOptional(std::string_view key, std::string_view text)
 {
-    if (IsBlank(text))
-        return {std::optional<double>{}, {}};
-    Judged<double> judged = JudgeNumber(text, limits);
-    if (!judged.value)
-        return {std::nullopt, std::move(judged.message)};
-    return {std::optional<double>{judged.value}, {}};
+    const forms::Parameter& p = ParameterOf(key);
+    const forms::Judgement judged = forms::Judge(p, text);
+    if (judged.problem != forms::Problem::None)
+        return {std::nullopt, RussianRefusal(p, judged.problem)};
+    if (const double* value = std::get_if<double>(&judged.value))
+        return {std::optional<double>{*value}, {}};
+    return {std::optional<double>{}, {}};
 }
 
 } // namespace
 
+std::string LabelOf(std::string_view key)
+{
+    const forms::Parameter& p = ParameterOf(key);
+    std::string label(p.label);
+    if (!p.unit.empty())
+        label += ", " + std::string(p.unit);
+    return label;
+}
+
 Judged<double> JudgeSourceOhm(std::string_view text)
 {
-    return JudgeNumber(text, {0.0, analysis::kMaxOhm, false, false});
+    return JudgeNumber("source-ohm", text);
 }
 
 Judged<double> JudgeGainOhm(std::string_view text)
 {
-    return JudgeNumber(text, {0.0, analysis::kMaxOhm, true, false});
+    return JudgeNumber("gain-ohm", text);
 }
 
 JudgedOptional JudgeLoadOhm(std::string_view text)
 {
-    return JudgeOptional(text, {0.0, analysis::kMaxOhm, true, true});
+    return JudgeOptional("load-ohm", text);
 }
 
 JudgedOptional JudgeLoadNf(std::string_view text)
 {
-    return JudgeOptional(text, {0.0, analysis::kMaxLoadNf, true, true});
+    return JudgeOptional("load-nf", text);
 }
 
 Judged<double> JudgeTolerancePct(std::string_view text)
 {
-    return JudgeNumber(text, {0.0, analysis::kMaxTolerancePct, false, false});
+    return JudgeNumber("tolerance-r", text);
 }
 
 Judged<int> JudgeTrials(std::string_view text)
 {
-    const std::optional<std::uint32_t> value = field_rules::ReadUnsigned(text);
-    if (!value || !field_rules::InRange(*value, analysis::kMinTrials, analysis::kMaxTrials))
-        return {std::nullopt, "Введите целое число от " + std::to_string(analysis::kMinTrials) +
-                                  " до " + std::to_string(analysis::kMaxTrials) + "."};
-    return {static_cast<int>(*value), {}};
+    const forms::Parameter& p = ParameterOf("trials");
+    const forms::Judgement judged = forms::Judge(p, text);
+    if (judged.problem != forms::Problem::None)
+        return {std::nullopt, RussianRefusal(p, judged.problem)};
+    return {static_cast<int>(std::get<std::uint64_t>(judged.value)), {}};
 }
 
 JudgedOptional JudgeTargetDb(std::string_view text)
 {
-    return JudgeOptional(text, {0.0, analysis::kMaxTargetDb, true, true});
+    return JudgeOptional("target", text);
 }
 
 } // namespace analysis_window

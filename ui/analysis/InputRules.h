@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the analysis window reads its typed values: each text becomes a value
-// or a message, in Russian, to show beside the field. Numbers are read by the
-// calculator's own rules (field_rules::ReadDouble: "." as the point whatever
-// the locale), so a value typed here reads as it would there. Without widgets,
-// so that the rules are tested as plain functions.
+// or a message, in Russian, to show beside the field. The limits and the rule
+// of each are its parameter's (Parameters.h), the same that quadrature-calc's
+// options are judged by; numbers are read by the calculator's own rules ("."
+// as the point whatever the locale). Without widgets, so that the rules are
+// tested as plain functions.
 #pragma once
 
 #include "InputLimits.h"
@@ -24,8 +25,9 @@ template <typename T> struct Judged
 // An optional value: a blank field means "none" (nullopt in the value).
 using JudgedOptional = Judged<std::optional<double>>;
 
-// The limits of the typed values are in InputLimits.h, shared with
-// quadrature-calc's options.
+// The window's label of the parameter of that key, with its access key and
+// unit: "&Источник Rs, Ом".
+std::string LabelOf(std::string_view key);
 
 // Rs in ohm: 0 .. analysis::kMaxOhm (0: ideal sources).
 Judged<double> JudgeSourceOhm(std::string_view text);

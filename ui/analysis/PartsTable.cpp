@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PartsTable.h"
 
-#include "AnalysisChoices.h"
-#include "NumberText.h"
-#include "ResultTexts.h"
+#include "DisplayNumbers.h"
+
+#include <limits>
 
 namespace analysis_window {
 
@@ -20,61 +20,49 @@ std::string ResistorText(const analysis::ChosenResistor& resistor, std::string_v
     for (std::size_t i = 0; i < resistor.partsOhm.size(); ++i) {
         if (i > 0)
             text += joint;
-        text += SignificantText(resistor.partsOhm[i], kValueDigits, separator);
+        text += display::PartText(resistor.partsOhm[i], separator);
     }
     return text;
 }
 
-// A figure cut to zero is shown without its sign: "-0,000" would only say
-// that the error is below the last decimal, on the low side.
-std::string WithoutSignOfZero(std::string text, std::string_view separator)
+std::string CellText(const forms::Column& column, const forms::Cell& cell,
+                     std::string_view separator)
 {
-    if (text.empty() || text.front() != '-')
-        return text;
-    std::string digits = text.substr(1);
-    if (const auto point = digits.find(separator); point != std::string::npos)
-        digits.erase(point, separator.size());
-    if (!digits.empty() && digits.find_first_not_of('0') == std::string::npos)
-        text.erase(0, 1);
-    return text;
-}
-
-// Section, exact frequency and R, the chosen parts, the built frequency and
-// its error.
-std::vector<std::string> SectionCells(const analysis::FittedSection& section,
-                                      std::string_view separator)
-{
-    return {
-        std::to_string(section.section),
-        FormatFixed(section.exactHz, kHzDecimals, separator),
-        FormatFixed(section.exactOhm, kOhmDecimals, separator),
-        ResistorText(section.resistor, separator),
-        SignificantText(section.capacitorFarad / kFaradPerNanofarad, kValueDigits, separator),
-        FormatFixed(section.builtHz, kHzDecimals, separator),
-        WithoutSignOfZero(FormatFixed(section.errorPct, kErrorDecimals, separator), separator),
-    };
+    const double number = cell.number.value_or(std::numeric_limits<double>::quiet_NaN());
+    switch (column.quantity) {
+    case forms::Quantity::Index:
+        return cell.number ? std::to_string(static_cast<long long>(*cell.number))
+                           : std::string(display::kNoFigure);
+    case forms::Quantity::Label:
+        return cell.text;
+    case forms::Quantity::Frequency:
+        return display::CutText(number, kHzDecimals, separator);
+    case forms::Quantity::Resistance:
+        return display::CutText(number, kOhmDecimals, separator);
+    case forms::Quantity::Resistor:
+    case forms::Quantity::PartValues:
+        return ResistorText(cell.resistor, separator);
+    case forms::Quantity::Capacitor:
+        return display::PartText(number, separator);
+    case forms::Quantity::ErrorPercent:
+        return display::CutText(number, kErrorDecimals, separator);
+    case forms::Quantity::Coefficient:
+        break;
+    }
+    return display::PartText(number, separator);
 }
 
 } // namespace
 
-TextTable PartsTableOf(const analysis::PartsFitResult& fit, std::string_view separator)
+TextTable PartsTableOf(const forms::PartsTable& parts, std::string_view separator)
 {
     TextTable table;
-    table.headers = {"Секция",          "F расч., Гц", "R расч., Ом", "Резистор, Ом",
-                     "Конденсатор, нФ", "F дет., Гц",  "Ошибка F, %"};
-    for (const analysis::FittedSection& section : fit.sections)
-        table.rows.push_back(SectionCells(section, separator));
-    return table;
-}
-
-TextTable PartsTableOf(const analysis::AllpassPartsFit& fit, std::string_view separator)
-{
-    TextTable table;
-    table.headers = {"Секция",       "Цепочка",         "Полюс расч., Гц", "R расч., Ом",
-                     "Резистор, Ом", "Конденсатор, нФ", "Полюс дет., Гц",  "Ошибка полюса, %"};
-    for (const analysis::AllpassFittedSection& section : fit.sections) {
-        std::vector<std::string> cells = SectionCells(section, separator);
-        cells.insert(cells.begin() + 1, std::string(1, analysis::ChainLetter(section.chain)));
+    for (const forms::Shown& shown : parts.window)
+        table.headers.emplace_back(shown.heading);
+    for (const std::vector<forms::Cell>& row : parts.rows) {
+        std::vector<std::string> cells;
+        for (const forms::Shown& shown : parts.window)
+            cells.push_back(CellText(parts.columns[shown.column], row[shown.column], separator));
         table.rows.push_back(std::move(cells));
     }
     return table;

@@ -4,8 +4,7 @@
 // clipboard for a spreadsheet.
 #pragma once
 
-#include "AllpassPartsFit.h"
-#include "PartsFit.h"
+#include "PartsRows.h"
 
 #include <string>
 #include <string_view>
@@ -19,14 +18,12 @@ struct TextTable
     std::vector<std::vector<std::string>> rows;
 };
 
-// Section, exact F and R, the chosen resistor (one part, "a + b" in series or
-// "a ∥ b" in parallel, in ohm), the capacitor in nF, the built F and its
-// error in percent. Numbers use separator as the decimal point.
-TextTable PartsTableOf(const analysis::PartsFitResult& fit, std::string_view separator);
-
-// The all-pass chains' parts: the same columns with each section's chain ("A"
-// or "B") after its number, and its pole in place of F.
-TextTable PartsTableOf(const analysis::AllpassPartsFit& fit, std::string_view separator);
+// The window's columns of a form's parts (forms::PartsTable::window): section
+// numbers and labels as they are, frequencies to 0.01 Hz, resistances to
+// 0.1 Ohm, the chosen resistor (one part, "a + b" in series or "a ∥ b" in
+// parallel, in ohm) and capacitor (nF) as their values, errors to 0.001 %.
+// Numbers use separator as the decimal point.
+TextTable PartsTableOf(const forms::PartsTable& parts, std::string_view separator);
 
 // The table as tab-separated text: the headers, then each row, every line
 // ended by "\n".

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Summary.h"
 
-#include "NumberText.h"
+#include "DisplayNumbers.h"
 #include "ResultTexts.h"
 #include "SectionCount.h"
 
@@ -59,7 +59,7 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
 
     if (facts.targetDb) {
         const std::string target =
-            SignificantText(*facts.targetDb, kValueDigits, separator) + " дБ";
+            display::SignificantText(*facts.targetDb, display::kValueDigits, separator) + " дБ";
         rows.push_back({"Выход годных (не меньше " + target + ")",
                         haveFigures && result->yield
                             ? FormatFixed(*result->yield * 100.0, kDecimals, separator) + " %"

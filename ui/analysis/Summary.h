@@ -3,7 +3,7 @@
 // label and value texts.
 #pragma once
 
-#include "MonteCarlo.h"
+#include "TolerancePlan.h"
 
 #include <optional>
 #include <string>

@@ -7,7 +7,7 @@
 // through those calls.
 #pragma once
 
-#include "Study.h"
+#include "TolerancePlan.h"
 
 #include <QObject>
 #include <QString>

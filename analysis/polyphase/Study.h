@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One analysis of a design as the command line and the analysis window run
+// it: parts fitted to the design, the network they make, its response and
+// exact minimum rejection, and what a target needs. The tolerance study
+// (Monte Carlo) is run apart, on the built network, since the window runs it
+// off the interface thread.
+#pragma once
+
+#include "Design.h"
+#include "MonteCarlo.h"
+#include "Network.h"
+#include "PartsFit.h"
+#include "Response.h"
+#include "Sweep.h"
+#include "TolerancePlan.h"
+
+#include <optional>
+#include <vector>
+
+namespace analysis {
+
+struct StudyRequest
+{
+    Design design;
+    PartsRequest parts;
+    SectionOrder order = SectionOrder::Ascending;
+    Termination termination;
+    int responsePoints = kDefaultResponsePoints;
+    std::optional<double> targetDb;
+};
+
+struct Study
+{
+    PartsFitResult fit;                  // per section in design order, and the minimum
+    BuiltNetwork built;                  // the fitted parts, wired and terminated
+    double designDb = 0.0;               // the ideal design's minimum rejection (elliptic relation)
+    std::vector<ResponsePoint> design;   // the ideal design's response
+    std::vector<ResponsePoint> response; // the built network's response
+    std::optional<int> minSections;      // fewest sections for the target
+};
+
+// Everything but the tolerance study. Fast for ordinary designs: the fit is
+// the slowest part (see FitParts).
+Study RunStudy(const StudyRequest& request);
+
+// The quick estimate alone: shown while the Monte-Carlo run is still going.
+std::optional<double> ToleranceEstimateDb(const Study& study, const TolerancePlan& plan);
+
+ToleranceStudy RunToleranceStudy(const Study& study, const Design& design,
+                                 const TolerancePlan& plan, std::optional<double> targetDb,
+                                 const std::function<void(double fraction)>& progress = {},
+                                 const std::atomic<bool>* cancel = nullptr);
+
+} // namespace analysis

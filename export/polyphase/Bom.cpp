@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PolyphaseExports.h"
+
+#include "BomLines.h"
+#include "Designators.h"
+
+namespace exports {
+
+std::string BomCsv(const analysis::StudyRequest& request, const analysis::Study& study,
+                   const std::optional<analysis::TolerancePlan>& tolerance)
+{
+    // Lines in the order of the sections and phases, values merged by the text
+    // a buyer reads.
+    const BomPartColumns columns(request.parts, tolerance);
+    BomLines lines;
+    for (const analysis::FittedSection& section : study.fit.sections) {
+        const std::vector<double>& parts = section.resistor.partsOhm;
+        for (std::size_t k = 0; k < analysis::kPhases; ++k)
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                columns.AddResistor(lines, parts[i],
+                                    ResistorDesignator(section.section, k, i, parts.size()));
+        for (std::size_t k = 0; k < analysis::kPhases; ++k)
+            columns.AddCapacitor(lines, section.capacitorFarad,
+                                 CapacitorDesignator(section.section, k));
+    }
+    return lines.Csv();
+}
+
+} // namespace exports

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AnalysisJson.h"
+
+#include "ChoiceNames.h"
+#include "FileNumbers.h"
+#include "JsonObject.h"
+
+namespace forms {
+namespace {
+
+using exports::JsonArray;
+using exports::JsonNumber;
+using exports::JsonObject;
+
+std::string Point(const analysis::ResponsePoint& point)
+{
+    return JsonObject()
+        .Number("f_hz", point.hz)
+        .Number("rejection_db", point.rejectionDb)
+        .Number("gain_db", point.gainDb)
+        .Number("phase_error_deg", point.phaseErrorDeg)
+        .Number("amplitude_error_db", point.amplitudeErrorDb)
+        .Close();
+}
+
+std::string Tolerance(const std::optional<ToleranceAnalysis>& tolerance)
+{
+    if (!tolerance)
+        return "null";
+    const analysis::TolerancePlan& plan = tolerance->plan;
+    const analysis::ToleranceResult& result = tolerance->study.result;
+    const std::string statistics = JsonObject()
+                                       .Number("mean", result.mean)
+                                       .Number("p50", result.p50)
+                                       .Number("p10", result.p10)
+                                       .Number("p1", result.p1)
+                                       .Number("worst", result.worst)
+                                       .Close();
+    return JsonObject()
+        .Text("distribution", exports::DistributionName(plan.distribution))
+        .Number("tolerance_r_pct", plan.resistorPct)
+        .Number("tolerance_c_pct", plan.capacitorPct)
+        .Raw("matched", plan.matched ? "true" : "false")
+        .Integer("trials", plan.trials)
+        .Raw("seed", std::to_string(plan.seed))
+        .Integer("points", plan.points)
+        .Number("estimate_db", tolerance->study.estimateDb)
+        .Raw("min_rejection_db", statistics)
+        .Number("yield", result.yield)
+        .Close();
+}
+
+std::string CellJson(const Column& column, const Cell& cell)
+{
+    switch (column.quantity) {
+    case Quantity::Index:
+        return cell.number ? std::to_string(static_cast<long long>(*cell.number)) : "null";
+    case Quantity::Label: {
+        std::string quoted = "\"";
+        quoted += cell.text;
+        return quoted + '"';
+    }
+    case Quantity::Resistor:
+        return JsonNumber(cell.resistor.ohm);
+    case Quantity::PartValues:
+        return JsonArray(cell.resistor.partsOhm, JsonNumber);
+    case Quantity::Frequency:
+    case Quantity::Resistance:
+    case Quantity::Capacitor:
+    case Quantity::ErrorPercent:
+    case Quantity::Coefficient:
+        break;
+    }
+    return cell.number ? JsonNumber(*cell.number) : "null";
+}
+
+std::string Parts(const PartsTable& parts)
+{
+    std::string text = "[";
+    for (const std::vector<Cell>& row : parts.rows) {
+        if (text.size() > 1)
+            text += ',';
+        JsonObject object;
+        for (const std::size_t c : parts.json)
+            object.Raw(parts.columns[c].key, CellJson(parts.columns[c], row[c]));
+        text += object.Close();
+    }
+    return text + "]";
+}
+
+} // namespace
+
+std::string AnalysisJson(const NetworkForm& form, const FormStudy& study,
+                         const std::optional<ToleranceAnalysis>& tolerance,
+                         std::optional<double> targetDb)
+{
+    const Figures& figures = study.Shown();
+    JsonObject object;
+    study.WriteChoiceKeys(object);
+    object.Raw("parts", Parts(study.Parts()))
+        .Number("min_rejection_db", figures.built.db)
+        .Number("min_rejection_hz", figures.built.hz)
+        .Raw("response", JsonArray(figures.response, Point))
+        .Raw("tolerance", Tolerance(tolerance))
+        .Number("target_db", targetDb)
+        .Raw("min_sections", figures.minSections ? std::to_string(*figures.minSections) : "null");
+    study.WriteExtraKeys(object);
+    return object.Text("topology", form.Name()).Close();
+}
+
+} // namespace forms

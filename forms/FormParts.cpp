@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FormParts.h"
+
+#include "ChoiceNames.h"
+#include "FileNumbers.h"
+
+namespace forms {
+namespace {
+
+enum FittedColumn : std::size_t {
+    kSection,
+    kExactHz,
+    kExactOhm,
+    kResistor,
+    kPartValues,
+    kJoined,
+    kCapacitor,
+    kBuiltHz,
+    kErrorPct,
+    kChain,
+};
+
+std::string_view JoinedName(analysis::Joined joined)
+{
+    switch (joined) {
+    case analysis::Joined::Series:
+        return "series";
+    case analysis::Joined::Parallel:
+        return "parallel";
+    case analysis::Joined::Single:
+        break;
+    }
+    return "single";
+}
+
+} // namespace
+
+PartsTable FittedPartsTable(const std::vector<analysis::FittedSection>& sections,
+                            const std::vector<char>& chains)
+{
+    const bool withChains = !chains.empty();
+    PartsTable table;
+    table.columns = {
+        {"section", Quantity::Index},
+        {"exact_hz", Quantity::Frequency},
+        {"exact_ohm", Quantity::Resistance},
+        {"r_ohm", Quantity::Resistor},
+        {"resistors_ohm", Quantity::PartValues},
+        {"joined", Quantity::Label},
+        {"c_nf", Quantity::Capacitor},
+        {"f_hz", Quantity::Frequency},
+        {"f_error_pct", Quantity::ErrorPercent},
+        {"chain", Quantity::Label},
+    };
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const analysis::FittedSection& s = sections[i];
+        std::vector<Cell> row(table.columns.size());
+        row[kSection].number = s.section;
+        row[kExactHz].number = s.exactHz;
+        row[kExactOhm].number = s.exactOhm;
+        row[kResistor].resistor = s.resistor;
+        row[kPartValues].resistor = s.resistor;
+        row[kJoined].text = JoinedName(s.resistor.joined);
+        row[kCapacitor].number = exports::FaradToNanofarad(s.capacitorFarad);
+        row[kBuiltHz].number = s.builtHz;
+        row[kErrorPct].number = s.errorPct;
+        if (withChains)
+            row[kChain].text = std::string(1, chains[i]);
+        table.rows.push_back(std::move(row));
+    }
+    table.json = {kSection, kResistor, kPartValues, kJoined, kCapacitor, kBuiltHz, kErrorPct};
+    if (withChains) {
+        table.json.push_back(kChain);
+        table.table = {{kSection, "Section"},         {kChain, "Chain"},
+                       {kExactHz, "Pole (Hz)"},       {kExactOhm, "R exact (kOhm)"},
+                       {kResistor, "Resistor"},       {kCapacitor, "C (nF)"},
+                       {kBuiltHz, "Pole built (Hz)"}, {kErrorPct, "Error (%)"}};
+        table.window = {{kSection, "Секция"},          {kChain, "Цепочка"},
+                        {kExactHz, "Полюс расч., Гц"}, {kExactOhm, "R расч., Ом"},
+                        {kResistor, "Резистор, Ом"},   {kCapacitor, "Конденсатор, нФ"},
+                        {kBuiltHz, "Полюс дет., Гц"},  {kErrorPct, "Ошибка полюса, %"}};
+    } else {
+        table.table = {{kSection, "Section"},      {kExactOhm, "R exact (kOhm)"},
+                       {kResistor, "Resistor"},    {kCapacitor, "C (nF)"},
+                       {kBuiltHz, "F built (Hz)"}, {kErrorPct, "Error (%)"}};
+        table.window = {{kSection, "Секция"},
+                        {kExactHz, "F расч., Гц"},
+                        {kExactOhm, "R расч., Ом"},
+                        {kResistor, "Резистор, Ом"},
+                        {kCapacitor, "Конденсатор, нФ"},
+                        {kBuiltHz, "F дет., Гц"},
+                        {kErrorPct, "Ошибка F, %"}};
+    }
+    return table;
+}
+
+void WritePartsChoiceKeys(exports::JsonObject& object, const analysis::PartsRequest& parts)
+{
+    object.Text("resistors", exports::ResistorChoiceName(parts.resistors))
+        .Text("fit", analysis::FitName(parts.fit))
+        .Text("capacitors", exports::CapacitorChoiceName(parts.capacitors));
+}
+
+std::string PartsChoiceText(const analysis::PartsRequest& parts)
+{
+    std::string text = "resistors ";
+    text += exports::ResistorChoiceName(parts.resistors);
+    if (parts.resistors) {
+        text += " (";
+        text += analysis::FitName(parts.fit);
+        text += " fit)";
+    }
+    text += ", capacitors ";
+    text += exports::CapacitorChoiceName(parts.capacitors);
+    return text;
+}
+
+std::string GivenText(double value, std::string_view separator)
+{
+    std::string text = exports::ShortestNumber(value);
+    const std::size_t point = text.find('.');
+    if (point != std::string::npos)
+        text.replace(point, 1, separator);
+    return text;
+}
+
+} // namespace forms

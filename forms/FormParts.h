@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the forms built from fitted resistors and capacitors share: their
+// parts table, their choices' JSON keys and their table text.
+#pragma once
+
+#include "JsonObject.h"
+#include "PartsFit.h"
+#include "PartsRows.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+// The parts of fitted sections. JSON: section, r_ohm, resistors_ohm, joined,
+// c_nf, f_hz (built), f_error_pct, then chain when chains are given (a letter
+// per section). Tables: section, [chain,] the exact frequency (the window
+// always, the command line with chains), the exact resistance, the resistor,
+// the capacitor, the built frequency and its error; with chains the
+// frequencies are called poles.
+PartsTable FittedPartsTable(const std::vector<analysis::FittedSection>& sections,
+                            const std::vector<char>& chains);
+
+// "resistors", "fit" and "capacitors" keys.
+void WritePartsChoiceKeys(exports::JsonObject& object, const analysis::PartsRequest& parts);
+
+// "resistors E24 (best fit), capacitors given".
+std::string PartsChoiceText(const analysis::PartsRequest& parts);
+
+// A value as given: the shortest text that reads back to it, with separator.
+std::string GivenText(double value, std::string_view separator);
+
+} // namespace forms

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One form of the 90-degree network (the polyphase ring, the all-pass pair,
+// ...) as every front end reaches it: quadrature-calc, the analysis window,
+// the exports and the plot module. A form is a room of its own (its
+// numerics under analysis/, its files under export/, its face here) and one
+// line in Registry.cpp; nothing else names it.
+#pragma once
+
+#include "Choices.h"
+#include "JsonObject.h"
+#include "MatchedRejection.h"
+#include "Parameters.h"
+#include "PartsRows.h"
+#include "Sweep.h"
+#include "TolerancePlan.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace forms {
+
+// The figures every form has, of one analysis.
+struct Figures
+{
+    double lowHz = 0.0;
+    double highHz = 0.0;
+    double designDb = 0.0;                         // the ideal design's minimum rejection
+    analysis::RejectionMinimum built;              // the built network's exact minimum
+    std::vector<analysis::ResponsePoint> design;   // the ideal design's response
+    std::vector<analysis::ResponsePoint> response; // the built network's response
+    std::optional<int> minSections;                // fewest sections for the target
+    std::string gainOutput = "I";                  // the output whose gain is given
+};
+
+// A label and its text, as the command line's table lists the choices.
+using LabelledText = std::vector<std::pair<std::string, std::string>>;
+
+// One analysis of a design in a form: immutable once made, so that a
+// tolerance run on another thread can share it.
+class FormStudy
+{
+public:
+    virtual ~FormStudy() = default;
+
+    virtual const Figures& Shown() const = 0;
+    virtual const PartsTable& Parts() const = 0;
+
+    // The quick estimate of the tolerance study, shown while it runs; none
+    // where it does not hold.
+    virtual std::optional<double>
+    ToleranceEstimateDb(const analysis::TolerancePlan& plan) const = 0;
+    // The tolerance study (Monte Carlo) of the built network. Safe to call on
+    // another thread; progress and cancel as RunMonteCarlo takes them.
+    virtual analysis::ToleranceStudy
+    RunTolerance(const analysis::TolerancePlan& plan, std::optional<double> targetDb,
+                 const std::function<void(double fraction)>& progress = {},
+                 const std::atomic<bool>* cancel = nullptr) const = 0;
+
+    // The exports: a netlist for ngspice and a bill of materials (CSV); nullopt
+    // where the form has none.
+    virtual std::optional<std::string> Netlist() const = 0;
+    virtual std::optional<std::string>
+    Bom(const std::optional<analysis::TolerancePlan>& tolerance) const = 0;
+
+    // The analysis JSON's keys of this form: the choices before "parts", and
+    // any after "min_sections" (before "topology").
+    virtual void WriteChoiceKeys(exports::JsonObject& object) const = 0;
+    virtual void WriteExtraKeys(exports::JsonObject& object) const = 0;
+    // The command line table's lines of choices ("Parts", "Circuit"), numbers
+    // with the separator given.
+    virtual LabelledText TableChoices(std::string_view separator) const = 0;
+};
+
+class NetworkForm
+{
+public:
+    virtual ~NetworkForm() = default;
+
+    // The name in options, JSON and project files: "polyphase".
+    virtual std::string_view Name() const = 0;
+    // What --help says of it, and the window's "Схема" item.
+    virtual std::string_view Description() const = 0;
+    virtual std::string_view Title() const = 0;
+    // The manual's section that F1 opens in the window while the form is shown.
+    virtual std::string_view HelpSection() const = 0;
+
+    // The parameters that belong to this form alone.
+    virtual std::span<const Parameter> OwnParameters() const = 0;
+    // Why a shared parameter means nothing here (the sentence after "does not
+    // apply to --topology X"), "" when it only does not apply; nullopt when
+    // the form uses it.
+    virtual std::optional<std::string_view> RefusesShared(const Parameter& parameter) const = 0;
+    // The window's tooltip, in Russian, on a field whose parameter does not
+    // apply to this form; "" for the window's general words.
+    virtual std::string_view WindowWhyNot(std::string_view key) const = 0;
+
+    // The analysis of the design with the choices. Throws what the numerics
+    // throw.
+    virtual std::shared_ptr<const FormStudy> Run(const DesignInput& design,
+                                                 const Choices& choices) const = 0;
+};
+
+// A parameter of any form (shared or own) applies to a form when the form
+// owns it, or it is shared and the form does not refuse it.
+bool Applies(const NetworkForm& form, const Parameter& parameter);
+
+} // namespace forms

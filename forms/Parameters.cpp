@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Parameters.h"
+
+#include "FieldRules.h"
+#include "InputLimits.h"
+#include "NetworkForm.h"
+#include "StandardSeries.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+
+namespace forms {
+namespace {
+
+constexpr std::array<std::string_view, 8> kResistorNames = {"exact", "E3",  "E6",  "E12",
+                                                            "E24",   "E48", "E96", "E192"};
+// Capacitors come in the coarser series only.
+constexpr std::array<std::string_view, 5> kCapacitorNames = {"given", "E3", "E6", "E12", "E24"};
+constexpr std::array<std::string_view, 3> kFitNames = {"nearest", "best", "pairs"};
+constexpr std::array<std::string_view, 2> kDistributionNames = {"uniform", "normal"};
+
+std::optional<analysis::Series> SeriesAt(std::size_t index)
+{
+    if (index == 0)
+        return std::nullopt;
+    return analysis::kAllSeries[index - 1];
+}
+
+double Number(const ParameterValue& value)
+{
+    return std::get<double>(value);
+}
+
+std::optional<double> OptionalNumber(const ParameterValue& value)
+{
+    return std::holds_alternative<double>(value) ? std::optional(std::get<double>(value))
+                                                 : std::nullopt;
+}
+
+int Count(const ParameterValue& value)
+{
+    return static_cast<int>(std::get<std::uint64_t>(value));
+}
+
+const std::array<Parameter, 13> kShared = {{
+    {"resistors", ParameterKind::Choice, "SERIES", "Resistors: exact, or the series E3 to E192.",
+     "Ряд &резисторов", "", 0.0, 0.0, false, kResistorNames, "exact",
+     [](Choices& c, const ParameterValue& v) {
+         c.parts.resistors = SeriesAt(std::get<ChoiceIndex>(v).index);
+     }},
+    {"fit", ParameterKind::Choice, "FIT", "Resistors from a series: nearest, best or pairs.",
+     "По&дбор резисторов", "", 0.0, 0.0, false, kFitNames, "best",
+     [](Choices& c, const ParameterValue& v) {
+         c.parts.fit = static_cast<analysis::ResistorFit>(std::get<ChoiceIndex>(v).index);
+     }},
+    {"capacitors", ParameterKind::Choice, "SERIES",
+     "Capacitors: given (the design's), or the series E3 to E24.", "Ряд &конденсаторов", "", 0.0,
+     0.0, false, kCapacitorNames, "given",
+     [](Choices& c, const ParameterValue& v) {
+         c.parts.capacitors = SeriesAt(std::get<ChoiceIndex>(v).index);
+     }},
+    {"tolerance-r",
+     ParameterKind::Number,
+     "PCT",
+     "Resistor tolerance in percent.",
+     "Допуск р&езисторов",
+     "%",
+     0.0,
+     analysis::kMaxTolerancePct,
+     false,
+     {},
+     "0",
+     [](Choices& c, const ParameterValue& v) { c.tolerance.resistorPct = Number(v); }},
+    {"tolerance-c",
+     ParameterKind::Number,
+     "PCT",
+     "Capacitor tolerance in percent.",
+     "Допуск ко&нденсаторов",
+     "%",
+     0.0,
+     analysis::kMaxTolerancePct,
+     false,
+     {},
+     "0",
+     [](Choices& c, const ParameterValue& v) { c.tolerance.capacitorPct = Number(v); }},
+    {"matched",
+     ParameterKind::Flag,
+     "",
+     "One draw for a section's four resistors and one for its capacitors.",
+     "Подо&бранные детали (в секции одинаковые)",
+     "",
+     0.0,
+     0.0,
+     false,
+     {},
+     "",
+     [](Choices& c, const ParameterValue& v) { c.tolerance.matched = std::get<bool>(v); }},
+    {"distribution", ParameterKind::Choice, "DIST",
+     "Deviations: uniform, or normal with sigma a third of the tolerance.", "Распреде&ление", "",
+     0.0, 0.0, false, kDistributionNames, "uniform",
+     [](Choices& c, const ParameterValue& v) {
+         c.tolerance.distribution = std::get<ChoiceIndex>(v).index == 0
+                                        ? analysis::Distribution::Uniform
+                                        : analysis::Distribution::Normal;
+     }},
+    {"trials",
+     ParameterKind::Count,
+     "N",
+     "Monte-Carlo trials.",
+     "Ис&пытаний",
+     "",
+     analysis::kMinTrials,
+     analysis::kMaxTrials,
+     false,
+     {},
+     "10000",
+     [](Choices& c, const ParameterValue& v) { c.tolerance.trials = Count(v); }},
+    {"seed",
+     ParameterKind::Seed,
+     "N",
+     "Random seed.",
+     "",
+     "",
+     0.0,
+     static_cast<double>(analysis::kMaxSeed),
+     false,
+     {},
+     "1",
+     [](Choices& c, const ParameterValue& v) { c.tolerance.seed = std::get<std::uint64_t>(v); }},
+    {"mc-points",
+     ParameterKind::Count,
+     "K",
+     "Frequencies of the tolerance study over the band.",
+     "",
+     "",
+     analysis::kMinTolerancePoints,
+     analysis::kMaxTolerancePoints,
+     false,
+     {},
+     "65",
+     [](Choices& c, const ParameterValue& v) { c.tolerance.points = Count(v); }},
+    {"threads",
+     ParameterKind::Count,
+     "N",
+     "Threads of the tolerance study.",
+     "",
+     "",
+     analysis::kMinThreads,
+     analysis::kMaxThreads,
+     false,
+     {},
+     "all cores",
+     [](Choices& c, const ParameterValue& v) { c.tolerance.threads = Count(v); }},
+    {"target",
+     ParameterKind::OptionalNumber,
+     "DB",
+     "Rejection target in dB: the yield and the fewest sections for it.",
+     "&Цель",
+     "дБ",
+     0.0,
+     analysis::kMaxTargetDb,
+     true,
+     {},
+     "none",
+     [](Choices& c, const ParameterValue& v) { c.targetDb = OptionalNumber(v); }},
+    {"points",
+     ParameterKind::Count,
+     "N",
+     "Response points from low/2 to 2*high.",
+     "",
+     "",
+     analysis::kMinResponsePoints,
+     analysis::kMaxResponsePoints,
+     false,
+     {},
+     "201",
+     [](Choices& c, const ParameterValue& v) { c.responsePoints = Count(v); }},
+}};
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+// A whole number by one rule for every count and the seed: blanks around it
+// and a leading "+" allowed, digits only; nullopt for anything else.
+// Values past the seed's limit saturate just above it, to be refused there.
+std::optional<std::uint64_t> ReadWhole(std::string_view text)
+{
+    std::string_view digits = Trimmed(text);
+    if (!digits.empty() && digits.front() == '+')
+        digits.remove_prefix(1);
+    if (digits.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        if (value <= analysis::kMaxSeed)
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return std::min(value, analysis::kMaxSeed + 1);
+}
+
+bool InLimits(const Parameter& parameter, double value)
+{
+    const bool aboveLow = parameter.lowExcluded ? value > parameter.low : value >= parameter.low;
+    return aboveLow && value <= parameter.high;
+}
+
+// A typed name against a choice's: exact, but a series' "E" may be typed in
+// lower case ("e96").
+bool SameName(std::string_view typed, std::string_view name)
+{
+    if (typed.size() != name.size() || typed.empty())
+        return false;
+    const bool seriesLetter = name.front() == 'E' && typed.front() == 'e';
+    return (seriesLetter || typed.front() == name.front()) && typed.substr(1) == name.substr(1);
+}
+
+std::string NamesText(std::span<const std::string_view> names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " or " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+} // namespace
+
+Judgement Judge(const Parameter& parameter, std::string_view text)
+{
+    switch (parameter.kind) {
+    case ParameterKind::Flag:
+        return {true, Problem::None};
+    case ParameterKind::Choice: {
+        for (std::size_t i = 0; i < parameter.choices.size(); ++i)
+            if (SameName(text, parameter.choices[i]))
+                return {ChoiceIndex{i}, Problem::None};
+        return {{}, Problem::UnknownName};
+    }
+    case ParameterKind::Count:
+    case ParameterKind::Seed: {
+        const std::optional<std::uint64_t> value = ReadWhole(text);
+        if (!value)
+            return {{}, Problem::NotACount};
+        if (!InLimits(parameter, static_cast<double>(*value)))
+            return {{}, Problem::OutOfRange};
+        return {*value, Problem::None};
+    }
+    case ParameterKind::OptionalNumber:
+        if (Trimmed(text).empty())
+            return {std::monostate{}, Problem::None};
+        [[fallthrough]];
+    case ParameterKind::Number:
+        break;
+    }
+    const std::optional<double> value = field_rules::ReadDouble(text);
+    if (!value)
+        return {{}, Problem::NotANumber};
+    if (!InLimits(parameter, *value))
+        return {{}, Problem::OutOfRange};
+    return {*value, Problem::None};
+}
+
+std::span<const Parameter> SharedParameters()
+{
+    return kShared;
+}
+
+std::string LimitText(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed);
+    return error == std::errc() ? std::string(buffer.data(), end) : std::string();
+}
+
+std::string EnglishRefusal(const Parameter& parameter, Problem problem)
+{
+    std::string text = "--";
+    text += parameter.key;
+    text += ": ";
+    const bool whole =
+        parameter.kind == ParameterKind::Count || parameter.kind == ParameterKind::Seed;
+    switch (problem) {
+    case Problem::UnknownName:
+        return text + "expected " + NamesText(parameter.choices);
+    case Problem::NotANumber:
+        return text + std::string(field_rules::kNumberMessage);
+    case Problem::NotACount:
+    case Problem::OutOfRange:
+        if (whole)
+            return text + "Please enter an integer between " + LimitText(parameter.low) + " and " +
+                   LimitText(parameter.high) + ".";
+        if (parameter.lowExcluded)
+            return text + "Please enter a number above " + LimitText(parameter.low) +
+                   " and at most " + LimitText(parameter.high) + ".";
+        return text + "Please enter a number from " + LimitText(parameter.low) + " to " +
+               LimitText(parameter.high) + ".";
+    case Problem::None:
+        break;
+    }
+    return text;
+}
+
+bool Applies(const NetworkForm& form, const Parameter& parameter)
+{
+    for (const Parameter& own : form.OwnParameters())
+        if (own.key == parameter.key)
+            return true;
+    for (const Parameter& shared : kShared)
+        if (shared.key == parameter.key)
+            return !form.RefusesShared(parameter).has_value();
+    return false;
+}
+
+} // namespace forms

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AllpassForm.h"
+
+#include "AllpassExports.h"
+#include "AllpassStudy.h"
+#include "ChoiceNames.h"
+#include "FormParts.h"
+#include "InputLimits.h"
+
+#include <array>
+
+namespace forms {
+namespace {
+
+const std::array<Parameter, 1> kOwnParameters = {{
+    {"gain-ohm",
+     ParameterKind::Number,
+     "OHM",
+     "Gain resistors of the all-pass sections (allpass).",
+     "Резисторы &усиления Rg",
+     "Ом",
+     0.0,
+     analysis::kMaxOhm,
+     true,
+     {},
+     "10000",
+     [](Choices& c, const ParameterValue& v) { c.gainOhm = std::get<double>(v); }},
+}};
+
+std::vector<char> Chains(const analysis::AllpassPartsFit& fit)
+{
+    std::vector<char> chains;
+    for (const analysis::AllpassFittedSection& section : fit.sections)
+        chains.push_back(analysis::ChainLetter(section.chain));
+    return chains;
+}
+
+std::vector<analysis::FittedSection> Sections(const analysis::AllpassPartsFit& fit)
+{
+    return {fit.sections.begin(), fit.sections.end()};
+}
+
+class Study final : public FormStudy
+{
+public:
+    Study(analysis::AllpassStudyRequest request, analysis::AllpassStudy study)
+        : m_request(std::move(request)), m_study(std::move(study))
+    {
+        m_figures.lowHz = m_request.design.lowHz;
+        m_figures.highHz = m_request.design.highHz;
+        m_figures.designDb = m_study.designDb;
+        m_figures.built = m_study.fit.minimum;
+        m_figures.design = m_study.design;
+        m_figures.response = m_study.response;
+        m_figures.minSections = m_study.minSections;
+        m_figures.gainOutput = "A"; // the chains' gain is chain A's
+        m_parts = FittedPartsTable(Sections(m_study.fit), Chains(m_study.fit));
+    }
+
+    const Figures& Shown() const override { return m_figures; }
+    const PartsTable& Parts() const override { return m_parts; }
+
+    std::optional<double> ToleranceEstimateDb(const analysis::TolerancePlan& plan) const override
+    {
+        return analysis::AllpassToleranceEstimateDb(m_study, m_request.design, plan);
+    }
+
+    analysis::ToleranceStudy RunTolerance(const analysis::TolerancePlan& plan,
+                                          std::optional<double> targetDb,
+                                          const std::function<void(double)>& progress,
+                                          const std::atomic<bool>* cancel) const override
+    {
+        return analysis::RunAllpassToleranceStudy(m_study, m_request.design, plan, targetDb,
+                                                  progress, cancel);
+    }
+
+    std::optional<std::string> Netlist() const override
+    {
+        return exports::SpiceNetlist(m_request, m_study);
+    }
+
+    std::optional<std::string>
+    Bom(const std::optional<analysis::TolerancePlan>& tolerance) const override
+    {
+        return exports::BomCsv(m_request, m_study, tolerance);
+    }
+
+    // The circuit the pair is analysed in: one ideal source into both
+    // chains, the op-amps' outputs not loaded, each chain lowest pole first
+    // (with ideal op-amps the order does not matter).
+    void WriteChoiceKeys(exports::JsonObject& object) const override
+    {
+        WritePartsChoiceKeys(object, m_request.parts);
+        object.Text("drive", exports::kSingleEndedDrive)
+            .Number("source_ohm", 0.0)
+            .Raw("load_ohm", "null")
+            .Raw("load_nf", "null")
+            .Text("order", exports::OrderName(analysis::SectionOrder::Ascending));
+    }
+
+    void WriteExtraKeys(exports::JsonObject& object) const override
+    {
+        object.Number("gain_ohm", m_request.gainOhm);
+    }
+
+    LabelledText TableChoices(std::string_view separator) const override
+    {
+        std::string circuit = "two all-pass chains, ";
+        circuit += exports::kSingleEndedDrive;
+        circuit += " drive, ideal op-amps, gain resistors " +
+                   GivenText(m_request.gainOhm, separator) + " Ohm";
+        return {{"Parts", PartsChoiceText(m_request.parts)}, {"Circuit", circuit}};
+    }
+
+private:
+    analysis::AllpassStudyRequest m_request;
+    analysis::AllpassStudy m_study;
+    Figures m_figures;
+    PartsTable m_parts;
+};
+
+class Form final : public NetworkForm
+{
+public:
+    std::string_view Name() const override { return "allpass"; }
+    std::string_view Description() const override
+    {
+        return "two chains of op-amp all-pass sections";
+    }
+    std::string_view Title() const override { return "Две цепочки фазовращателей (ОУ)"; }
+    std::string_view HelpSection() const override { return "allpass"; }
+    std::span<const Parameter> OwnParameters() const override { return kOwnParameters; }
+    std::optional<std::string_view> RefusesShared(const Parameter& parameter) const override
+    {
+        if (parameter.key == "matched")
+            return "whose parts all vary on their own";
+        return std::nullopt;
+    }
+
+    std::string_view WindowWhyNot(std::string_view key) const override
+    {
+        if (key == "source-ohm" || key == "load-ohm" || key == "load-nf")
+            return "Не действует для цепочек на ОУ: операционные усилители развязывают вход "
+                   "и выходы, источник и нагрузка на отклик не влияют.";
+        if (key == "order")
+            return "Не действует для цепочек на ОУ: каждая секция развязана усилителем, порядок "
+                   "не важен.";
+        if (key == "matched")
+            return "Не действует для цепочек на ОУ: у каждой секции свои детали, подбирать их в "
+                   "комплекты не нужно — все детали считаются независимыми.";
+        return {};
+    }
+
+    std::shared_ptr<const FormStudy> Run(const DesignInput& design,
+                                         const Choices& choices) const override
+    {
+        analysis::AllpassStudyRequest request;
+        request.design = analysis::MakeAllpassDesign(design.sections, design.lowHz, design.highHz,
+                                                     design.capacitanceNf);
+        request.gainOhm = choices.gainOhm;
+        request.parts = choices.parts;
+        request.responsePoints = choices.responsePoints;
+        request.targetDb = choices.targetDb;
+        analysis::AllpassStudy study = analysis::RunAllpassStudy(request);
+        return std::make_shared<const Study>(std::move(request), std::move(study));
+    }
+};
+
+} // namespace
+
+const NetworkForm& AllpassForm()
+{
+    static const Form form;
+    return form;
+}
+
+} // namespace forms

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PolyphaseForm.h"
+
+#include "ChoiceNames.h"
+#include "FileNumbers.h"
+#include "FormParts.h"
+#include "InputLimits.h"
+#include "PolyphaseExports.h"
+#include "Study.h"
+
+#include <array>
+
+namespace forms {
+namespace {
+
+// The load capacitor in farads the way the design's is made (MakeDesign), so
+// that both read back to the nanofarads given.
+constexpr double kFaradPerNanofarad = 1e-9;
+
+constexpr std::array<std::string_view, 2> kOrderNames = {"ascending", "descending"};
+
+const std::array<Parameter, 4> kOwnParameters = {{
+    {"source-ohm",
+     ParameterKind::Number,
+     "OHM",
+     "Source resistance on each side of the drive (polyphase).",
+     "&Источник Rs",
+     "Ом",
+     0.0,
+     analysis::kMaxOhm,
+     false,
+     {},
+     "0",
+     [](Choices& c, const ParameterValue& v) { c.sourceOhm = std::get<double>(v); }},
+    {"load-ohm",
+     ParameterKind::OptionalNumber,
+     "OHM",
+     "Load resistance from each output to ground (polyphase).",
+     "Н&агрузка RL",
+     "Ом",
+     0.0,
+     analysis::kMaxOhm,
+     true,
+     {},
+     "none",
+     [](Choices& c, const ParameterValue& v) {
+         c.loadOhm =
+             std::holds_alternative<double>(v) ? std::optional(std::get<double>(v)) : std::nullopt;
+     }},
+    {"load-nf",
+     ParameterKind::OptionalNumber,
+     "NF",
+     "Load capacitor from each output to ground (polyphase).",
+     "На&грузка CL",
+     "нФ",
+     0.0,
+     analysis::kMaxLoadNf,
+     true,
+     {},
+     "none",
+     [](Choices& c, const ParameterValue& v) {
+         c.loadNf =
+             std::holds_alternative<double>(v) ? std::optional(std::get<double>(v)) : std::nullopt;
+     }},
+    {"order", ParameterKind::Choice, "ORDER",
+     "Sections from the input: ascending or descending (polyphase).", "П&орядок секций", "", 0.0,
+     0.0, false, kOrderNames, "ascending",
+     [](Choices& c, const ParameterValue& v) {
+         c.order = std::get<ChoiceIndex>(v).index == 0 ? analysis::SectionOrder::Ascending
+                                                       : analysis::SectionOrder::Descending;
+     }},
+}};
+
+class Study final : public FormStudy
+{
+public:
+    Study(analysis::StudyRequest request, analysis::Study study)
+        : m_request(std::move(request)), m_study(std::move(study))
+    {
+        m_figures.lowHz = m_request.design.lowHz;
+        m_figures.highHz = m_request.design.highHz;
+        m_figures.designDb = m_study.designDb;
+        m_figures.built = m_study.fit.minimum;
+        m_figures.design = m_study.design;
+        m_figures.response = m_study.response;
+        m_figures.minSections = m_study.minSections;
+        m_parts = FittedPartsTable(m_study.fit.sections, {});
+    }
+
+    const Figures& Shown() const override { return m_figures; }
+    const PartsTable& Parts() const override { return m_parts; }
+
+    std::optional<double> ToleranceEstimateDb(const analysis::TolerancePlan& plan) const override
+    {
+        return analysis::ToleranceEstimateDb(m_study, plan);
+    }
+
+    analysis::ToleranceStudy RunTolerance(const analysis::TolerancePlan& plan,
+                                          std::optional<double> targetDb,
+                                          const std::function<void(double)>& progress,
+                                          const std::atomic<bool>* cancel) const override
+    {
+        return analysis::RunToleranceStudy(m_study, m_request.design, plan, targetDb, progress,
+                                           cancel);
+    }
+
+    std::optional<std::string> Netlist() const override
+    {
+        return exports::SpiceNetlist(m_request, m_study);
+    }
+
+    std::optional<std::string>
+    Bom(const std::optional<analysis::TolerancePlan>& tolerance) const override
+    {
+        return exports::BomCsv(m_request, m_study, tolerance);
+    }
+
+    void WriteChoiceKeys(exports::JsonObject& object) const override
+    {
+        const analysis::Termination& t = m_request.termination;
+        WritePartsChoiceKeys(object, m_request.parts);
+        object.Text("drive", exports::kPushPullDrive)
+            .Number("source_ohm", t.sourceOhm)
+            .Number("load_ohm", t.loadOhm)
+            .Raw("load_nf", t.loadFarad
+                                ? exports::JsonNumber(exports::FaradToNanofarad(*t.loadFarad))
+                                : "null")
+            .Text("order", exports::OrderName(m_request.order));
+    }
+
+    void WriteExtraKeys(exports::JsonObject&) const override {}
+
+    LabelledText TableChoices(std::string_view separator) const override
+    {
+        const analysis::Termination& t = m_request.termination;
+        std::string circuit(exports::kPushPullDrive);
+        circuit += " drive, source " + GivenText(t.sourceOhm, separator) + " Ohm, load ";
+        if (!t.loadOhm && !t.loadFarad)
+            circuit += "open";
+        if (t.loadOhm)
+            circuit += GivenText(*t.loadOhm, separator) + " Ohm";
+        if (t.loadOhm && t.loadFarad)
+            circuit += " and ";
+        if (t.loadFarad)
+            circuit += GivenText(exports::FaradToNanofarad(*t.loadFarad), separator) + " nF";
+        circuit += ", sections ";
+        circuit += exports::OrderName(m_request.order);
+        return {{"Parts", PartsChoiceText(m_request.parts)}, {"Circuit", circuit}};
+    }
+
+private:
+    analysis::StudyRequest m_request;
+    analysis::Study m_study;
+    Figures m_figures;
+    PartsTable m_parts;
+};
+
+class Form final : public NetworkForm
+{
+public:
+    std::string_view Name() const override { return "polyphase"; }
+    std::string_view Description() const override { return "the passive RC ring"; }
+    std::string_view Title() const override { return "Полифазная RC-цепь"; }
+    std::string_view HelpSection() const override { return "analysis"; }
+    std::span<const Parameter> OwnParameters() const override { return kOwnParameters; }
+    std::optional<std::string_view> RefusesShared(const Parameter&) const override
+    {
+        return std::nullopt;
+    }
+
+    std::string_view WindowWhyNot(std::string_view) const override { return {}; }
+
+    std::shared_ptr<const FormStudy> Run(const DesignInput& design,
+                                         const Choices& choices) const override
+    {
+        analysis::StudyRequest request;
+        request.design = analysis::MakeDesign(design.sections, design.lowHz, design.highHz,
+                                              design.capacitanceNf);
+        request.parts = choices.parts;
+        request.order = choices.order;
+        request.termination.sourceOhm = choices.sourceOhm;
+        request.termination.loadOhm = choices.loadOhm;
+        if (choices.loadNf)
+            request.termination.loadFarad = *choices.loadNf * kFaradPerNanofarad;
+        request.responsePoints = choices.responsePoints;
+        request.targetDb = choices.targetDb;
+        analysis::Study study = analysis::RunStudy(request);
+        return std::make_shared<const Study>(std::move(request), std::move(study));
+    }
+};
+
+} // namespace
+
+const NetworkForm& PolyphaseForm()
+{
+    static const Form form;
+    return form;
+}
+
+} // namespace forms
