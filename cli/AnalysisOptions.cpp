@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -109,6 +110,10 @@ AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
       m_spice(QStringLiteral("spice"),
               "Netlist of the built network for ngspice (- for standard output).", "FILE"),
       m_bom(QStringLiteral("bom"), "Bill of materials as CSV (- for standard output).", "FILE"),
+      m_header(QStringLiteral("header"),
+               "C header of the digital pair's coefficients (- for standard output).", "FILE"),
+      m_coefficients(QStringLiteral("coefficients"),
+                     "The digital pair's coefficients as CSV (- for standard output).", "FILE"),
       m_plot(QStringLiteral("plot"), "Rejection plot, .svg or .png (drawn by the analysis module).",
              "FILE"),
       m_response(QStringLiteral("response"), "Response as CSV (- for standard output).", "FILE")
@@ -132,7 +137,8 @@ std::vector<const QCommandLineOption*> AnalysisOptions::All() const
     std::vector<const QCommandLineOption*> all = {&m_topology};
     for (const ParameterOption& p : m_parameters)
         all.push_back(&p.option);
-    for (const QCommandLineOption* option : {&m_spice, &m_bom, &m_plot, &m_response})
+    for (const QCommandLineOption* option :
+         {&m_spice, &m_bom, &m_header, &m_coefficients, &m_plot, &m_response})
         all.push_back(option);
     return all;
 }
@@ -183,11 +189,21 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
                                   AnalysisChoices& choices) const
 {
     const std::pair<const QCommandLineOption*, std::optional<std::string>*> exports[] = {
-        {&m_spice, &choices.spicePath},
-        {&m_bom, &choices.bomPath},
-        {&m_response, &choices.responsePath},
-        {&m_plot, &choices.plotPath},
+        {&m_spice, &choices.spicePath},       {&m_bom, &choices.bomPath},
+        {&m_header, &choices.headerPath},     {&m_coefficients, &choices.coefficientsPath},
+        {&m_response, &choices.responsePath}, {&m_plot, &choices.plotPath},
     };
+    // The files only some forms write, with what they are called in a refusal.
+    const std::tuple<const QCommandLineOption*, forms::ExportKind, const char*> formFiles[] = {
+        {&m_spice, forms::ExportKind::Netlist, "no netlist"},
+        {&m_bom, forms::ExportKind::Bom, "no bill of materials"},
+        {&m_header, forms::ExportKind::Header, "no coefficient header"},
+        {&m_coefficients, forms::ExportKind::Coefficients, "no coefficients"},
+    };
+    for (const auto& [option, kind, what] : formFiles)
+        if (parser.isSet(*option) && !choices.form->Writes(kind))
+            Fail(OptionName(*option) + ": does not apply to --topology " +
+                 std::string(choices.form->Name()) + ", which has " + what);
     std::vector<std::pair<std::string, QString>> files; // option, absolute path
     for (const auto& [option, path] : exports) {
         if (!parser.isSet(*option))

@@ -36,6 +36,8 @@ struct AnalysisChoices
     forms::Choices analysis;
     std::optional<std::string> spicePath;
     std::optional<std::string> bomPath;
+    std::optional<std::string> headerPath;
+    std::optional<std::string> coefficientsPath;
     std::optional<std::string> responsePath;
     std::optional<std::string> plotPath;
     // The export that takes standard output in place of the design, if any.
@@ -66,6 +68,8 @@ private:
     std::vector<ParameterOption> m_parameters;
     QCommandLineOption m_spice;
     QCommandLineOption m_bom;
+    QCommandLineOption m_header;
+    QCommandLineOption m_coefficients;
     QCommandLineOption m_plot;
     QCommandLineOption m_response;
 

@@ -145,6 +145,8 @@ void AddAnalysis(const Design& design, const AnalysisChoices& choices,
         targets[] = {
             {choices.spicePath, [&] { return study.Netlist(); }},
             {choices.bomPath, [&] { return study.Bom(tolerance); }},
+            {choices.headerPath, [&] { return study.File(forms::ExportKind::Header); }},
+            {choices.coefficientsPath, [&] { return study.File(forms::ExportKind::Coefficients); }},
             {choices.responsePath,
              [&] { return std::optional(exports::ResponseCsv(study.Shown().response)); }},
         };
@@ -225,6 +227,12 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
         const std::optional<AnalysisChoices> choices =
             options.analysisOptions.Read(parser, parser.isSet(options.format));
 
+        if (choices) {
+            const forms::DesignInput design{static_cast<int>(inputs.nSections), inputs.dLowFreq,
+                                            inputs.dHighFreq, inputs.dCapacitanceNf};
+            if (const auto refusal = choices->form->RefusesDesign(design, choices->analysis))
+                Fail(*refusal);
+        }
         const Design design = CalculateDesign(inputs, decimalSeparator);
         if (choices)
             AddAnalysis(design, *choices, formatName, decimalSeparator, result);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AllpassNetwork.h"
+#include "DigitalDesign.h"
 #include "Network.h"
 #include "PartsFit.h"
 #include "Sweep.h"
@@ -35,6 +36,10 @@ struct Choices
     analysis::SectionOrder order = analysis::SectionOrder::Ascending;
     // The all-pass pair's gain resistors.
     double gainOhm = analysis::kDefaultGainOhm;
+    // The digital pair's sample rate, and its coefficients' fractional bits
+    // (none: double precision).
+    double sampleRateHz = analysis::kDefaultSampleRateHz;
+    std::optional<int> coefficientBits;
     // The Monte-Carlo settings; the study runs when a tolerance is above 0.
     analysis::TolerancePlan tolerance;
     std::optional<double> targetDb;

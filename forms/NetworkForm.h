@@ -39,6 +39,11 @@ struct Figures
     std::string gainOutput = "I";                  // the output whose gain is given
 };
 
+// The files an analysis may be exported as besides the response CSV: a
+// netlist for ngspice, a bill of materials, a C header of filter
+// coefficients, a coefficients CSV.
+enum class ExportKind { Netlist, Bom, Header, Coefficients };
+
 // A label and its text, as the command line's table lists the choices.
 using LabelledText = std::vector<std::pair<std::string, std::string>>;
 
@@ -68,6 +73,9 @@ public:
     virtual std::optional<std::string> Netlist() const = 0;
     virtual std::optional<std::string>
     Bom(const std::optional<analysis::TolerancePlan>& tolerance) const = 0;
+    // The other files (ExportKind::Header, ::Coefficients); nullopt for a kind
+    // the form does not write (NetworkForm::Writes).
+    virtual std::optional<std::string> File(ExportKind) const { return std::nullopt; }
 
     // The analysis JSON's keys of this form: the choices before "parts", and
     // any after "min_sections" (before "topology").
@@ -100,6 +108,19 @@ public:
     // The window's tooltip, in Russian, on a field whose parameter does not
     // apply to this form; "" for the window's general words.
     virtual std::string_view WindowWhyNot(std::string_view key) const = 0;
+
+    // Whether the form's studies give the file: the front ends refuse an
+    // export up front when not. By default a netlist and a BOM.
+    virtual bool Writes(ExportKind kind) const
+    {
+        return kind == ExportKind::Netlist || kind == ExportKind::Bom;
+    }
+    // Why the design cannot be analysed in this form with the choices (a
+    // sentence naming the option at fault, "--high: ..."); nullopt when it can.
+    virtual std::optional<std::string> RefusesDesign(const DesignInput&, const Choices&) const
+    {
+        return std::nullopt;
+    }
 
     // The analysis of the design with the choices. Throws what the numerics
     // throw.

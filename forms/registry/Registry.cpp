@@ -2,6 +2,7 @@
 #include "Registry.h"
 
 #include "AllpassForm.h"
+#include "DigitalForm.h"
 #include "PolyphaseForm.h"
 
 #include <array>
@@ -10,7 +11,8 @@ namespace forms {
 
 std::span<const NetworkForm* const> AllForms()
 {
-    static const std::array<const NetworkForm*, 2> forms = {&PolyphaseForm(), &AllpassForm()};
+    static const std::array<const NetworkForm*, 3> forms = {&PolyphaseForm(), &AllpassForm(),
+                                                            &DigitalForm()};
     return forms;
 }
 

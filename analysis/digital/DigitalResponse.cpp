@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DigitalResponse.h"
+
+#include "JacobiSc.h"
+#include "SectionCount.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <numbers>
+
+namespace analysis {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+constexpr double kHalfPi = 0.5 * std::numbers::pi;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// The golden-section refinement stops once its bracket is this narrow in
+// ln Omega, where the rejection is flat to far below 1e-9 dB, or after
+// kMaxGoldenSteps steps (100 narrow even a bracket of 1400 in ln Omega, the
+// whole double range, to 2e-18).
+constexpr double kBracketTolerance = 1e-9;
+constexpr int kMaxGoldenSteps = 100;
+constexpr double kGoldenFraction = 0.6180339887498949; // 1 / golden ratio
+
+// The phase of (z^-k - a) / (1 - a z^-k) at z = e^(j w), k w = theta:
+// -theta - 2 arg(1 - a e^(-j theta)), with 1 - a cos(theta) formed as
+// (1 - a) + 2 a sin^2(theta / 2), free of cancellation when a is near 1 and
+// theta small (a low pole at a high sample rate).
+double StagePhase(double a, double theta)
+{
+    const double half = std::sin(0.5 * theta);
+    return -theta - 2.0 * std::atan2(a * std::sin(theta), (1.0 - a) + 2.0 * a * half * half);
+}
+
+double ChainPhase(const std::vector<Stage>& chain, double w)
+{
+    double phase = 0.0;
+    for (const Stage& stage : chain) {
+        switch (stage.kind) {
+        case StageKind::FirstOrder:
+            phase += StagePhase(stage.coefficient, w);
+            break;
+        case StageKind::Delay:
+            phase -= w;
+            break;
+        case StageKind::SecondOrder:
+            phase += StagePhase(stage.coefficient, 2.0 * w);
+            break;
+        }
+    }
+    return phase;
+}
+
+bool InDomain(double sampleHz, double hz)
+{
+    return std::isfinite(sampleHz) && sampleHz > 0.0 && hz >= 0.0 && hz <= 0.5 * sampleHz;
+}
+
+// arg(B / A) at hz, in radians, unwrapped.
+double Lead(const DigitalPair& pair, double sampleHz, double hz)
+{
+    const double w = kTwoPi * (hz / sampleHz);
+    return ChainPhase(pair.chainB, w) - ChainPhase(pair.chainA, w);
+}
+
+// 10 log10(cos^2(e / 2) / sin^2(e / 2)) for the phase error e.
+double RejectionOfError(double errorRadians)
+{
+    const double half = 0.5 * errorRadians;
+    const double c = std::cos(half);
+    const double s = std::sin(half);
+    return 10.0 * std::log10((c * c) / (s * s));
+}
+
+double RejectionAtOmega(const DigitalPair& pair, const DigitalDesign& design, double omega)
+{
+    const double hz =
+        std::clamp(UnwarpedFrequency(omega, design.sampleHz), design.lowHz, design.highHz);
+    return DigitalRejectionDb(pair, design.sampleHz, hz);
+}
+
+// The band's ripple grid in Omega: evenly spaced in the elliptic argument u
+// of Omega = Omega_low / dn(u, k'), kDigitalRippleGridPoints per ripple of
+// the M-section design (its nulls at u = (2j - 1) K' / (2M), its minima at
+// u = j K' / M), so every ripple gets the same count of points however
+// unevenly it spans log Omega. Symmetric in log Omega, edges exact.
+std::vector<double> OmegaGrid(const DigitalDesign& design)
+{
+    const int ripples = std::max(static_cast<int>(design.pole.size()), 1);
+    const auto intervals = static_cast<std::size_t>(ripples) * kDigitalRippleGridPoints;
+    std::vector<double> omega(intervals + 1);
+    const double low = design.omegaLow;
+    const double high = design.omegaHigh;
+    const double kc = low / high;
+    for (std::size_t i = 0; 2 * i <= intervals; ++i) {
+        const double sc =
+            JacobiScAtQuarterFraction(static_cast<double>(i) / static_cast<double>(intervals), kc);
+        const double squared = sc * sc;
+        const double value = low * std::sqrt((1.0 + squared) / (1.0 + kc * kc * squared));
+        omega[i] = value;
+        omega[intervals - i] = low * (high / value);
+    }
+    omega.front() = low;
+    omega.back() = high;
+    return omega;
+}
+
+/*
+ * The minimum over the band, or nullopt once a value below floorDb is met.
+ * The rejection at every grid point; each point not above its neighbours
+ * brackets a ripple minimum between the points either side, refined by golden
+ * section on ln Omega to kBracketTolerance; the smallest value met is the
+ * minimum. The rejection rises to +inf at each null between ripples, and the
+ * grid has kDigitalRippleGridPoints per ripple of the design, so a minimum
+ * lies inside the bracket of its lowest grid point unless rounding moves the
+ * nulls by nearly half a ripple; a ripple squeezed between two nulls closer
+ * than the grid spacing lies high, far above the lowest minimum.
+ */
+std::optional<RejectionMinimum> SearchMinimum(const DigitalPair& pair, const DigitalDesign& design,
+                                              double floorDb)
+{
+    const std::vector<double> omega = OmegaGrid(design);
+    std::vector<double> db(omega.size());
+    RejectionMinimum best{std::numeric_limits<double>::infinity(), design.lowHz};
+    for (std::size_t i = 0; i < omega.size(); ++i) {
+        db[i] = RejectionAtOmega(pair, design, omega[i]);
+        if (db[i] < best.db)
+            best = {db[i], std::clamp(UnwarpedFrequency(omega[i], design.sampleHz), design.lowHz,
+                                      design.highHz)};
+        if (db[i] < floorDb)
+            return std::nullopt;
+    }
+    const std::size_t last = omega.size() - 1;
+    for (std::size_t i = 0; i <= last; ++i) {
+        const bool belowLeft = i == 0 || db[i] <= db[i - 1];
+        const bool belowRight = i == last || db[i] <= db[i + 1];
+        if (!belowLeft || !belowRight)
+            continue;
+        double a = std::log(omega[i == 0 ? 0 : i - 1]);
+        double b = std::log(omega[i == last ? last : i + 1]);
+        bool below = false;
+        const auto consider = [&](double logOmega) {
+            const double o = std::exp(logOmega);
+            const double value = RejectionAtOmega(pair, design, o);
+            if (value < best.db)
+                best = {value, std::clamp(UnwarpedFrequency(o, design.sampleHz), design.lowHz,
+                                          design.highHz)};
+            below = below || value < floorDb;
+            return value;
+        };
+        double c = b - kGoldenFraction * (b - a);
+        double d = a + kGoldenFraction * (b - a);
+        double fc = consider(c);
+        double fd = consider(d);
+        for (int step = 0; step < kMaxGoldenSteps && b - a > kBracketTolerance && !below; ++step) {
+            if (fc <= fd) {
+                b = d;
+                d = c;
+                fd = fc;
+                c = b - kGoldenFraction * (b - a);
+                fc = consider(c);
+            } else {
+                a = c;
+                c = d;
+                fc = fd;
+                d = a + kGoldenFraction * (b - a);
+                fd = consider(d);
+            }
+        }
+        if (below)
+            return std::nullopt;
+    }
+    return best;
+}
+
+} // namespace
+
+/*
+ * EvaluateDigital: w = 2 pi hz / fs; a first-order stage's phase is
+ * -w - 2 atan2(a sin w, (1 - a) + 2 a sin^2(w / 2)) (StagePhase), a
+ * second-order one's the same at 2w with c, a delay's -w; each chain's phase
+ * is the sum over its stages and the error e = arg(B) - arg(A) - pi / 2,
+ * reduced to (-pi, pi] before the rejection is formed from it.
+ *
+ * Accuracy: each stage's phase carries an absolute error of a few epsilon
+ * radians (atan2 and sin are correctly rounded to within an ulp, and no
+ * term cancels), so e carries some M epsilon: the rejection A is good to
+ * about 8.7 M epsilon 10^(A / 20) dB, as for the analog pair. Checked
+ * against each stage's transfer function evaluated in complex long double
+ * (M = 1..30, bands from 2:1 to 10^5:1 up to 0.49 fs, unrounded and with
+ * 12 bits): within 1e-9 degrees of phase error at every point.
+ */
+ResponsePoint EvaluateDigital(const DigitalPair& pair, double sampleHz, double hz)
+{
+    if (!InDomain(sampleHz, hz))
+        return {hz, kNaN, 0.0, kNaN, 0.0};
+    const double lead = Lead(pair, sampleHz, hz);
+    double phaseError = std::remainder(lead, kTwoPi) * kDegreesPerRadian - 90.0;
+    if (phaseError <= -180.0)
+        phaseError += 360.0;
+    return {hz, RejectionOfError(std::remainder(lead - kHalfPi, kTwoPi)), 0.0, phaseError, 0.0};
+}
+
+std::vector<ResponsePoint> DigitalResponse(const DigitalPair& pair, double sampleHz,
+                                           std::span<const double> hz)
+{
+    std::vector<ResponsePoint> points;
+    points.reserve(hz.size());
+    for (const double f : hz)
+        points.push_back(EvaluateDigital(pair, sampleHz, f));
+    return points;
+}
+
+double DigitalRejectionDb(const DigitalPair& pair, double sampleHz, double hz)
+{
+    if (!InDomain(sampleHz, hz))
+        return kNaN;
+    return RejectionOfError(std::remainder(Lead(pair, sampleHz, hz) - kHalfPi, kTwoPi));
+}
+
+std::vector<double> DigitalSweep(double sampleHz, double lowHz, double highHz, int points)
+{
+    return LogSweep(lowHz / kSweepBandFactor, std::min(highHz * kSweepBandFactor, 0.5 * sampleHz),
+                    points);
+}
+
+RejectionMinimum MinimumDigitalRejection(const DigitalPair& pair, const DigitalDesign& design)
+{
+    if (!IsDigitalBand(design.sampleHz, design.lowHz, design.highHz))
+        return {kNaN, kNaN};
+    return *SearchMinimum(pair, design, -std::numeric_limits<double>::infinity());
+}
+
+std::optional<RejectionMinimum>
+MinimumDigitalRejectionAbove(const DigitalPair& pair, const DigitalDesign& design, double floorDb)
+{
+    if (!IsDigitalBand(design.sampleHz, design.lowHz, design.highHz))
+        return std::nullopt;
+    return SearchMinimum(pair, design, floorDb);
+}
+
+double DigitalDesignRejectionDb(const DigitalDesign& design)
+{
+    if (!IsDigitalBand(design.sampleHz, design.lowHz, design.highHz))
+        return kNaN;
+    return DesignRejectionDb(design.omegaLow, design.omegaHigh,
+                             static_cast<int>(design.pole.size()));
+}
+
+std::optional<int> FewestDigitalSections(double sampleHz, double lowHz, double highHz,
+                                         double targetDb, int maxSections)
+{
+    if (!IsDigitalBand(sampleHz, lowHz, highHz))
+        return std::nullopt;
+    return FewestSections(PrewarpedFrequency(lowHz, sampleHz), PrewarpedFrequency(highHz, sampleHz),
+                          targetDb, maxSections);
+}
+
+/*
+ * FewestCoefficientBits: B from kMinCoefficientBits up, the first whose
+ * rounded pair keeps the target. Most rounded pairs that fall short do so
+ * at a point of the search grid, so each costs one pass over the grid.
+ */
+std::optional<int> FewestCoefficientBits(const DigitalDesign& design, double targetDb)
+{
+    if (!IsDigitalBand(design.sampleHz, design.lowHz, design.highHz) || std::isnan(targetDb) ||
+        design.pole.empty())
+        return std::nullopt;
+    // The elliptic pair is the best of M sections over its band (equiripple);
+    // a margin of 1e-9 dB leaves room for the rounding of the search itself.
+    if (targetDb > DigitalDesignRejectionDb(design) + 1e-9)
+        return std::nullopt;
+    for (int bits = kMinCoefficientBits; bits <= kMaxCoefficientBits; ++bits)
+        if (MinimumDigitalRejectionAbove(MakeDigitalPair(design, bits), design, targetDb))
+            return bits;
+    return std::nullopt;
+}
+
+} // namespace analysis

@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DigitalForm.h"
+
+#include "DigitalExports.h"
+#include "DigitalStudy.h"
+#include "FileNumbers.h"
+#include "FormParts.h"
+
+#include <array>
+#include <cmath>
+
+namespace forms {
+namespace {
+
+const std::array<Parameter, 2> kOwnParameters = {{
+    {"sample-rate",
+     ParameterKind::Number,
+     "HZ",
+     "Sample rate of the digital pair in Hz (digital).",
+     "&Частота дискретизации",
+     "Гц",
+     0.0,
+     analysis::kMaxSampleRateHz,
+     true,
+     {},
+     "48000",
+     [](Choices& c, const ParameterValue& v) { c.sampleRateHz = std::get<double>(v); }},
+    {"coefficient-bits",
+     ParameterKind::Count,
+     "B",
+     "Fractional bits of the digital pair's fixed-point coefficients (digital).",
+     "&Бит коэффициентов",
+     "",
+     analysis::kMinCoefficientBits,
+     analysis::kMaxCoefficientBits,
+     false,
+     {},
+     "none: double precision",
+     [](Choices& c, const ParameterValue& v) {
+         c.coefficientBits = static_cast<int>(std::get<std::uint64_t>(v));
+     }},
+}};
+
+// Every shared parameter that concerns parts; the digital pair has none.
+std::optional<std::string_view> WhyNot(std::string_view key)
+{
+    if (key == "resistors" || key == "fit" || key == "capacitors")
+        return "whose sections are coefficients, not resistors and capacitors";
+    if (key == "tolerance-r" || key == "tolerance-c" || key == "matched" || key == "distribution" ||
+        key == "trials" || key == "seed" || key == "mc-points" || key == "threads")
+        return "whose coefficients do not drift: there is no tolerance study "
+               "(--coefficient-bits gives their rounding)";
+    return std::nullopt;
+}
+
+PartsTable DigitalParts(const analysis::DigitalStudyRequest& request,
+                        const analysis::DigitalStudy& study)
+{
+    PartsTable parts;
+    parts.columns = {{"section", Quantity::Index},
+                     {"chain", Quantity::Label},
+                     {"f_hz", Quantity::Frequency},
+                     {"a", Quantity::Coefficient},
+                     {"a_quantized", Quantity::Coefficient}};
+    const analysis::DigitalDesign& design = study.design;
+    for (std::size_t i = 0; i < design.pole.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        std::vector<Cell> row(parts.columns.size());
+        row[0].number = n;
+        row[1].text = n % 2 != 0 ? "A" : "B";
+        row[2].number = analysis::UnwarpedFrequency(design.pole[i], design.sampleHz);
+        row[3].number = design.coefficient[i];
+        if (request.bits)
+            row[4].number = study.sectionA[i];
+        parts.rows.push_back(std::move(row));
+    }
+    parts.json = {0, 1, 2, 3, 4};
+    parts.table = {{0, "N"}, {1, "Chain"}, {2, "Pole, Hz"}, {3, "a"}};
+    parts.window = {{0, "№"}, {1, "Цепочка"}, {2, "Полюс, Гц"}, {3, "a"}};
+    if (request.bits) {
+        parts.table.push_back({4, "a rounded"});
+        parts.window.push_back({4, "a округлённый"});
+    }
+    return parts;
+}
+
+class Study final : public FormStudy
+{
+public:
+    Study(const analysis::DigitalStudyRequest& request, analysis::DigitalStudy study)
+        : m_request(request), m_study(std::move(study))
+    {
+        m_figures.lowHz = m_request.lowHz;
+        m_figures.highHz = m_request.highHz;
+        m_figures.designDb = m_study.designDb;
+        m_figures.built = m_study.minimum;
+        m_figures.design = m_study.designResponse;
+        m_figures.response = m_study.response;
+        m_figures.minSections = m_study.minSections;
+        m_figures.gainOutput = "A"; // both chains pass every frequency at 0 dB
+        m_parts = DigitalParts(m_request, m_study);
+    }
+
+    const Figures& Shown() const override { return m_figures; }
+    const PartsTable& Parts() const override { return m_parts; }
+
+    std::optional<double> ToleranceEstimateDb(const analysis::TolerancePlan&) const override
+    {
+        return std::nullopt;
+    }
+
+    // Nothing varies from trial to trial: every trial is the pair as
+    // computed, so the figures are its minimum and response, whatever the
+    // plan's seed and threads. The command line and the window never ask
+    // for it (the form refuses every tolerance).
+    analysis::ToleranceStudy RunTolerance(const analysis::TolerancePlan& plan,
+                                          std::optional<double> targetDb,
+                                          const std::function<void(double)>& progress,
+                                          const std::atomic<bool>*) const override
+    {
+        analysis::ToleranceStudy study;
+        analysis::ToleranceResult& result = study.result;
+        const double db = m_study.minimum.db;
+        result.mean = result.p50 = result.p10 = result.p1 = result.worst = db;
+        if (targetDb)
+            result.yield = db >= *targetDb ? 1.0 : 0.0;
+        result.hz = analysis::LogSweep(m_request.lowHz, m_request.highHz, plan.points);
+        for (const analysis::ResponsePoint& point :
+             analysis::DigitalResponse(m_study.built, m_request.sampleHz, result.hz)) {
+            result.p50Db.push_back(point.rejectionDb);
+            result.p10Db.push_back(point.rejectionDb);
+        }
+        result.trialsDone = plan.trials;
+        result.cancelled = false;
+        if (progress)
+            progress(1.0);
+        return study;
+    }
+
+    std::optional<std::string> Netlist() const override { return std::nullopt; }
+    std::optional<std::string> Bom(const std::optional<analysis::TolerancePlan>&) const override
+    {
+        return std::nullopt;
+    }
+
+    std::optional<std::string> File(ExportKind kind) const override
+    {
+        if (kind == ExportKind::Header)
+            return exports::DigitalHeader(m_request, m_study);
+        if (kind == ExportKind::Coefficients)
+            return exports::DigitalCoefficientsCsv(m_request, m_study);
+        return std::nullopt;
+    }
+
+    void WriteChoiceKeys(exports::JsonObject& object) const override
+    {
+        object.Number("sample_rate_hz", m_request.sampleHz)
+            .Raw("coefficient_bits",
+                 m_request.bits ? std::to_string(*m_request.bits) : std::string("null"))
+            .Raw("symmetric", m_study.design.symmetric ? "true" : "false")
+            .Raw("half_band", analysis::HasHalfBandForm(m_study.design) ? "true" : "false");
+    }
+
+    void WriteExtraKeys(exports::JsonObject& object) const override
+    {
+        object.Raw("min_coefficient_bits",
+                   m_study.fewestBits ? std::to_string(*m_study.fewestBits) : std::string("null"));
+    }
+
+    LabelledText TableChoices(std::string_view separator) const override
+    {
+        std::string circuit = "two chains of digital all-pass sections at " +
+                              GivenText(m_request.sampleHz, separator) + " Hz, ";
+        circuit += m_request.bits ? std::to_string(*m_request.bits) + " fractional bits"
+                                  : std::string("double-precision coefficients");
+        if (analysis::HasHalfBandForm(m_study.design))
+            circuit += ", half-band form (band symmetric about fs/4)";
+        else if (m_study.design.symmetric)
+            circuit += ", band symmetric about fs/4";
+        LabelledText lines = {{"Circuit", circuit}};
+        if (m_request.targetDb)
+            lines.emplace_back("Fewest bits", m_study.fewestBits
+                                                  ? std::to_string(*m_study.fewestBits)
+                                                  : std::string("none up to 53"));
+        return lines;
+    }
+
+private:
+    analysis::DigitalStudyRequest m_request;
+    analysis::DigitalStudy m_study;
+    Figures m_figures;
+    PartsTable m_parts;
+};
+
+class Form final : public NetworkForm
+{
+public:
+    std::string_view Name() const override { return "digital"; }
+    std::string_view Description() const override
+    {
+        return "two chains of digital (IIR) all-pass sections";
+    }
+    std::string_view Title() const override { return "Цифровая пара (БИХ)"; }
+    std::string_view HelpSection() const override { return "digital"; }
+    std::span<const Parameter> OwnParameters() const override { return kOwnParameters; }
+    std::optional<std::string_view> RefusesShared(const Parameter& parameter) const override
+    {
+        return WhyNot(parameter.key);
+    }
+
+    std::string_view WindowWhyNot(std::string_view key) const override
+    {
+        if (key == "resistors" || key == "fit" || key == "capacitors")
+            return "Не действует для цифровой пары: её секции — коэффициенты, а не резисторы "
+                   "и конденсаторы.";
+        if (WhyNot(key))
+            return "Не действует для цифровой пары: коэффициенты не имеют допусков; их "
+                   "округление задаёт число бит.";
+        if (key == "source-ohm" || key == "load-ohm" || key == "load-nf" || key == "order" ||
+            key == "gain-ohm")
+            return "Не действует для цифровой пары: в ней нет аналоговых цепей.";
+        return {};
+    }
+
+    bool Writes(ExportKind kind) const override
+    {
+        return kind == ExportKind::Header || kind == ExportKind::Coefficients;
+    }
+
+    std::optional<std::string> RefusesDesign(const DesignInput& design,
+                                             const Choices& choices) const override
+    {
+        const double nyquist = 0.5 * choices.sampleRateHz;
+        if (!(design.highHz < nyquist))
+            return "--high: the upper band edge must lie below half the sample rate (" +
+                   exports::ShortestNumber(nyquist) + " Hz at --sample-rate " +
+                   exports::ShortestNumber(choices.sampleRateHz) + ")";
+        return std::nullopt;
+    }
+
+    std::shared_ptr<const FormStudy> Run(const DesignInput& design,
+                                         const Choices& choices) const override
+    {
+        analysis::DigitalStudyRequest request;
+        request.sections = design.sections;
+        request.sampleHz = choices.sampleRateHz;
+        request.lowHz = design.lowHz;
+        request.highHz = design.highHz;
+        request.bits = choices.coefficientBits;
+        request.responsePoints = choices.responsePoints;
+        request.targetDb = choices.targetDb;
+        analysis::DigitalStudy study = analysis::RunDigitalStudy(request);
+        return std::make_shared<const Study>(request, std::move(study));
+    }
+};
+
+} // namespace
+
+const NetworkForm& DigitalForm()
+{
+    static const Form form;
+    return form;
+}
+
+} // namespace forms
