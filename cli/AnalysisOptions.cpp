@@ -54,6 +54,7 @@ std::string HelpText(const forms::Parameter& p)
     case forms::ParameterKind::Number:
     case forms::ParameterKind::OptionalNumber:
     case forms::ParameterKind::Count:
+    case forms::ParameterKind::OptionalCount:
     case forms::ParameterKind::Seed:
         text += p.lowExcluded ? ", above " : ", ";
         text += forms::LimitText(p.low);

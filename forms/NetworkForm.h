@@ -84,6 +84,9 @@ public:
     // The command line table's lines of choices ("Parts", "Circuit"), numbers
     // with the separator given.
     virtual LabelledText TableChoices(std::string_view separator) const = 0;
+    // The window summary's rows of this form beyond the figures every form
+    // has, in Russian, numbers with the separator given.
+    virtual LabelledText WindowSummary(std::string_view) const { return {}; }
 };
 
 class NetworkForm
@@ -108,6 +111,10 @@ public:
     // The window's tooltip, in Russian, on a field whose parameter does not
     // apply to this form; "" for the window's general words.
     virtual std::string_view WindowWhyNot(std::string_view key) const = 0;
+
+    // Whether the form's parts vary (a tolerance study means something): the
+    // window runs and shows one only then.
+    virtual bool HasTolerances() const { return true; }
 
     // Whether the form's studies give the file: the front ends refuse an
     // export up front when not. By default a netlist and a BOM.

@@ -249,6 +249,10 @@ Judgement Judge(const Parameter& parameter, std::string_view text)
                 return {ChoiceIndex{i}, Problem::None};
         return {{}, Problem::UnknownName};
     }
+    case ParameterKind::OptionalCount:
+        if (Trimmed(text).empty())
+            return {std::monostate{}, Problem::None};
+        [[fallthrough]];
     case ParameterKind::Count:
     case ParameterKind::Seed: {
         const std::optional<std::uint64_t> value = ReadWhole(text);
@@ -291,8 +295,9 @@ std::string EnglishRefusal(const Parameter& parameter, Problem problem)
     std::string text = "--";
     text += parameter.key;
     text += ": ";
-    const bool whole =
-        parameter.kind == ParameterKind::Count || parameter.kind == ParameterKind::Seed;
+    const bool whole = parameter.kind == ParameterKind::Count ||
+                       parameter.kind == ParameterKind::OptionalCount ||
+                       parameter.kind == ParameterKind::Seed;
     switch (problem) {
     case Problem::UnknownName:
         return text + "expected " + NamesText(parameter.choices);

@@ -23,6 +23,7 @@ enum class ParameterKind {
     Number,         // a real number within the limits
     OptionalNumber, // the same, or blank / absent for none
     Count,          // a whole number within the limits
+    OptionalCount,  // the same, or blank / absent for none
     Seed,           // a whole number 0 .. analysis::kMaxSeed
     Choice,         // one of the choices' names
     Flag,           // given or not

@@ -3,11 +3,13 @@
 
 #include "DigitalExports.h"
 #include "DigitalStudy.h"
+#include "DisplayNumbers.h"
 #include "FileNumbers.h"
 #include "FormParts.h"
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace forms {
 namespace {
@@ -26,7 +28,7 @@ const std::array<Parameter, 2> kOwnParameters = {{
      "48000",
      [](Choices& c, const ParameterValue& v) { c.sampleRateHz = std::get<double>(v); }},
     {"coefficient-bits",
-     ParameterKind::Count,
+     ParameterKind::OptionalCount,
      "B",
      "Fractional bits of the digital pair's fixed-point coefficients (digital).",
      "&Бит коэффициентов",
@@ -37,7 +39,9 @@ const std::array<Parameter, 2> kOwnParameters = {{
      {},
      "none: double precision",
      [](Choices& c, const ParameterValue& v) {
-         c.coefficientBits = static_cast<int>(std::get<std::uint64_t>(v));
+         c.coefficientBits = std::holds_alternative<std::uint64_t>(v)
+                                 ? std::optional(static_cast<int>(std::get<std::uint64_t>(v)))
+                                 : std::nullopt;
      }},
 }};
 
@@ -185,6 +189,24 @@ public:
         return lines;
     }
 
+    // The largest phase error over the band follows from the least rejection
+    // of an all-pass pair (g = 1): R = 20 log10(cot(e / 2)), so
+    // e = 2 atan(10^(-R / 20)).
+    LabelledText WindowSummary(std::string_view separator) const override
+    {
+        const double errorDeg =
+            2.0 * std::atan(std::pow(10.0, -m_study.minimum.db / 20.0)) * 180.0 / std::numbers::pi;
+        LabelledText rows = {
+            {"Наибольшая ошибка фазы", display::CutText(errorDeg, 4, separator) + "°"},
+            {"Коэффициенты", m_request.bits ? std::to_string(*m_request.bits) + " бит дробной части"
+                                            : std::string("двойная точность")}};
+        if (m_request.targetDb)
+            rows.emplace_back("Наименьшая разрядность для цели",
+                              m_study.fewestBits ? std::to_string(*m_study.fewestBits) + " бит"
+                                                 : std::string("нет до 53 бит"));
+        return rows;
+    }
+
 private:
     analysis::DigitalStudyRequest m_request;
     analysis::DigitalStudy m_study;
@@ -207,6 +229,8 @@ public:
     {
         return WhyNot(parameter.key);
     }
+
+    bool HasTolerances() const override { return false; }
 
     std::string_view WindowWhyNot(std::string_view key) const override
     {

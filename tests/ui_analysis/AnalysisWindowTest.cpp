@@ -60,6 +60,7 @@ constexpr AnalysedDesign kStartDesign{4, 300.0, 3000.0, 22.0};
 // The all-pass form in the topology combo.
 const QString kAllpassItem = QStringLiteral("Две цепочки фазовращателей (ОУ)");
 const QString kPolyphaseItem = QStringLiteral("Полифазная RC-цепь");
+const QString kDigitalItem = QStringLiteral("Цифровая пара (БИХ)");
 
 // IEC 60063: the E12 values of one decade.
 const std::set<int> kE12Mantissas{10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
@@ -761,6 +762,53 @@ private slots:
         QCOMPARE(written.readAll().toStdString(),
                  exports::ResponseCsv(LibraryStudy(window)->Shown().response));
         QVERIFY(m_pRecorder->messages.empty());
+    }
+
+    // The digital pair through the same window: its own fields, no parts to
+    // vary, no netlist or BOM, its coefficients as a C header.
+    void digitalPairShowsItsCoefficientsAndWritesItsHeader()
+    {
+        CAnalysisWindow* window = OpenWindow({7, 200.0, 4000.0, 22.0});
+        QVERIFY(window != nullptr);
+        Choose(window, "topology", kDigitalItem);
+        TypeInto(window, "sampleRate", "16000");
+        TypeInto(window, "coefficientBits", "12");
+        QCOMPARE(window->CurrentForm()->Name(), std::string_view("digital"));
+        QCOMPARE(window->CurrentChoices().sampleRateHz, 16000.0);
+        QCOMPARE(window->CurrentChoices().coefficientBits, std::optional<int>(12));
+        QVERIFY(!Find<QLineEdit>(window, "resistorPct")->isEnabled());
+        QVERIFY(!Find<QComboBox>(window, "resistorSeries")->isEnabled());
+        QCOMPARE(window->Stage(), ToleranceStage::Waiting);
+
+        const QStringList headers = Headers(window);
+        QVERIFY(headers.contains(QString("Цепочка")));
+        QCOMPARE(Find<QTableWidget>(window, "parts")->rowCount(), 7);
+        bool phaseRow = false;
+        for (const analysis_window::SummaryRow& row : window->SummaryRows()) {
+            QVERIFY2(row.label.find("Монте-Карло") == std::string::npos, row.label.c_str());
+            phaseRow = phaseRow || row.label == "Наибольшая ошибка фазы";
+        }
+        QVERIFY(phaseRow);
+
+        QMenu* menu = Find<QPushButton>(window, "export")->menu();
+        for (QAction* action : menu->actions()) {
+            const QString text = action->text().remove(QLatin1Char('&'));
+            if (text.startsWith("Список соединений") || text.startsWith("Спецификация"))
+                QVERIFY2(!action->isEnabled(), qPrintable(text));
+            if (text.startsWith("Заголовок"))
+                QVERIFY(action->isEnabled());
+        }
+        const QString path = ExportThroughMenu(window, "Заголовок C", "pair.h");
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll().toStdString(),
+                 *LibraryStudy(window)->File(forms::ExportKind::Header));
+        QVERIFY(m_pRecorder->messages.empty());
+
+        // Back to the ring: its parts and its netlist again.
+        Choose(window, "topology", kPolyphaseItem);
+        QVERIFY(Find<QLineEdit>(window, "resistorPct")->isEnabled());
+        QVERIFY(!Find<QLineEdit>(window, "sampleRate")->isEnabled());
     }
 
     void allpassNetlistAndBomAreWhatQuadratureCalcWrites()

@@ -63,6 +63,22 @@ void CAnalysisWindow::ExportResponse()
                [this](const QString&) { return exports::ResponseCsv(Shown().response); });
 }
 
+void CAnalysisWindow::ExportHeader()
+{
+    SaveExport(QStringLiteral("Сохранить заголовок C"), QStringLiteral("allpass_pair.h"),
+               QStringLiteral("Заголовок C (*.h);;Все файлы (*)"), [this](const QString&) {
+                   return m_study->File(forms::ExportKind::Header).value_or(std::string());
+               });
+}
+
+void CAnalysisWindow::ExportCoefficients()
+{
+    SaveExport(QStringLiteral("Сохранить коэффициенты"),
+               QStringLiteral("quadrature-coefficients.csv"), kCsvFilter, [this](const QString&) {
+                   return m_study->File(forms::ExportKind::Coefficients).value_or(std::string());
+               });
+}
+
 void CAnalysisWindow::ExportChart()
 {
     auto* view = qobject_cast<CChartView*>(m_pTabs->currentWidget());

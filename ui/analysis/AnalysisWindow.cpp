@@ -246,10 +246,19 @@ QWidget* CAnalysisWindow::BuildRunRow()
     m_pExport->setObjectName(QStringLiteral("export"));
     m_pExport->setEnabled(false);
     auto* menu = new QMenu(m_pExport);
-    menu->addAction(QStringLiteral("Список соединений &SPICE..."), this,
-                    &CAnalysisWindow::ExportNetlist);
-    menu->addAction(QStringLiteral("&Спецификация деталей (BOM, CSV)..."), this,
-                    &CAnalysisWindow::ExportBom);
+    m_exportActions = {
+        {forms::ExportKind::Netlist,
+         menu->addAction(QStringLiteral("Список соединений &SPICE..."), this,
+                         &CAnalysisWindow::ExportNetlist)},
+        {forms::ExportKind::Bom, menu->addAction(QStringLiteral("&Спецификация деталей (BOM, CSV)..."),
+                                                 this, &CAnalysisWindow::ExportBom)},
+        {forms::ExportKind::Header,
+         menu->addAction(QStringLiteral("&Заголовок C с коэффициентами..."), this,
+                         &CAnalysisWindow::ExportHeader)},
+        {forms::ExportKind::Coefficients,
+         menu->addAction(QStringLiteral("&Коэффициенты (CSV)..."), this,
+                         &CAnalysisWindow::ExportCoefficients)},
+    };
     menu->addAction(QStringLiteral("&График (PNG или SVG)..."), this,
                     &CAnalysisWindow::ExportChart);
     menu->addAction(QStringLiteral("&Отклик (CSV)..."), this, &CAnalysisWindow::ExportResponse);
@@ -284,6 +293,9 @@ void CAnalysisWindow::Refresh()
         return;
     }
     m_pExport->setEnabled(true);
+    // Each form offers the files it writes.
+    for (const auto& [kind, action] : m_exportActions)
+        action->setEnabled(m_form->Writes(kind));
     m_tolerance.reset();
     SetStatus({});
     ShowStudy();
@@ -393,6 +405,9 @@ void CAnalysisWindow::ShowSummary()
     facts.stage = m_stage;
     facts.requestedTrials = m_choices.tolerance.trials;
     facts.tolerance = m_tolerance ? &m_tolerance->result : nullptr;
+    facts.tolerances = m_form->HasTolerances();
+    for (auto& [label, value] : m_study->WindowSummary(m_separator))
+        facts.extra.push_back({label, value});
     m_summary = SummaryRowsOf(facts, m_separator);
 
     std::vector<std::vector<std::string>> rows;
@@ -404,6 +419,12 @@ void CAnalysisWindow::ShowSummary()
 void CAnalysisWindow::StartTolerance()
 {
     m_tolerance.reset();
+    if (!m_form->HasTolerances()) {
+        // Nothing of this form varies: there is no tolerance run to start.
+        m_stage = ToleranceStage::Waiting;
+        ShowToleranceRunning(false);
+        return;
+    }
     m_stage = ToleranceStage::Running;
     const analysis::TolerancePlan plan = TolerancePlanOf(m_choices);
     const std::optional<double> targetDb = m_choices.targetDb;

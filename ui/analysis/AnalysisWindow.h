@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -75,6 +76,9 @@ public:
     void ExportBom();
     void ExportChart(); // the chart in view, PNG or SVG by the file's name
     void ExportResponse();
+    // The digital pair's files: a C header and a CSV of its coefficients.
+    void ExportHeader();
+    void ExportCoefficients();
 
     // The parts table as tab-separated text to the clipboard.
     void CopyParts();
@@ -147,5 +151,6 @@ private:
     QProgressBar* m_pProgress = nullptr;
     QPushButton* m_pCancel = nullptr;
     QPushButton* m_pExport = nullptr;
+    std::vector<std::pair<forms::ExportKind, QAction*>> m_exportActions;
     analysis_window::CToleranceRunner* m_pRunner = nullptr;
 };

@@ -157,6 +157,12 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
                         {QStringLiteral("Секция 1 у входа"), QStringLiteral("Секция N у входа")},
                         IndexOf(kOrders, defaults.order));
 
+    QFormLayout* digital = group(QStringLiteral("Цифровая пара"));
+    m_sampleRate = AddTyped(digital, Label("sample-rate"), QStringLiteral("sampleRate"),
+                            Typed(defaults.sampleRateHz));
+    m_bits = AddTyped(digital, Label("coefficient-bits"), QStringLiteral("coefficientBits"),
+                      QString(), QStringLiteral("двойная точность"));
+
     QFormLayout* tolerance = group(QStringLiteral("Допуски"));
     m_resistorPct = AddTyped(tolerance, Label("tolerance-r"), QStringLiteral("resistorPct"),
                              Typed(defaults.tolerance.resistorPct));
@@ -178,11 +184,8 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
                         Typed(defaults.targetDb), QStringLiteral("нет"));
     layout->addStretch();
 
-    // The fit chooses among standard values: with exact resistors there is
-    // nothing to choose.
-    const auto enableFit = [this] { m_pFit->setEnabled(m_pResistorSeries->currentIndex() > 0); };
-    connect(m_pResistorSeries, &QComboBox::currentIndexChanged, this, enableFit);
-    enableFit();
+    connect(m_pResistorSeries, &QComboBox::currentIndexChanged, this,
+            &CChoicesPanel::ApplyTopology);
     connect(m_pTopology, &QComboBox::currentIndexChanged, this, &CChoicesPanel::ApplyTopology);
     ApplyTopology();
 }
@@ -201,6 +204,19 @@ void CChoicesPanel::ApplyTopology()
     Applies(m_pOrder, form, "order");
     Applies(m_pMatched, form, "matched");
     Applies(m_gain.edit, form, "gain-ohm");
+    Applies(m_pResistorSeries, form, "resistors");
+    Applies(m_pCapacitorSeries, form, "capacitors");
+    Applies(m_resistorPct.edit, form, "tolerance-r");
+    Applies(m_capacitorPct.edit, form, "tolerance-c");
+    Applies(m_pDistribution, form, "distribution");
+    Applies(m_trials.edit, form, "trials");
+    Applies(m_sampleRate.edit, form, "sample-rate");
+    Applies(m_bits.edit, form, "coefficient-bits");
+    // The fit chooses among standard values: with exact resistors there is
+    // nothing to choose.
+    Applies(m_pFit, form, "fit");
+    if (m_pResistorSeries->currentIndex() == 0)
+        m_pFit->setEnabled(false);
 }
 
 QComboBox* CChoicesPanel::AddCombo(QFormLayout* form, const QString& label, const QString& name,
@@ -278,13 +294,19 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
         judge(m_loadNf, applies("load-nf"), JudgeLoadNf(Text(m_loadNf.edit)), defaults.loadNf);
     const auto gain =
         judge(m_gain, applies("gain-ohm"), JudgeGainOhm(Text(m_gain.edit)), defaults.gainOhm);
-    const auto resistorPct = judge(m_resistorPct, true, JudgeTolerancePct(Text(m_resistorPct.edit)),
-                                   defaults.tolerance.resistorPct);
+    const auto resistorPct =
+        judge(m_resistorPct, applies("tolerance-r"), JudgeTolerancePct(Text(m_resistorPct.edit)),
+              defaults.tolerance.resistorPct);
     const auto capacitorPct =
-        judge(m_capacitorPct, true, JudgeTolerancePct(Text(m_capacitorPct.edit)),
-              defaults.tolerance.capacitorPct);
-    const auto trials =
-        judge(m_trials, true, JudgeTrials(Text(m_trials.edit)), defaults.tolerance.trials);
+        judge(m_capacitorPct, applies("tolerance-c"),
+              JudgeTolerancePct(Text(m_capacitorPct.edit)), defaults.tolerance.capacitorPct);
+    const auto trials = judge(m_trials, applies("trials"), JudgeTrials(Text(m_trials.edit)),
+                              defaults.tolerance.trials);
+    const auto sampleRate = judge(m_sampleRate, applies("sample-rate"),
+                                  JudgeSampleRateHz(Text(m_sampleRate.edit)),
+                                  defaults.sampleRateHz);
+    const auto bits = judge(m_bits, applies("coefficient-bits"),
+                            JudgeCoefficientBits(Text(m_bits.edit)), defaults.coefficientBits);
     const auto target =
         judge(m_target, true, JudgeTargetDb(Text(m_target.edit)), defaults.targetDb);
     if (!accepted)
@@ -299,6 +321,8 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
     choices.loadOhm = *loadOhm;
     choices.loadNf = *loadNf;
     choices.gainOhm = *gain;
+    choices.sampleRateHz = *sampleRate;
+    choices.coefficientBits = *bits;
     if (applies("order"))
         choices.order = kOrders[m_pOrder->currentIndex()];
     choices.tolerance.resistorPct = *resistorPct;

@@ -62,6 +62,8 @@ private:
     TypedField m_loadOhm;
     TypedField m_loadNf;
     TypedField m_gain;
+    TypedField m_sampleRate;
+    TypedField m_bits;
     QComboBox* m_pOrder = nullptr;
     TypedField m_resistorPct;
     TypedField m_capacitorPct;

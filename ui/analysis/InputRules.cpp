@@ -33,6 +33,9 @@ std::string RussianRefusal(const forms::Parameter& p, forms::Problem problem)
     if (p.kind == forms::ParameterKind::Count || p.kind == forms::ParameterKind::Seed)
         return "Введите целое число от " + forms::LimitText(p.low) + " до " +
                forms::LimitText(p.high) + ".";
+    if (p.kind == forms::ParameterKind::OptionalCount)
+        return "Введите целое число от " + forms::LimitText(p.low) + " до " +
+               forms::LimitText(p.high) + " или оставьте поле пустым.";
     if (problem == forms::Problem::NotANumber)
         return "Это не число. " + RangeText(p) + " (дробную часть — через точку).";
     return RangeText(p) + ".";
@@ -106,6 +109,22 @@ Judged<int> JudgeTrials(std::string_view text)
 JudgedOptional JudgeTargetDb(std::string_view text)
 {
     return JudgeOptional("target", text);
+}
+
+Judged<double> JudgeSampleRateHz(std::string_view text)
+{
+    return JudgeNumber("sample-rate", text);
+}
+
+Judged<std::optional<int>> JudgeCoefficientBits(std::string_view text)
+{
+    const forms::Parameter& p = ParameterOf("coefficient-bits");
+    const forms::Judgement judged = forms::Judge(p, text);
+    if (judged.problem != forms::Problem::None)
+        return {std::nullopt, RussianRefusal(p, judged.problem)};
+    if (const auto* bits = std::get_if<std::uint64_t>(&judged.value))
+        return {std::optional<int>(static_cast<int>(*bits)), {}};
+    return {std::optional<int>(), {}};
 }
 
 } // namespace analysis_window

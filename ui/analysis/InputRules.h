@@ -43,5 +43,10 @@ Judged<double> JudgeTolerancePct(std::string_view text);
 Judged<int> JudgeTrials(std::string_view text);
 // The target rejection in dB: blank, or above 0 up to analysis::kMaxTargetDb.
 JudgedOptional JudgeTargetDb(std::string_view text);
+// The digital pair's sample rate in Hz.
+Judged<double> JudgeSampleRateHz(std::string_view text);
+// The digital pair's coefficient bits: blank (double precision), or a whole
+// number within the parameter's limits.
+Judged<std::optional<int>> JudgeCoefficientBits(std::string_view text);
 
 } // namespace analysis_window

@@ -42,6 +42,19 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
     rows.push_back({"Подавление цепи из деталей",
                     Db(facts.builtDb, separator) + " на " +
                         FormatFixed(facts.builtHz, kDecimals, separator) + " Гц"});
+    if (!facts.tolerances) {
+        if (facts.targetDb) {
+            const std::string target =
+                display::SignificantText(*facts.targetDb, display::kValueDigits, separator) +
+                " дБ";
+            rows.push_back({"Наименьшее число секций для " + target,
+                            facts.fewestSections
+                                ? std::to_string(*facts.fewestSections)
+                                : "больше " + std::to_string(analysis::kMaxReportedSections)});
+        }
+        rows.insert(rows.end(), facts.extra.begin(), facts.extra.end());
+        return rows;
+    }
     rows.push_back({"Оценка с допусками", facts.estimateDb ? Db(*facts.estimateDb, separator)
                                           : facts.matched
                                               ? "нет: оценка — только для независимых деталей"
@@ -72,6 +85,7 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
         rows.push_back({"Выход годных", "цель не задана"});
         rows.push_back({"Наименьшее число секций", "цель не задана"});
     }
+    rows.insert(rows.end(), facts.extra.begin(), facts.extra.end());
     return rows;
 }
 

@@ -15,6 +15,12 @@ namespace analysis_window {
 // Where the tolerance run stands.
 enum class ToleranceStage { Waiting, Running, Finished, Stopped };
 
+struct SummaryRow
+{
+    std::string label;
+    std::string value;
+};
+
 struct SummaryFacts
 {
     double designDb = 0.0; // the ideal design's minimum rejection
@@ -30,13 +36,10 @@ struct SummaryFacts
     ToleranceStage stage = ToleranceStage::Waiting;
     int requestedTrials = 0;
     const analysis::ToleranceResult* tolerance = nullptr; // Finished or Stopped
+    bool tolerances = true; // the form's parts vary: the tolerance rows are shown
+    std::vector<SummaryRow> extra; // the form's own rows, shown last
 };
 
-struct SummaryRow
-{
-    std::string label;
-    std::string value;
-};
 
 // The rows in the order shown; decibels and percentages cut to one decimal
 // with separator as the decimal point.
