@@ -48,8 +48,9 @@ TEST(DigitalCli, JsonKeysInOrder)
     };
     for (const calc_process::ObjectKeys& object : calc_process::ObjectsInOrder(run.out)) {
         const auto keys = expected.find(object.path);
-        if (keys != expected.end())
+        if (keys != expected.end()) {
             EXPECT_EQ(object.keys, keys->second) << object.path;
+        }
     }
     const QJsonObject analysis = ParseObject(run.out)["analysis"].toObject();
     EXPECT_EQ(analysis["topology"].toString(), "digital");

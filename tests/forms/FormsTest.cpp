@@ -41,9 +41,11 @@ TEST_P(EveryForm, IsFoundByItsNameAndOwnsItsParametersAlone)
     for (const forms::Parameter& own : Form().OwnParameters()) {
         EXPECT_EQ(forms::FindParameter(own.key), &own) << own.key;
         EXPECT_TRUE(forms::Applies(Form(), own)) << own.key;
-        for (const forms::NetworkForm* other : forms::AllForms())
-            if (other != &Form())
+        for (const forms::NetworkForm* other : forms::AllForms()) {
+            if (other != &Form()) {
                 EXPECT_FALSE(forms::Applies(*other, own)) << own.key << " in " << other->Name();
+            }
+        }
     }
 }
 
