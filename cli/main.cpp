@@ -31,13 +31,22 @@ namespace {
 // Room for the reason a plot failed.
 constexpr int kPlotErrorSize = 1024;
 
+// Standard output's buffer: larger than any help text, so that what the
+// toolkit prints for --help-all is written, and fails, at the flush below,
+// where its reason is still known.
+constexpr std::size_t kOutputBufferSize = std::size_t{1} << 20;
+
+// Why the first write to standard output that failed did, if one did before
+// the flush at exit (a result larger than the buffer is written at once).
+int g_firstOutputError = 0;
+
 // Runs at every exit, also the toolkit's own after --help-all: output that
 // could not be written is an error, not a success.
 void CheckStandardOutput()
 {
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        const int error = errno;
+        const int error = errno != 0 ? errno : g_firstOutputError;
         std::fprintf(stderr, "quadrature-calc: write error: %s\n",
                      error != 0 ? std::strerror(error) : "output failed");
         std::_Exit(kExitWriteError);
@@ -104,6 +113,7 @@ int main(int argc, char** argv)
     exports::RemoveTemporariesOnSignals();
     auto app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUADRATURE_VERSION));
+    std::setvbuf(stdout, nullptr, _IOFBF, kOutputBufferSize);
     std::atexit(CheckStandardOutput);
 
     ProgramResult result = RunProgram(QCoreApplication::arguments());
@@ -121,7 +131,9 @@ int main(int argc, char** argv)
         result.out.clear();
         result.err = "quadrature-calc: " + *failure + "\n";
     }
-    std::fwrite(result.out.data(), 1, result.out.size(), stdout);
+    errno = 0;
+    if (std::fwrite(result.out.data(), 1, result.out.size(), stdout) != result.out.size())
+        g_firstOutputError = errno;
     std::fwrite(result.err.data(), 1, result.err.size(), stderr);
     return result.status;
 }
