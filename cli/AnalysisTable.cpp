@@ -157,12 +157,18 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
         const std::optional<double>& estimate = run.tolerance->study.estimateDb;
         rows.emplace_back("Quick estimate (dB)", estimate ? texts.Fixed(*estimate, kDbDecimals)
                                                           : "none for matched parts");
-        rows.emplace_back("Monte Carlo (dB)", "mean " + texts.Fixed(result.mean, kDbDecimals) +
-                                                  ", p50 " + texts.Fixed(result.p50, kDbDecimals) +
-                                                  ", p10 " + texts.Fixed(result.p10, kDbDecimals) +
-                                                  ", p1 " + texts.Fixed(result.p1, kDbDecimals) +
-                                                  ", worst " +
-                                                  texts.Fixed(result.worst, kDbDecimals));
+        if (result.trialsWithoutFigure > 0)
+            rows.emplace_back("Monte Carlo (dB)",
+                              "none: " + std::to_string(result.trialsWithoutFigure) + " of " +
+                                  std::to_string(result.trialsDone) +
+                                  " trials have a rejection that cannot be computed");
+        else
+            rows.emplace_back("Monte Carlo (dB)",
+                              "mean " + texts.Fixed(result.mean, kDbDecimals) + ", p50 " +
+                                  texts.Fixed(result.p50, kDbDecimals) + ", p10 " +
+                                  texts.Fixed(result.p10, kDbDecimals) + ", p1 " +
+                                  texts.Fixed(result.p1, kDbDecimals) + ", worst " +
+                                  texts.Fixed(result.worst, kDbDecimals));
         if (target && result.yield)
             rows.emplace_back("Yield at " + texts.Given(*target) + " dB",
                               texts.Fixed(*result.yield * 100.0, kYieldDecimals) + " %");

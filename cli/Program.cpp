@@ -3,6 +3,7 @@
 
 #include "AnalysisRun.h"
 #include "AnalysisTable.h"
+#include "Buildable.h"
 #include "DecimalSeparator.h"
 #include "DesignLimits.h"
 #include "DesignOutput.h"
@@ -14,6 +15,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -48,6 +51,19 @@ void CheckInputDomain(const DesignInputs& inputs)
         break;
     }
     Fail("--capacitance: the capacitor must be greater than zero");
+}
+
+// A band and capacitor whose section frequencies or resistances a double
+// cannot hold (a capacitor of 1e-320 nF gives infinite resistances) are
+// refused rather than written as "inf" or "∞".
+void CheckDesignFinite(const Design& design)
+{
+    const auto finite = [](double value) { return std::isfinite(value); };
+    if (!std::ranges::all_of(design.freqs, finite))
+        Fail("--low, --high: the band gives section frequencies that are not finite numbers");
+    if (!std::ranges::all_of(design.resistances, finite))
+        Fail("--capacitance: the capacitor gives section resistances that are not finite "
+             "numbers");
 }
 
 // The options with their defaults, written from the design limits.
@@ -234,12 +250,15 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
                 Fail(*refusal);
         }
         const Design design = CalculateDesign(inputs, decimalSeparator);
+        CheckDesignFinite(design);
         if (choices)
             AddAnalysis(design, *choices, formatName, decimalSeparator, result);
         else
             result.out = DesignText(design, formatName, {});
     } catch (const Refusal& refusal) {
         return UsageError(refusal.text);
+    } catch (const forms::Unbuildable& refusal) {
+        return UsageError(refusal.what());
     }
     return result;
 }

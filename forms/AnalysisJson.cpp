@@ -47,6 +47,7 @@ std::string Tolerance(const std::optional<ToleranceAnalysis>& tolerance)
         .Number("estimate_db", tolerance->study.estimateDb)
         .Raw("min_rejection_db", statistics)
         .Number("yield", result.yield)
+        .Integer("trials_without_figure", result.trialsWithoutFigure)
         .Close();
 }
 

@@ -13,6 +13,8 @@ std::string SignificantText(double value, int digits, std::string_view separator
 {
     if (!std::isfinite(value))
         return FormatFixed(value, 1, separator);
+    if (value == 0.0)
+        value = 0.0; // -0 is written as 0: its sign says nothing to a reader
     // Rounding to the figures goes through the scientific text, which rounds
     // correctly; the value read back is then written in its shortest fixed form.
     std::array<char, 400> buffer{};

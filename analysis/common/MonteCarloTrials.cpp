@@ -42,7 +42,8 @@ constexpr int kMinimumPoints = 2;
 constexpr double kCurveMedian = 0.5;
 constexpr double kCurveLow = 0.1;
 
-// A figure as counted: NaN as the lowest value, the rest clamped to the
+// A value as the histograms count it: NaN in the lowest bin (its trial then
+// has no figure, and the statistics are none), the rest clamped to the
 // counted range.
 double Counted(double db)
 {
@@ -73,6 +74,7 @@ struct Tally
     std::int64_t quantaSum = 0;
     double worst = std::numeric_limits<double>::infinity();
     std::int64_t atOrAboveTarget = 0;
+    std::int64_t withoutFigure = 0;
 };
 
 // Coarse windows of width bins holding [low, high] as centred as the range
@@ -140,7 +142,12 @@ ToleranceResult Summarise(const Tally& tally, std::vector<double> hz,
         result.p50Db.push_back(tally.curves.Quantile(i, kCurveMedian).value);
         result.p10Db.push_back(tally.curves.Quantile(i, kCurveLow).value);
     }
-    if (done == 0)
+    result.trialsWithoutFigure = static_cast<int>(tally.withoutFigure);
+    if (tally.withoutFigure > 0) {
+        result.p50Db.clear();
+        result.p10Db.clear();
+    }
+    if (done == 0 || tally.withoutFigure > 0)
         return result;
     result.mean = static_cast<double>(tally.quantaSum) * kMeanQuantumDb / done;
     result.p50 = tally.figures.Quantile(0.5);
@@ -226,7 +233,9 @@ ToleranceResult RunTrials(double lowHz, double highHz, const TolerancePlan& plan
                                 tally.curves.AddFine(recounted[k], values[k]);
                             continue;
                         }
-                        tally.AddFigure(figures[row], targetDb);
+                        if (std::isnan(figures[row]))
+                            ++tally.withoutFigure;
+                        tally.AddFigure(Counted(figures[row]), targetDb);
                         for (std::size_t i = 0; i < points; ++i)
                             tally.curves.Add(i, values[i]);
                         if (pass == Pass::Pilot)
@@ -254,11 +263,15 @@ ToleranceResult RunTrials(double lowHz, double highHz, const TolerancePlan& plan
                         trial(random, rejectionDb);
                         double figure = std::numeric_limits<double>::infinity();
                         if (counting) {
+                            bool computed = true;
                             for (const double db : rejectionDb) {
                                 const double counted = Counted(db);
+                                computed = computed && !std::isnan(db);
                                 figure = std::min(figure, counted);
                                 bins.push_back(tally.curves.Bin(counted));
                             }
+                            if (!computed)
+                                figure = std::numeric_limits<double>::quiet_NaN();
                         } else {
                             for (const std::size_t i : recounted)
                                 bins.push_back(tally.curves.Bin(Counted(rejectionDb[i])));

@@ -41,9 +41,10 @@ double DrawDeviation(RandomStream& random, double tolerancePct, Distribution dis
 // taken as two) and gathers their statistics as RunMonteCarlo describes: the
 // same blocks, random streams, statistics, progress, cancellation and
 // exception handling. Only plan's trials, seed, points and threads are read
-// here; the tolerances are the trial's business. A rejection that is NaN
-// counts as the lowest value, values outside [kLowestDb, kHighestDb] at the
-// nearer end.
+// here; the tolerances are the trial's business. A trial with a rejection
+// that is NaN has no figure: it is counted in trialsWithoutFigure and the
+// statistics are none (TolerancePlan.h). Values outside [kLowestDb,
+// kHighestDb] count at the nearer end.
 ToleranceResult RunTrials(double lowHz, double highHz, const TolerancePlan& plan,
                           std::optional<double> targetDb, const TrialFactory& makeTrial,
                           const std::function<void(double fraction)>& progress = {},

@@ -30,7 +30,10 @@ struct TolerancePlan
 // dB): mean; p50, p10 and p1, the values that 50 %, 10 % and 1 % of trials
 // fall at or below; worst, the smallest. yield is the share of trials at or
 // above the target, when one is given. p50Db and p10Db give the same
-// quantiles of the rejection at each frequency of hz.
+// quantiles of the rejection at each frequency of hz. A trial whose rejection
+// is NaN at some frequency has no figure: such trials are counted in
+// trialsWithoutFigure, and when there is one the statistics are none (NaN,
+// no yield, no curves) rather than figures made up for them.
 struct ToleranceResult
 {
     double mean;
@@ -44,6 +47,7 @@ struct ToleranceResult
     std::vector<double> p10Db;
     int trialsDone;
     bool cancelled;
+    int trialsWithoutFigure = 0;
 };
 
 // Resolution of the reported quantiles: the figure's quantiles lie within

@@ -3,6 +3,7 @@
 
 #include "AllpassExports.h"
 #include "AllpassStudy.h"
+#include "Buildable.h"
 #include "ChoiceNames.h"
 #include "FormParts.h"
 #include "InputLimits.h"
@@ -157,12 +158,16 @@ public:
         analysis::AllpassStudyRequest request;
         request.design = analysis::MakeAllpassDesign(design.sections, design.lowHz, design.highHz,
                                                      design.capacitanceNf);
+        CheckDesignParts(request.design.poleHz, request.design.resistanceOhm,
+                         request.design.capacitanceFarad, choices.parts);
         request.gainOhm = choices.gainOhm;
         request.parts = choices.parts;
         request.responsePoints = choices.responsePoints;
         request.targetDb = choices.targetDb;
         analysis::AllpassStudy study = analysis::RunAllpassStudy(request);
-        return std::make_shared<const Study>(std::move(request), std::move(study));
+        auto shown = std::make_shared<const Study>(std::move(request), std::move(study));
+        CheckFigures(shown->Shown());
+        return shown;
     }
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PolyphaseForm.h"
 
+#include "Buildable.h"
 #include "ChoiceNames.h"
 #include "FileNumbers.h"
 #include "FormParts.h"
@@ -176,6 +177,8 @@ public:
         analysis::StudyRequest request;
         request.design = analysis::MakeDesign(design.sections, design.lowHz, design.highHz,
                                               design.capacitanceNf);
+        CheckDesignParts(request.design.sectionHz, request.design.resistanceOhm,
+                         request.design.capacitanceFarad, choices.parts);
         request.parts = choices.parts;
         request.order = choices.order;
         request.termination.sourceOhm = choices.sourceOhm;
@@ -185,7 +188,9 @@ public:
         request.responsePoints = choices.responsePoints;
         request.targetDb = choices.targetDb;
         analysis::Study study = analysis::RunStudy(request);
-        return std::make_shared<const Study>(std::move(request), std::move(study));
+        auto shown = std::make_shared<const Study>(std::move(request), std::move(study));
+        CheckFigures(shown->Shown());
+        return shown;
     }
 };
 

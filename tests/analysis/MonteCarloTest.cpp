@@ -351,6 +351,58 @@ TEST(MonteCarlo, WideCurvesKeepTheirFineBinsForAnyThreadCount)
     }
 }
 
+// Trials whose rejection is NaN at one frequency have no figure: they are
+// counted apart, by a brute-force count of the same draws, and the
+// statistics are none rather than the lowest counted value.
+TEST(MonteCarlo, TrialsWithoutAFigureAreCountedApartAndLeaveNoStatistics)
+{
+    constexpr double kNoFigureBelow = 0.25; // draws below give NaN at point 1
+    TolerancePlan plan = Plan(0.0, 0.0, Distribution::Uniform, false, 640);
+    plan.points = 5;
+    const analysis::TrialFactory makeTrial = [](std::span<const double>) {
+        return [](analysis::RandomStream& random, std::span<double> rejectionDb) {
+            const double u = random.Uniform();
+            for (double& db : rejectionDb)
+                db = 40.0 + u;
+            if (u < kNoFigureBelow)
+                rejectionDb[1] = std::numeric_limits<double>::quiet_NaN();
+        };
+    };
+    int expected = 0;
+    for (int block = 0; block < plan.trials / analysis::kTrialsPerBlock; ++block) {
+        analysis::RandomStream random(plan.seed, static_cast<std::uint64_t>(block));
+        for (int t = 0; t < analysis::kTrialsPerBlock; ++t)
+            expected += random.Uniform() < kNoFigureBelow ? 1 : 0;
+    }
+    ASSERT_GT(expected, 0);
+    for (int threads : {1, 2}) {
+        plan.threads = threads;
+        const ToleranceResult result = analysis::RunTrials(kLowHz, kHighHz, plan, 40.5, makeTrial);
+        EXPECT_EQ(result.trialsDone, plan.trials);
+        EXPECT_EQ(result.trialsWithoutFigure, expected) << "threads " << threads;
+        EXPECT_TRUE(std::isnan(result.mean)) << result.mean;
+        EXPECT_TRUE(std::isnan(result.p50)) << result.p50;
+        EXPECT_TRUE(std::isnan(result.worst)) << result.worst;
+        EXPECT_FALSE(result.yield.has_value());
+        EXPECT_TRUE(result.p50Db.empty());
+        EXPECT_TRUE(result.p10Db.empty());
+    }
+}
+
+TEST(MonteCarlo, EveryTrialWithAFigureLeavesNoneApart)
+{
+    TolerancePlan plan = Plan(0.0, 0.0, Distribution::Uniform, false, 128);
+    plan.points = 3;
+    const analysis::TrialFactory makeTrial = [](std::span<const double>) {
+        return [](analysis::RandomStream&, std::span<double> rejectionDb) {
+            std::fill(rejectionDb.begin(), rejectionDb.end(), 42.0);
+        };
+    };
+    const ToleranceResult result = analysis::RunTrials(kLowHz, kHighHz, plan, {}, makeTrial);
+    EXPECT_EQ(result.trialsWithoutFigure, 0);
+    EXPECT_NEAR(result.worst, 42.0, 0.0) << "the exact minimum of identical trials";
+}
+
 TEST(MonteCarlo, FewerThanTwoPointsMeansTheTwoBandEdges)
 {
     TolerancePlan plan = Plan(1.0, 5.0, Distribution::Uniform, false, 10);

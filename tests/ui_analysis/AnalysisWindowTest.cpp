@@ -7,6 +7,7 @@
 #include "AnalysisWindow.h"
 #include "AnalysisLink.h"
 #include "ChartView.h"
+#include "ChoicesPanel.h"
 #include "DialogSuite.h"
 #include "Exports.h"
 #include "Help.h"
@@ -167,6 +168,8 @@ private:
         return window->findChild<Widget*>(QString::fromLatin1(name));
     }
 
+    // Types text over a field's and finishes the editing with Enter, which
+    // takes the value at once (without Enter it is taken after a pause).
     static void TypeInto(CAnalysisWindow* window, const char* name, const QString& text)
     {
         auto* edit = Find<QLineEdit>(window, name);
@@ -174,6 +177,7 @@ private:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
     }
 
     static void Choose(CAnalysisWindow* window, const char* name, const QString& item)
@@ -520,6 +524,40 @@ private slots:
         QVERIFY(m_pRecorder->messages.empty());
     }
 
+    // "10000001" typed key by key passes 1, 10, ..., 1000000, each an
+    // accepted count: none of them may start an analysis, and the whole
+    // number, above the most trials, leaves the last accepted value in force.
+    void aCountTypedKeyByKeyRunsOnlyWhenComplete()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        const int before = window->CurrentChoices().tolerance.trials;
+        QSignalSpy analyses(window, &CAnalysisWindow::AnalysisShown);
+        auto* edit = Find<QLineEdit>(window, "trials");
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        for (const QChar digit : QStringLiteral("10000001")) {
+            QTest::keyClick(edit, digit.toLatin1());
+            QCoreApplication::processEvents();
+            QCOMPARE(analyses.count(), 0);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::qWait(2 * analysis_window::CChoicesPanel::kTypingPauseMs);
+        QCOMPARE(analyses.count(), 0);
+        QCOMPARE(window->CurrentChoices().tolerance.trials, before);
+        QVERIFY(window->findChild<QLabel*>(QStringLiteral("trialsMessage"))->isVisible());
+
+        // A value left without Enter is taken once, after the pause.
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(analyses.count(), 0);
+        QTRY_COMPARE(analyses.count(), 1);
+        QCOMPARE(window->CurrentChoices().tolerance.trials, 100000);
+        QTest::qWait(2 * analysis_window::CChoicesPanel::kTypingPauseMs);
+        QCOMPARE(analyses.count(), 1);
+    }
+
     void monteCarloGivesTheLibrarysNumbers()
     {
         CAnalysisWindow* window = OpenWindow({6, 200.0, 4000.0, 22.0});
@@ -562,7 +600,7 @@ private slots:
         QVERIFY(window != nullptr);
         TypeInto(window, "trials", kEndlessTrials);
         QVERIFY(WaitUntilRunning(window));
-        // Every keystroke starts a run; only the last one may report.
+        // The value typed starts one run when its editing is finished.
         TypeInto(window, "trials", "2000");
         QTRY_COMPARE_WITH_TIMEOUT(window->Stage(), ToleranceStage::Finished, kRunTimeoutMs);
         QCOMPARE(window->Tolerance()->result.trialsDone, 2000);

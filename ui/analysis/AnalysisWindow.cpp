@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnalysisWindow.h"
 
+#include "Buildable.h"
 #include "ChartStyle.h"
 #include "ChartView.h"
 #include "ChoicesPanel.h"
@@ -287,6 +288,11 @@ void CAnalysisWindow::Refresh()
     m_choices = *choices;
     try {
         Run();
+    } catch (const forms::Unbuildable& refusal) {
+        StopTolerance();
+        SetStatus(QStringLiteral("Цепь не рассчитана: ") +
+                  QString::fromStdString(refusal.Russian()));
+        return;
     } catch (const std::exception& error) {
         StopTolerance();
         SetStatus(QStringLiteral("Цепь не рассчитана: ") + QString::fromUtf8(error.what()));
@@ -352,7 +358,8 @@ void CAnalysisWindow::ShowCurrentChart()
     case kRejectionTab:
         m_rejection.p50.clear();
         m_rejection.p10.clear();
-        if (m_tolerance && m_tolerance->result.trialsDone > 0) {
+        if (m_tolerance && m_tolerance->result.trialsDone > 0 &&
+            m_tolerance->result.trialsWithoutFigure == 0) {
             const analysis::ToleranceResult& result = m_tolerance->result;
             m_rejection.p50 = Zip(result.hz, result.p50Db);
             m_rejection.p10 = Zip(result.hz, result.p10Db);

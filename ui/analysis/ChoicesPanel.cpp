@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -109,6 +110,10 @@ QString Plain(const QString& label)
 
 CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
 {
+    m_pTypingPause = new QTimer(this);
+    m_pTypingPause->setSingleShot(true);
+    m_pTypingPause->setInterval(kTypingPauseMs);
+    connect(m_pTypingPause, &QTimer::timeout, this, &CChoicesPanel::Changed);
     const AnalysisChoices defaults = StartingChoices();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -253,8 +258,23 @@ CChoicesPanel::TypedField CChoicesPanel::AddTyped(QFormLayout* form, const QStri
     field.message->setStyleSheet(QStringLiteral("color: #b00020;"));
     field.message->setVisible(false);
     form->addRow(field.message);
-    connect(field.edit, &QLineEdit::textChanged, this, &CChoicesPanel::Changed);
+    connect(field.edit, &QLineEdit::textChanged, this, &CChoicesPanel::OnTyped);
+    connect(field.edit, &QLineEdit::editingFinished, this, &CChoicesPanel::OnTypingFinished);
     return field;
+}
+
+void CChoicesPanel::OnTyped()
+{
+    Read(); // brings the messages up to date while typing
+    m_pTypingPause->start();
+}
+
+void CChoicesPanel::OnTypingFinished()
+{
+    if (!m_pTypingPause->isActive())
+        return;
+    m_pTypingPause->stop();
+    emit Changed();
 }
 
 void CChoicesPanel::ShowMessage(const TypedField& field, const std::string& message)

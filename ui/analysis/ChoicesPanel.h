@@ -4,7 +4,10 @@
 // tolerances, trials and target. Controls the chosen form has no use for are
 // disabled, with a tooltip saying why. Each typed value is judged as
 // it is typed, and what is wrong with it is shown under the field; nothing
-// modal interrupts a half-typed number.
+// modal interrupts a half-typed number. A typed value is taken when it is
+// complete: when its field's editing is finished (Enter, or the focus
+// leaves) or after a pause in the typing, so that a number typed digit by
+// digit does not start an analysis for every prefix it passes.
 #pragma once
 
 #include "AnalysisChoices.h"
@@ -19,6 +22,7 @@ class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QTimer;
 
 namespace analysis_window {
 
@@ -33,8 +37,12 @@ public:
     // message is brought up to date either way.
     std::optional<AnalysisChoices> Read();
 
+    // The pause in typing after which a typed value is taken.
+    static constexpr int kTypingPauseMs = 400;
+
 signals:
-    // Any control changed (also while a number is being typed).
+    // A control changed: a list or box at once, a typed field when its value
+    // is complete.
     void Changed();
 
 private:
@@ -53,6 +61,12 @@ private:
     // Enables the controls that apply to the chosen form of the network.
     void ApplyTopology();
     const forms::NetworkForm& ChosenForm() const;
+    // A typed field's text changed: its message now, the change after the
+    // pause; and its editing finished: a change still waiting goes now.
+    void OnTyped();
+    void OnTypingFinished();
+
+    QTimer* m_pTypingPause = nullptr;
 
     QComboBox* m_pTopology = nullptr;
     QComboBox* m_pResistorSeries = nullptr;

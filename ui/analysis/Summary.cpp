@@ -2,8 +2,10 @@
 #include "Summary.h"
 
 #include "DisplayNumbers.h"
-#include "ResultTexts.h"
+#include "RussianPlural.h"
 #include "SectionCount.h"
+
+#include <cmath>
 
 namespace analysis_window {
 
@@ -11,26 +13,42 @@ namespace {
 
 constexpr int kDecimals = 1;
 
+// A figure in decibels cut to kDecimals, without the sign of a figure cut to
+// zero; one that could not be computed is kNoFigure, without a unit.
 std::string Db(double value, std::string_view separator)
 {
-    return FormatFixed(value, kDecimals, separator) + " дБ";
+    if (!std::isfinite(value))
+        return std::string(display::kNoFigure);
+    return display::CutText(value, kDecimals, separator) + " дБ";
+}
+
+std::string Cut(double value, std::string_view separator)
+{
+    return display::CutText(value, kDecimals, separator);
 }
 
 std::string ToleranceRunText(const SummaryFacts& facts)
 {
-    const std::string requested = std::to_string(facts.requestedTrials);
+    using display::RussianCount;
+    const int requested = facts.requestedTrials;
+    const int without = facts.tolerance != nullptr ? facts.tolerance->trialsWithoutFigure : 0;
+    const std::string uncomputed =
+        without > 0
+            ? "; не вычислено подавление в " + RussianCount(without, display::kTrialsPrepositional)
+            : std::string();
     switch (facts.stage) {
     case ToleranceStage::Waiting:
         return "не запускался";
     case ToleranceStage::Running:
-        return "идёт расчёт (" + requested + " испытаний)…";
+        return "идёт расчёт (" + RussianCount(requested, display::kTrialsNominative) + ")…";
     case ToleranceStage::Finished:
-        return requested + " испытаний";
+        return RussianCount(requested, display::kTrialsNominative) + uncomputed;
     case ToleranceStage::Stopped:
         break;
     }
     const int done = facts.tolerance != nullptr ? facts.tolerance->trialsDone : 0;
-    return "остановлен после " + std::to_string(done) + " испытаний из " + requested;
+    return "остановлен после " + RussianCount(done, display::kTrialsGenitive) + " из " +
+           std::to_string(requested) + uncomputed;
 }
 
 } // namespace
@@ -40,13 +58,11 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
     std::vector<SummaryRow> rows;
     rows.push_back({"Подавление расчётной цепи", Db(facts.designDb, separator)});
     rows.push_back({"Подавление цепи из деталей",
-                    Db(facts.builtDb, separator) + " на " +
-                        FormatFixed(facts.builtHz, kDecimals, separator) + " Гц"});
+                    Db(facts.builtDb, separator) + " на " + Cut(facts.builtHz, separator) + " Гц"});
     if (!facts.tolerances) {
         if (facts.targetDb) {
             const std::string target =
-                display::SignificantText(*facts.targetDb, display::kValueDigits, separator) +
-                " дБ";
+                display::SignificantText(*facts.targetDb, display::kValueDigits, separator) + " дБ";
             rows.push_back({"Наименьшее число секций для " + target,
                             facts.fewestSections
                                 ? std::to_string(*facts.fewestSections)
@@ -63,7 +79,7 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
     rows.push_back({"Монте-Карло", ToleranceRunText(facts)});
     const analysis::ToleranceResult* result = facts.tolerance;
     const bool haveFigures =
-        result != nullptr && result->trialsDone > 0 &&
+        result != nullptr && result->trialsDone > 0 && result->trialsWithoutFigure == 0 &&
         (facts.stage == ToleranceStage::Finished || facts.stage == ToleranceStage::Stopped);
     const auto figure = [&](double value) { return haveFigures ? Db(value, separator) : "—"; };
     rows.push_back({"Медиана (p50)", figure(haveFigures ? result->p50 : 0.0)});
@@ -73,10 +89,9 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
     if (facts.targetDb) {
         const std::string target =
             display::SignificantText(*facts.targetDb, display::kValueDigits, separator) + " дБ";
-        rows.push_back({"Выход годных (не меньше " + target + ")",
-                        haveFigures && result->yield
-                            ? FormatFixed(*result->yield * 100.0, kDecimals, separator) + " %"
-                            : "—"});
+        rows.push_back(
+            {"Выход годных (не меньше " + target + ")",
+             haveFigures && result->yield ? Cut(*result->yield * 100.0, separator) + " %" : "—"});
         rows.push_back({"Наименьшее число секций для " + target,
                         facts.fewestSections
                             ? std::to_string(*facts.fewestSections)
