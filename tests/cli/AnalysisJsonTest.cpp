@@ -482,15 +482,20 @@ TEST(AnalysisJson, PartsByDesignSectionInBothOrders)
     }
 }
 
-// The terminations as given; matched parts have no quick estimate.
+// The ring's terminations as given, the load capacitance whatever way the
+// program holds it in farads; matched parts have no quick estimate.
 TEST(AnalysisJson, TerminationsAndMatchingAsGiven)
 {
+    for (const double nf : {22.0, 15.0, 4.7, 33.0, 0.1, 100.0, 2.2}) {
+        const QJsonObject analysis =
+            AnalysisOf({"-n", "2", "--load-nf", QString::number(nf, 'g', 17), "--points", "2"});
+        EXPECT_EQ(nf, analysis["load_nf"].toDouble()) << nf;
+    }
     const QJsonObject analysis =
-        AnalysisOf({"--source-ohm", "600", "--load-ohm", "1e4", "--load-nf", "4.7", "--points", "2",
-                    "--tolerance-r", "1", "--trials", "64", "--matched"});
+        AnalysisOf({"--source-ohm", "600", "--load-ohm", "1e4", "--points", "2", "--tolerance-r",
+                    "1", "--trials", "64", "--matched"});
     EXPECT_EQ(600.0, analysis["source_ohm"].toDouble());
     EXPECT_EQ(10000.0, analysis["load_ohm"].toDouble());
-    EXPECT_EQ(4.7, analysis["load_nf"].toDouble());
     EXPECT_EQ(QString("push-pull"), analysis["drive"].toString());
     const QJsonObject tolerance = analysis["tolerance"].toObject();
     EXPECT_TRUE(tolerance["matched"].toBool());
