@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Monte Carlo over the all-pass pair: gain-resistor tolerance alone unbalances
-// the chains and costs rejection; no tolerance reproduces the ideal figure;
-// the quick estimate follows the trials; the engine's promises (same seed,
-// same bits for any thread count) hold for the pair too. Fixed seeds.
+// the chains and costs rejection; the quick estimate follows the trials;
+// matched parts change nothing. What every form shares runs for each form in
+// tests/forms. Fixed seeds.
 #include "AllpassMonteCarlo.h"
 #include "AllpassMinimum.h"
 #include "AllpassResponse.h"
-#include "MatchedRejection.h"
 #include "Response.h"
 #include "SectionCount.h"
 
-#include "EllipticReference.h"
 #include "NumericCompare.h"
+#include "SameToleranceResults.h"
 
 #include <cmath>
-#include <limits>
 #include <random>
 #include <vector>
 
@@ -25,7 +23,6 @@ using analysis::Distribution;
 using analysis::TolerancePlan;
 using analysis::ToleranceResult;
 using testing_support::AbsolutelyClose;
-using testing_support::BitEqual;
 
 constexpr double kLowHz = 300.0;
 constexpr double kHighHz = 3000.0;
@@ -95,36 +92,6 @@ TEST(AllpassMonteCarlo, GainResistorToleranceAloneLowersRejection)
     EXPECT_LT(tight.p50, design);
 }
 
-// With no tolerance every trial is the nominal pair, whose figure is the
-// polyphase product formula's minimum over the 65 points (the identity, with
-// the section frequencies from Boost at 50 digits): every statistic within its
-// resolution.
-TEST(AllpassMonteCarlo, WithoutToleranceEveryStatisticIsTheIdealFigure)
-{
-    const std::vector<double> sectionHz =
-        testing_support::ReferencePolyphaseHz(kLowHz, kHighHz, kSections);
-    const std::vector<double> hz = analysis::LogSweep(kLowHz, kHighHz, 65);
-    double figure = std::numeric_limits<double>::infinity();
-    std::vector<double> nominalDb;
-    for (double f : hz) {
-        nominalDb.push_back(analysis::MatchedRejectionDb(f, sectionHz));
-        figure = std::min(figure, nominalDb.back());
-    }
-    // The pair's agreement with the product formula below 100 dB.
-    constexpr double kIdentityDb = 1e-9;
-    const ToleranceResult r = analysis::RunAllpassMonteCarlo(
-        DesignedPair(), kLowHz, kHighHz, Plan(0.0, 0.0, Distribution::Normal, 100), {});
-    EXPECT_TRUE(AbsolutelyClose(figure, r.worst, kIdentityDb));
-    EXPECT_TRUE(AbsolutelyClose(figure, r.mean, analysis::kMeanQuantumDb + kIdentityDb));
-    for (double quantile : {r.p50, r.p10, r.p1})
-        EXPECT_TRUE(AbsolutelyClose(figure, quantile, analysis::kFigureBinDb / 2 + kIdentityDb));
-    ASSERT_EQ(r.hz, hz);
-    for (std::size_t i = 0; i < hz.size(); ++i)
-        EXPECT_TRUE(
-            AbsolutelyClose(nominalDb[i], r.p50Db[i], analysis::kCurveBinDb / 2 + kIdentityDb))
-            << "p50 at " << hz[i] << " Hz";
-}
-
 struct EstimateRow
 {
     int sections;
@@ -166,39 +133,17 @@ TEST(AllpassMonteCarlo, QuickEstimateFollowsTheMedianTrial)
                                                               0.0, Distribution::Uniform, 65));
 }
 
-void ExpectSameResults(const ToleranceResult& a, const ToleranceResult& b)
-{
-    EXPECT_TRUE(BitEqual(a.mean, b.mean));
-    EXPECT_TRUE(BitEqual(a.p50, b.p50));
-    EXPECT_TRUE(BitEqual(a.p10, b.p10));
-    EXPECT_TRUE(BitEqual(a.p1, b.p1));
-    EXPECT_TRUE(BitEqual(a.worst, b.worst));
-    ASSERT_TRUE(a.yield && b.yield);
-    EXPECT_TRUE(BitEqual(*a.yield, *b.yield));
-    EXPECT_EQ(a.trialsDone, b.trialsDone);
-    ASSERT_EQ(a.p50Db.size(), b.p50Db.size());
-    for (std::size_t i = 0; i < a.p50Db.size(); ++i) {
-        EXPECT_TRUE(BitEqual(a.p50Db[i], b.p50Db[i])) << "p50 at point " << i;
-        EXPECT_TRUE(BitEqual(a.p10Db[i], b.p10Db[i])) << "p10 at point " << i;
-    }
-}
-
-// 1000 trials end in a short block; the pair has no matched sets, so asking
-// for matched parts changes nothing.
-TEST(AllpassMonteCarlo, SameSeedGivesTheSameBitsForAnyThreadCount)
+// The pair has no matched sets: asking for matched parts draws the same
+// parts and gives the same bits.
+TEST(AllpassMonteCarlo, MatchedPartsChangeNothing)
 {
     const AllpassNetwork pair = DesignedPair();
     TolerancePlan plan = Plan(1.0, 5.0, Distribution::Normal, 1000);
-    plan.threads = 1;
-    const ToleranceResult one = analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, 40.0);
-    EXPECT_EQ(one.trialsDone, 1000);
-    for (int threads : {2, 3}) {
-        SCOPED_TRACE(testing::Message() << threads << " threads");
-        plan.threads = threads;
-        ExpectSameResults(one, analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, 40.0));
-    }
+    const ToleranceResult independent =
+        analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, 40.0);
     plan.matched = true;
-    ExpectSameResults(one, analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, 40.0));
+    testing_support::ExpectSameResults(
+        independent, analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, 40.0));
 }
 
 } // namespace

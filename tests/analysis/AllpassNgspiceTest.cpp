@@ -7,11 +7,11 @@
 #include "AllpassNetwork.h"
 #include "AllpassPartsFit.h"
 #include "AllpassResponse.h"
-#include "SpiceSimulation.h"
+#include "NgspiceRun.h"
 
 #include "NumericCompare.h"
+#include "TextNumbers.h"
 
-#include <charconv>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -23,19 +23,13 @@ namespace {
 
 using analysis::AllpassNetwork;
 using testing_support::AbsolutelyClose;
+using testing_support::NumberText;
 
 // The agreement promised: 0.01 dB and 0.01 degrees.
 constexpr double kDbTolerance = 0.01;
 constexpr double kDegreeTolerance = 0.01;
 constexpr double kOpAmpGain = 1e6;
 constexpr int kPointsPerDecade = 10;
-
-std::string Number(double x)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
-    return std::string(buffer, result.ptr);
-}
 
 // Node in drives both chains; section n of chain A (odd n) takes the output of
 // the chain's previous section (or in) and drives the next, the last one
@@ -54,21 +48,22 @@ std::string AllpassNetlist(const AllpassNetwork& pair, double fromHz, double toH
         const std::string n = std::to_string(i + 1);
         const std::string output =
             --remaining[chain] == 0 ? (chain == 0 ? "out_a" : "out_b") : "o" + n;
-        out << "RG1_" << n << " " << previous[chain] << " m" << n << " " << Number(s.inputGainOhm)
+        out << "RG1_" << n << " " << previous[chain] << " m" << n << " "
+            << NumberText(s.inputGainOhm) << "\n";
+        out << "RG2_" << n << " " << output << " m" << n << " " << NumberText(s.feedbackGainOhm)
             << "\n";
-        out << "RG2_" << n << " " << output << " m" << n << " " << Number(s.feedbackGainOhm)
+        out << "R" << n << " " << previous[chain] << " p" << n << " " << NumberText(s.resistorOhm)
             << "\n";
-        out << "R" << n << " " << previous[chain] << " p" << n << " " << Number(s.resistorOhm)
-            << "\n";
-        out << "C" << n << " p" << n << " 0 " << Number(s.capacitorFarad) << "\n";
-        out << "E" << n << " " << output << " 0 p" << n << " m" << n << " " << Number(kOpAmpGain)
-            << "\n";
+        out << "C" << n << " p" << n << " 0 " << NumberText(s.capacitorFarad) << "\n";
+        out << "E" << n << " " << output << " 0 p" << n << " m" << n << " "
+            << NumberText(kOpAmpGain) << "\n";
         previous[chain] = output;
     }
     if (pair.sections.size() < 2)
         out << "EBUF out_b 0 in 0 1\n";
     out << ".control\nset numdgt=17\nset width=1000\nset height=100000\n";
-    out << "ac dec " << kPointsPerDecade << " " << Number(fromHz) << " " << Number(toHz) << "\n";
+    out << "ac dec " << kPointsPerDecade << " " << NumberText(fromHz) << " " << NumberText(toHz)
+        << "\n";
     out << "print vr(out_a) vi(out_a) vr(out_b) vi(out_b)\nquit\n.endc\n.end\n";
     return out.str();
 }
@@ -135,13 +130,13 @@ void ExpectAgreement(const AllpassNetwork& pair, double fromHz, double toHz)
     const auto ngspice = testing_support::NgspicePath();
     if (!ngspice)
         GTEST_SKIP() << "ngspice was not found when the tests were configured";
-    std::string log;
-    const auto rows =
-        testing_support::RunNgspiceRows(*ngspice, AllpassNetlist(pair, fromHz, toHz), 2, log);
+    const testing_support::NgspiceOutput output =
+        testing_support::RunNgspiceNetlist(*ngspice, AllpassNetlist(pair, fromHz, toHz));
+    const auto rows = testing_support::ComplexRows(output, 2);
     const auto decades = std::lround(std::log10(toHz / fromHz));
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(decades * kPointsPerDecade + 1)) << log;
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(decades * kPointsPerDecade + 1)) << output.log;
     const double imbalance = FiniteGainImbalance(pair);
-    for (const testing_support::SpiceRow& row : rows) {
+    for (const testing_support::ComplexRow& row : rows) {
         const Figures expected = FiguresOf(row.values[0], row.values[1]);
         const analysis::ResponsePoint actual = analysis::EvaluateAllpass(pair, row.hz);
         SCOPED_TRACE(testing::Message() << "f = " << row.hz);

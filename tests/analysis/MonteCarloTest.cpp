@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Monte Carlo over tolerances: the physics it must reproduce (matching the
 // parts of a section recovers rejection; the independent median follows the
-// published small-mismatch rule), its statistics against closed forms when
-// nothing varies, and its promises (same seed, same bits for any thread count;
-// progress; cancellation). Every run has a fixed seed.
+// published small-mismatch rule), the yield, and the engine's promises
+// (progress, cancellation, the curves for any thread count). What every form
+// shares (no tolerance gives the nominal figure; the same seed the same bits
+// for any thread count) runs for each form in tests/forms. Fixed seeds.
 #include "MonteCarlo.h"
 #include "Design.h"
 #include "MonteCarloTrials.h"
@@ -12,13 +13,13 @@
 #include "QuantileHistogram.h"
 #include "RandomStream.h"
 #include "Response.h"
+#include "SameToleranceResults.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <numbers>
 #include <span>
 #include <stdexcept>
 #include <thread>
@@ -31,6 +32,7 @@ using analysis::TolerancePlan;
 using analysis::ToleranceResult;
 using testing_support::AbsolutelyClose;
 using testing_support::BitEqual;
+using testing_support::ExpectSameResults;
 
 constexpr double kLowHz = 300.0;
 constexpr double kHighHz = 3000.0;
@@ -121,47 +123,6 @@ TEST(MonteCarlo, IndependentMedianFollowsTheSmallMismatchRule)
     }
 }
 
-// With no tolerance every trial is the nominal network, whose figure is the
-// product formula's minimum over the points (closed form): the statistics
-// must reproduce it within their stated resolutions, by either solver.
-TEST(MonteCarlo, WithoutToleranceEveryStatisticIsTheNominalFigure)
-{
-    const analysis::BuiltNetwork network = DesignedNetwork(6);
-    const std::vector<double> hz = analysis::LogSweep(kLowHz, kHighHz, 65);
-    std::vector<double> nominalDb;
-    double figure = std::numeric_limits<double>::infinity();
-    for (double f : hz) {
-        double db = 0.0;
-        for (const analysis::BuiltSection& s : network.sections) {
-            const double sectionHz =
-                1.0 / (2.0 * std::numbers::pi * s.resistorOhm[0] * s.capacitorFarad[0]);
-            db += 20.0 * std::log10(std::fabs((f + sectionHz) / (f - sectionHz)));
-        }
-        nominalDb.push_back(db);
-        figure = std::min(figure, db);
-    }
-    // The solvers' own agreement with the closed form (see ResponseTest).
-    constexpr double kSolverDb = 1e-9;
-    for (bool matched : {false, true}) {
-        SCOPED_TRACE(matched ? "matched draws" : "independent draws");
-        const ToleranceResult r = analysis::RunMonteCarlo(
-            network, kLowHz, kHighHz, Plan(0.0, 0.0, Distribution::Uniform, matched, 100), {});
-        EXPECT_TRUE(AbsolutelyClose(figure, r.worst, kSolverDb));
-        EXPECT_TRUE(AbsolutelyClose(figure, r.mean, analysis::kMeanQuantumDb + kSolverDb));
-        for (double quantile : {r.p50, r.p10, r.p1})
-            EXPECT_TRUE(AbsolutelyClose(figure, quantile, analysis::kFigureBinDb / 2 + kSolverDb));
-        ASSERT_EQ(r.hz, hz);
-        for (std::size_t i = 0; i < hz.size(); ++i) {
-            EXPECT_TRUE(
-                AbsolutelyClose(nominalDb[i], r.p50Db[i], analysis::kCurveBinDb / 2 + kSolverDb))
-                << "p50 at " << hz[i] << " Hz";
-            EXPECT_TRUE(
-                AbsolutelyClose(nominalDb[i], r.p10Db[i], analysis::kCurveBinDb / 2 + kSolverDb))
-                << "p10 at " << hz[i] << " Hz";
-        }
-    }
-}
-
 // Yield counts trials at or above the target: every trial clears minus
 // infinity, none plus infinity, and about 90 % clear the 10th percentile
 // (within one bin's share of the trials plus one trial).
@@ -179,46 +140,6 @@ TEST(MonteCarlo, YieldIsTheShareAtOrAboveTheTarget)
     ASSERT_TRUE(atP10.yield);
     EXPECT_TRUE(AbsolutelyClose(0.9, *atP10.yield, 0.01));
     EXPECT_FALSE(analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, {}).yield);
-}
-
-void ExpectSameResults(const ToleranceResult& a, const ToleranceResult& b)
-{
-    EXPECT_TRUE(BitEqual(a.mean, b.mean));
-    EXPECT_TRUE(BitEqual(a.p50, b.p50));
-    EXPECT_TRUE(BitEqual(a.p10, b.p10));
-    EXPECT_TRUE(BitEqual(a.p1, b.p1));
-    EXPECT_TRUE(BitEqual(a.worst, b.worst));
-    ASSERT_EQ(a.yield.has_value(), b.yield.has_value());
-    if (a.yield) {
-        EXPECT_TRUE(BitEqual(*a.yield, *b.yield));
-    }
-    EXPECT_EQ(a.trialsDone, b.trialsDone);
-    EXPECT_EQ(a.cancelled, b.cancelled);
-    ASSERT_EQ(a.p50Db.size(), b.p50Db.size());
-    for (std::size_t i = 0; i < a.p50Db.size(); ++i) {
-        EXPECT_TRUE(BitEqual(a.p50Db[i], b.p50Db[i])) << "p50 at point " << i;
-        EXPECT_TRUE(BitEqual(a.p10Db[i], b.p10Db[i])) << "p10 at point " << i;
-    }
-}
-
-// 1000 trials end in a short block; both solvers and both distributions.
-TEST(MonteCarlo, SameSeedGivesTheSameBitsForAnyThreadCount)
-{
-    const analysis::BuiltNetwork network = DesignedNetwork(6);
-    const TolerancePlan plans[] = {Plan(1.0, 5.0, Distribution::Uniform, false, 1000),
-                                   Plan(1.0, 5.0, Distribution::Normal, true, 1000)};
-    for (const TolerancePlan& base : plans) {
-        TolerancePlan plan = base;
-        plan.threads = 1;
-        const ToleranceResult one = analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, 40.0);
-        EXPECT_EQ(one.trialsDone, 1000);
-        for (int threads : {2, 3}) {
-            SCOPED_TRACE(testing::Message()
-                         << threads << " threads, " << (plan.matched ? "matched" : "independent"));
-            plan.threads = threads;
-            ExpectSameResults(one, analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, 40.0));
-        }
-    }
 }
 
 TEST(MonteCarlo, DifferentSeedsDrawDifferentParts)

@@ -4,15 +4,17 @@
 // ngspice's figures are formed here from its printed output voltages.
 #include "Design.h"
 #include "Network.h"
+#include "NgspiceRun.h"
 #include "NumericCompare.h"
+#include "PolyphaseNetlist.h"
 #include "Response.h"
-#include "SpiceSimulation.h"
 
 #include <cmath>
 #include <complex>
 #include <numbers>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,7 +61,7 @@ struct Figures
 };
 
 // The figures by their definitions, from the four output voltages.
-Figures FiguresOf(const std::array<std::complex<double>, 4>& v)
+Figures FiguresOf(const std::vector<std::complex<double>>& v)
 {
     const std::complex<double> j(0.0, 1.0);
     const std::complex<double> desired = 0.25 * (v[0] + j * v[1] - v[2] - j * v[3]);
@@ -83,13 +85,13 @@ void ExpectAgreement(const BuiltNetwork& network)
     const auto ngspice = testing_support::NgspicePath();
     if (!ngspice)
         GTEST_SKIP() << "ngspice was not found when the tests were configured";
-    std::string log;
-    const auto points = testing_support::RunNgspice(
+    const testing_support::NgspiceOutput output = testing_support::RunNgspiceNetlist(
         *ngspice,
-        testing_support::SpiceNetlist(network, kSweepFromHz, kSweepToHz, kPointsPerDecade), log);
-    ASSERT_EQ(points.size(), 31u) << log;
-    for (const testing_support::SpicePoint& point : points) {
-        const Figures expected = FiguresOf(point.output);
+        testing_support::SpiceNetlist(network, kSweepFromHz, kSweepToHz, kPointsPerDecade));
+    const auto points = testing_support::ComplexRows(output, 4);
+    ASSERT_EQ(points.size(), 31u) << output.log;
+    for (const testing_support::ComplexRow& point : points) {
+        const Figures expected = FiguresOf(point.values);
         const analysis::ResponsePoint actual = analysis::Evaluate(network, point.hz);
         SCOPED_TRACE(testing::Message() << "f = " << point.hz << " Hz");
         EXPECT_TRUE(AbsolutelyClose(expected.rejectionDb, actual.rejectionDb, kDbTolerance));

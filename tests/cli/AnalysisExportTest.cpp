@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// quadrature-calc's exports as a whole process: the BOM against the netlist
-// and the JSON, the response CSV against the JSON, and files that cannot be
-// written.
+// quadrature-calc's exports as a whole process, for every form of the
+// network: the BOM against the netlist and the JSON, the response CSV
+// against the JSON, and files that cannot be written.
 #include "CalcProcess.h"
 #include "NumericCompare.h"
+#include "PartsLists.h"
+#include "TextNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +15,10 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,97 +32,11 @@ namespace {
 using calc_process::ParseObject;
 using calc_process::ReadFile;
 using calc_process::RunCalc;
+using testing_support::BomLine;
 using testing_support::RelativelyClose;
 
 // A BOM value has six significant digits at most: half a unit in the sixth.
 constexpr double kBomValueTolerance = 5e-6;
-
-std::optional<double> Number(const std::string& text)
-{
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-// A value in the letter-for-point code: the letter stands for the decimal
-// point and the multiplier ("4k7" is 4700, "22n" 22e-9).
-std::optional<double> LetterCodeValue(const std::string& text)
-{
-    const std::map<char, int> exponents = {{'R', 0},   {'k', 3},  {'M', 6},  {'G', 9},  {'T', 12},
-                                           {'p', -12}, {'n', -9}, {'u', -6}, {'m', -3}, {'F', 0}};
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto letter = exponents.find(text[i]);
-        if (letter == exponents.end())
-            continue;
-        const std::string digits =
-            text.substr(0, i) + "." + text.substr(i + 1) + "e" + std::to_string(letter->second);
-        return Number(digits);
-    }
-    return std::nullopt;
-}
-
-struct BomLine
-{
-    std::vector<std::string> designators;
-    std::string value;
-    int quantity;
-    std::string series;
-    std::string tolerance;
-};
-
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream in(text);
-    while (std::getline(in, field, separator))
-        fields.push_back(field);
-    return fields;
-}
-
-// "designators","value",... with the designators quoted.
-std::vector<BomLine> ParseBom(const std::string& csv)
-{
-    std::vector<BomLine> lines;
-    std::istringstream in(csv);
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ("designators,value,quantity,series,tolerance", line);
-    while (std::getline(in, line)) {
-        const std::size_t close = line.find('"', 1);
-        EXPECT_EQ('"', line.front()) << line;
-        EXPECT_NE(std::string::npos, close) << line;
-        std::vector<std::string> rest = Split(line.substr(close + 2), ',');
-        if (rest.size() == 3)
-            rest.emplace_back(); // an empty tolerance
-        EXPECT_EQ(4u, rest.size()) << line;
-        if (rest.size() != 4)
-            continue;
-        lines.push_back(
-            {Split(line.substr(1, close - 1), ','), rest[0], std::stoi(rest[1]), rest[2], rest[3]});
-    }
-    return lines;
-}
-
-// The network's parts in the netlist: every element line before the
-// analysis but the sources, the source resistors and the load.
-std::map<std::string, double> NetlistParts(const std::string& netlist)
-{
-    std::map<std::string, double> parts;
-    std::istringstream in(netlist);
-    for (std::string line; std::getline(in, line) && line.rfind(".ac", 0) != 0;) {
-        const std::vector<std::string> fields = Split(line, ' ');
-        if (fields.size() != 4 || (fields[0][0] != 'R' && fields[0][0] != 'C'))
-            continue;
-        if (fields[0] == "RSP" || fields[0] == "RSN" || fields[0].rfind("RL", 0) == 0 ||
-            fields[0].rfind("CL", 0) == 0)
-            continue;
-        parts[fields[0]] = Number(fields[3]).value_or(std::numeric_limits<double>::quiet_NaN());
-    }
-    return parts;
-}
 
 struct Exported
 {
@@ -143,80 +59,189 @@ Exported Export(const QStringList& arguments, const QTemporaryDir& folder)
             ReadFile(response)};
 }
 
-// Eight parts a section, four more for a resistor of two parts; every
-// designator once, the same parts as the netlist with the same values.
-TEST(AnalysisExport, BomMatchesTheNetlistAndTheParts)
+// The kind of a part by its designator: op-amps U, gain resistors RG, the
+// other resistors R, capacitors C.
+std::string KindOf(const std::string& designator)
 {
-    const struct
-    {
-        QStringList arguments;
-        const char* resistorSeries;
-        const char* capacitorSeries;
-        const char* resistorTolerance;
-        const char* capacitorTolerance;
-    } cases[] = {
-        {{"-n", "4", "--resistors", "E24", "--tolerance-r", "1", "--tolerance-c", "5", "--trials",
-          "64"},
-         "E24",
-         "given",
-         "1%",
-         "5%"},
-        {{"-n", "6", "--resistors", "E12", "--fit", "pairs", "--capacitors", "E6"},
-         "E12",
-         "E6",
-         "",
-         ""},
-        {{"-n", "3"}, "exact", "given", "", ""},
-        {{"-n", "5", "--resistors", "E3", "--fit", "pairs", "--order", "descending",
-          "--tolerance-c", "0.5", "--trials", "64"},
-         "E3",
-         "given",
-         "",
-         "0.5%"},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.arguments.join(' ').toStdString());
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        const Exported exported = Export(row.arguments, folder);
-        const QJsonArray parts = exported.analysis["parts"].toArray();
-        int expectedQuantity = 0;
-        for (const QJsonValue part : parts)
-            expectedQuantity +=
-                4 + 4 * static_cast<int>(part.toObject()["resistors_ohm"].toArray().size());
-
-        const std::map<std::string, double> netlist = NetlistParts(exported.netlist);
-        std::set<std::string> listed;
-        int quantity = 0;
-        for (const BomLine& line : ParseBom(exported.bom)) {
-            EXPECT_EQ(static_cast<int>(line.designators.size()), line.quantity) << line.value;
-            quantity += line.quantity;
-            const bool resistor = line.designators.front()[0] == 'R';
-            EXPECT_EQ(resistor ? row.resistorSeries : row.capacitorSeries, line.series);
-            EXPECT_EQ(resistor ? row.resistorTolerance : row.capacitorTolerance, line.tolerance);
-            const std::optional<double> value = LetterCodeValue(line.value);
-            ASSERT_TRUE(value.has_value()) << line.value;
-            for (const std::string& designator : line.designators) {
-                EXPECT_TRUE(listed.insert(designator).second) << designator << " twice";
-                const auto part = netlist.find(designator);
-                ASSERT_NE(netlist.end(), part) << designator << " is not in the netlist";
-                EXPECT_EQ(resistor, designator[0] == 'R');
-                EXPECT_TRUE(RelativelyClose(part->second, *value, kBomValueTolerance))
-                    << designator << " " << line.value;
-            }
-        }
-        EXPECT_EQ(expectedQuantity, quantity);
-        EXPECT_EQ(netlist.size(), listed.size());
+    if (designator.rfind("RG", 0) == 0)
+        return "gain";
+    switch (designator.front()) {
+    case 'U':
+        return "op-amp";
+    case 'R':
+        return "resistor";
+    case 'C':
+        return "capacitor";
+    default:
+        return "unknown " + designator;
     }
 }
 
-TEST(AnalysisExport, ResponseCsvHoldsTheJsonsResponse)
+// The series and tolerance columns of a kind's lines, and the value every
+// line of it has when the options fix it.
+struct KindColumns
+{
+    std::string series;
+    std::string tolerance;
+    std::optional<double> value;
+};
+
+// How many parts of each kind a form's network is made of, from the JSON's
+// parts: the ring's section has four resistors (each of one or two parts)
+// and four capacitors; the pair's an op-amp, two gain resistors, a pole
+// resistor of one or two parts and a capacitor.
+std::map<std::string, int> RingParts(const QJsonArray& parts)
+{
+    std::map<std::string, int> count;
+    for (const QJsonValue part : parts) {
+        count["resistor"] +=
+            4 * static_cast<int>(part.toObject()["resistors_ohm"].toArray().size());
+        count["capacitor"] += 4;
+    }
+    return count;
+}
+
+std::map<std::string, int> PairParts(const QJsonArray& parts)
+{
+    std::map<std::string, int> count;
+    for (const QJsonValue part : parts) {
+        count["op-amp"] += 1;
+        count["gain"] += 2;
+        count["resistor"] += static_cast<int>(part.toObject()["resistors_ohm"].toArray().size());
+        count["capacitor"] += 1;
+    }
+    return count;
+}
+
+struct BomCase
+{
+    const char* form;
+    QStringList arguments;
+    std::map<std::string, int> (*expectedParts)(const QJsonArray& parts);
+    std::map<std::string, KindColumns> columns;
+};
+
+const BomCase kBomCases[] = {
+    {"polyphase",
+     {"-n", "4", "--resistors", "E24", "--tolerance-r", "1", "--tolerance-c", "5", "--trials",
+      "64"},
+     RingParts,
+     {{"resistor", {"E24", "1%", {}}}, {"capacitor", {"given", "5%", {}}}}},
+    {"polyphase",
+     {"-n", "6", "--resistors", "E12", "--fit", "pairs", "--capacitors", "E6"},
+     RingParts,
+     {{"resistor", {"E12", "", {}}}, {"capacitor", {"E6", "", {}}}}},
+    {"polyphase",
+     {"-n", "3"},
+     RingParts,
+     {{"resistor", {"exact", "", {}}}, {"capacitor", {"given", "", {}}}}},
+    {"polyphase",
+     {"-n", "5", "--resistors", "E3", "--fit", "pairs", "--order", "descending", "--tolerance-c",
+      "0.5", "--trials", "64"},
+     RingParts,
+     {{"resistor", {"E3", "", {}}}, {"capacitor", {"given", "0.5%", {}}}}},
+    {"allpass",
+     {"-n", "4"},
+     PairParts,
+     {{"op-amp", {"", "", {}}},
+      {"gain", {"given", "", 10000.0}},
+      {"resistor", {"exact", "", {}}},
+      {"capacitor", {"given", "", {}}}}},
+    {"allpass",
+     {"-n", "5", "--resistors", "E12", "--fit", "pairs", "--gain-ohm", "4700", "--tolerance-r", "1",
+      "--tolerance-c", "5", "--trials", "64"},
+     PairParts,
+     {{"op-amp", {"", "", {}}},
+      {"gain", {"given", "1%", 4700.0}},
+      {"resistor", {"E12", "1%", {}}},
+      {"capacitor", {"given", "5%", {}}}}},
+    {"allpass",
+     {"-n", "7", "--resistors", "E24", "--capacitors", "E6", "--gain-ohm", "22000"},
+     PairParts,
+     {{"op-amp", {"", "", {}}},
+      {"gain", {"given", "", 22000.0}},
+      {"resistor", {"E24", "", {}}},
+      {"capacitor", {"E6", "", {}}}}},
+};
+
+std::string BomCaseName(const testing::TestParamInfo<BomCase>& info)
+{
+    return std::string(info.param.form) + "_" + std::to_string(info.index);
+}
+
+void PrintTo(const BomCase& row, std::ostream* out)
+{
+    *out << row.form << " " << row.arguments.join(' ').toStdString();
+}
+
+class EveryFormsBom : public testing::TestWithParam<BomCase>
+{};
+
+INSTANTIATE_TEST_SUITE_P(Forms, EveryFormsBom, testing::ValuesIn(kBomCases), BomCaseName);
+
+// Every designator once, each a part of the netlist with the netlist's value,
+// as many of each kind as the network has, and the series and tolerance of
+// the options given.
+TEST_P(EveryFormsBom, ListsEveryPartOfTheNetlistOnce)
+{
+    const BomCase& row = GetParam();
+    SCOPED_TRACE(row.arguments.join(' ').toStdString());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Exported exported = Export(QStringList{"--topology", row.form} + row.arguments, folder);
+
+    const auto netlist = testing_support::NetlistParts(exported.netlist);
+    std::map<std::string, int> quantities;
+    std::set<std::string> listed;
+    for (const BomLine& line : testing_support::ParseBom(exported.bom)) {
+        ASSERT_FALSE(line.designators.empty()) << line.value;
+        EXPECT_EQ(static_cast<int>(line.designators.size()), line.quantity) << line.value;
+        const std::string kind = KindOf(line.designators.front());
+        quantities[kind] += line.quantity;
+        const auto columns = row.columns.find(kind);
+        ASSERT_NE(row.columns.end(), columns) << kind;
+        EXPECT_EQ(columns->second.series, line.series) << kind;
+        EXPECT_EQ(columns->second.tolerance, line.tolerance) << kind;
+        const std::optional<double> value = testing_support::LetterCodeValue(line.value);
+        if (kind == "op-amp")
+            EXPECT_EQ("op-amp", line.value);
+        else
+            ASSERT_TRUE(value.has_value()) << line.value;
+        if (columns->second.value) {
+            EXPECT_EQ(*columns->second.value, value.value_or(0.0)) << line.value;
+        }
+        for (const std::string& designator : line.designators) {
+            EXPECT_EQ(kind, KindOf(designator)) << designator << " listed with " << kind;
+            EXPECT_TRUE(listed.insert(designator).second) << designator << " twice";
+            const auto part = netlist.find(designator);
+            ASSERT_NE(netlist.end(), part) << designator << " is not in the netlist";
+            ASSERT_EQ(kind != "op-amp", part->second.has_value()) << designator;
+            if (value && part->second) {
+                EXPECT_TRUE(RelativelyClose(*part->second, *value, kBomValueTolerance))
+                    << designator << " " << line.value;
+            }
+        }
+    }
+    EXPECT_EQ(row.expectedParts(exported.analysis["parts"].toArray()), quantities);
+    EXPECT_EQ(netlist.size(), listed.size());
+}
+
+class EveryFormsResponseCsv : public testing::TestWithParam<const char*>
+{};
+
+INSTANTIATE_TEST_SUITE_P(Forms, EveryFormsResponseCsv, testing::Values("polyphase", "allpass"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+// The CSV's columns in order, a row per point of the JSON's response with
+// the same numbers to the last bit.
+TEST_P(EveryFormsResponseCsv, HoldsTheJsonsResponse)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const Exported exported = Export({"-n", "4", "--resistors", "E48", "--points", "57",
-                                      "--source-ohm", "1000", "--load-nf", "2.2"},
-                                     folder);
+    const Exported exported = Export(
+        {"--topology", GetParam(), "-n", "4", "--resistors", "E48", "--points", "57"}, folder);
     const QJsonArray response = exported.analysis["response"].toArray();
     std::istringstream in(exported.response);
     std::string line;
@@ -227,12 +252,12 @@ TEST(AnalysisExport, ResponseCsvHoldsTheJsonsResponse)
     int row = 0;
     for (; std::getline(in, line); ++row) {
         ASSERT_LT(row, response.size());
-        const std::vector<std::string> fields = Split(line, ',');
+        const std::vector<std::string> fields = testing_support::Split(line, ',');
         ASSERT_EQ(5u, fields.size()) << line;
         const QJsonObject point = response[row].toObject();
         for (std::size_t i = 0; i < fields.size(); ++i)
-            EXPECT_EQ(point[keys[i]].toDouble(),
-                      Number(fields[i]).value_or(std::numeric_limits<double>::quiet_NaN()))
+            EXPECT_EQ(point[keys[i]].toDouble(), testing_support::ParseNumber(fields[i]).value_or(
+                                                     std::numeric_limits<double>::quiet_NaN()))
                 << keys[i] << " in " << line;
     }
     EXPECT_EQ(57, row);

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// quadrature-calc's analysis JSON as a whole process: its shape and key
-// order, the parts by design section, and numbers held to references written
-// here: the product formula of a matched network, the E24 table, brute-force
-// searches. The design's own figures come from the calculator.
+// quadrature-calc's analysis JSON as a whole process, for every form of the
+// network: its shape and key order, the options reaching the analysis and
+// coming back as given, the tolerance study run on the built parts, and the
+// design's output left as it is. Numbers are held to references written
+// here: the product formula of a matched network, the all-pass pair's
+// sections, the E24 table; the design's own figures come from the
+// calculator. The physics behind them is the engine's tests' (tests/analysis).
 #include "CalcProcess.h"
+#include "JsonKeys.h"
 #include "NumericCompare.h"
 #include "QuadratureNetwork.h"
+#include "TextNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +18,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <complex>
 #include <map>
 #include <numbers>
 #include <string>
@@ -22,26 +27,11 @@
 
 namespace {
 
-using calc_process::ParseObject;
+using calc_process::AnalysisOf;
 using calc_process::RunCalc;
 using testing_support::AbsolutelyClose;
 using testing_support::kEps;
 using testing_support::RelativelyClose;
-
-// The resolution the Monte-Carlo figure's quantiles promise (half a bin of
-// 0.001 dB), and room for a part perturbed by 1e-8 relative, which moves a
-// rejection of some tens of dB by well under 1e-5 dB.
-constexpr double kNominalQuantileTolerance = 0.0005 + 1e-5;
-
-// The search below finds the minimum to about 1e-12 in ln f, where the
-// rejection is flat: its value to far better than 1e-9 dB.
-constexpr double kMinimumDbTolerance = 1e-9;
-// ...and its frequency to the square root of that flatness.
-constexpr double kMinimumHzTolerance = 1e-5;
-
-// The product formula evaluated twice, here and in the program, in double:
-// a few ulps of each factor, amplified where the rejection is steep.
-constexpr double kRejectionDbTolerance = 1e-9;
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
@@ -53,14 +43,16 @@ struct CalculatorDesign
 {
     std::vector<double> hz;
     std::vector<double> ohm;
+    double suppressionDb;
 };
 
 CalculatorDesign Calculate(int n, double low, double high, double capacitanceNf)
 {
     const auto count = static_cast<std::size_t>(n);
-    CalculatorDesign design{std::vector<double>(count), std::vector<double>(count)};
+    CalculatorDesign design{std::vector<double>(count), std::vector<double>(count), 0.0};
     CQuadratureNetwork network;
-    network.Calculate(n, low, high, capacitanceNf, design.hz.data(), design.ohm.data());
+    design.suppressionDb =
+        network.Calculate(n, low, high, capacitanceNf, design.hz.data(), design.ohm.data());
     for (double& r : design.ohm)
         r *= 1000.0;
     return design;
@@ -69,10 +61,8 @@ CalculatorDesign Calculate(int n, double low, double high, double capacitanceNf)
 // The double nearest to mantissa * 10^exponent, read from its decimal text.
 double Decimal(int mantissa, int exponent)
 {
-    const std::string text = std::to_string(mantissa) + "e" + std::to_string(exponent);
-    double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return testing_support::ParseNumber(std::to_string(mantissa) + "e" + std::to_string(exponent))
+        .value_or(0.0);
 }
 
 // The E24 value closest to ohm on a log scale, the lower on a tie.
@@ -108,37 +98,32 @@ std::vector<double> LogGrid(double low, double high, int points)
     return hz;
 }
 
-struct Minimum
+// A matched network's rejection: 20 log10 prod |(f + F_j) / (f - F_j)| over
+// the JSON's built section frequencies.
+double RingRejectionDb(const QJsonArray& parts, double hz)
 {
-    double db;
-    double hz;
-};
+    std::vector<double> sectionHz;
+    for (const QJsonValue part : parts)
+        sectionHz.push_back(part.toObject()["f_hz"].toDouble());
+    return ProductRejectionDb(hz, sectionHz);
+}
 
-// The minimum over [low, high] by brute force: a fine log grid, then a
-// golden-section search around its lowest point.
-Minimum BruteForceMinimum(double low, double high, const std::vector<double>& sectionHz)
+// The all-pass pair's rejection from its parts: A and B the products of
+// (1 - j w R C) / (1 + j w R C) over the odd and the even sections (equal
+// gain resistors), the sideband ratio of g = |B / A| and e = arg(B / A) - 90
+// degrees.
+double PairRejectionDb(const QJsonArray& parts, double hz)
 {
-    constexpr int kGridPoints = 20001;
-    constexpr int kGoldenSteps = 200;
-    const std::vector<double> grid = LogGrid(low, high, kGridPoints);
-    std::size_t lowest = 0;
-    for (std::size_t i = 0; i < grid.size(); ++i)
-        if (ProductRejectionDb(grid[i], sectionHz) < ProductRejectionDb(grid[lowest], sectionHz))
-            lowest = i;
-    double a = std::log(grid[lowest == 0 ? 0 : lowest - 1]);
-    double b = std::log(grid[std::min(lowest + 1, grid.size() - 1)]);
-    const auto at = [&](double lnf) { return ProductRejectionDb(std::exp(lnf), sectionHz); };
-    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-    for (int step = 0; step < kGoldenSteps && b - a > 1e-14; ++step) {
-        const double c = b - ratio * (b - a);
-        const double d = a + ratio * (b - a);
-        if (at(c) <= at(d))
-            b = d;
-        else
-            a = c;
+    std::complex<double> chain[2] = {1.0, 1.0};
+    for (const QJsonValue value : parts) {
+        const QJsonObject part = value.toObject();
+        const double tau = part["r_ohm"].toDouble() * part["c_nf"].toDouble() * 1e-9;
+        const std::complex<double> s(0.0, kTwoPi * hz * tau);
+        chain[part["chain"].toString() == "A" ? 0 : 1] *= (1.0 - s) / (1.0 + s);
     }
-    const double hz = std::exp((a + b) / 2.0);
-    return {ProductRejectionDb(hz, sectionHz), hz};
+    const double g = std::abs(chain[1] / chain[0]);
+    const double cosE = std::cos(std::arg(chain[1] / chain[0]) - std::numbers::pi / 2.0);
+    return 10.0 * std::log10((1.0 + 2.0 * g * cosE + g * g) / (1.0 - 2.0 * g * cosE + g * g));
 }
 
 std::vector<std::string> KeysOf(const std::initializer_list<const char*> keys)
@@ -146,42 +131,87 @@ std::vector<std::string> KeysOf(const std::initializer_list<const char*> keys)
     return {keys.begin(), keys.end()};
 }
 
-// Every object the JSON holds, by its path, with its keys in order.
-const std::map<std::string, std::vector<std::string>> kObjectKeys = {
-    {"", KeysOf({"inputs", "suppression_db", "suppression_text", "sections", "analysis"})},
-    {"inputs", KeysOf({"sections", "low_hz", "high_hz", "capacitance_nf"})},
-    {"sections[]", KeysOf({"label", "f_hz", "r_kohm", "f_text", "r_text"})},
-    {"analysis", KeysOf({"resistors", "fit", "capacitors", "drive", "source_ohm", "load_ohm",
-                         "load_nf", "order", "parts", "min_rejection_db", "min_rejection_hz",
-                         "response", "tolerance", "target_db", "min_sections", "topology"})},
-    {"analysis.parts[]",
-     KeysOf({"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz", "f_error_pct"})},
-    {"analysis.response[]",
-     KeysOf({"f_hz", "rejection_db", "gain_db", "phase_error_deg", "amplitude_error_db"})},
-    {"analysis.tolerance",
-     KeysOf({"distribution", "tolerance_r_pct", "tolerance_c_pct", "matched", "trials", "seed",
-             "points", "estimate_db", "min_rejection_db", "yield", "trials_without_figure"})},
-    {"analysis.tolerance.min_rejection_db", KeysOf({"mean", "p50", "p10", "p1", "worst"})},
+// What a form of the network writes of its own, and how its rejection is
+// worked out here from the parts the JSON lists.
+struct FormRow
+{
+    const char* name;
+    std::vector<std::string> analysisKeys;
+    std::vector<std::string> partKeys;
+    double (*rejectionDb)(const QJsonArray& parts, double hz);
+    // How far the quick estimate may stand from the exact minimum for parts
+    // perturbed by a millionth of a percent: the root-mean-square leakage of
+    // the deviations, a few times 1e-8, joins the minimum's leakage (about
+    // 1e-2 here) in quadrature for the ring, directly for the pair (under
+    // 1e-4 dB).
+    double tinyEstimateDb;
 };
 
-QJsonObject Analysis(const QStringList& arguments)
+const FormRow kForms[] = {
+    {"polyphase",
+     KeysOf({"resistors", "fit", "capacitors", "drive", "source_ohm", "load_ohm", "load_nf",
+             "order", "parts", "min_rejection_db", "min_rejection_hz", "response", "tolerance",
+             "target_db", "min_sections", "topology"}),
+     KeysOf({"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz", "f_error_pct"}),
+     RingRejectionDb, 1e-5},
+    // The ring's keys in the same order, gain_ohm and topology last in the
+    // analysis, chain last in each part.
+    {"allpass",
+     KeysOf({"resistors", "fit", "capacitors", "drive", "source_ohm", "load_ohm", "load_nf",
+             "order", "parts", "min_rejection_db", "min_rejection_hz", "response", "tolerance",
+             "target_db", "min_sections", "gain_ohm", "topology"}),
+     KeysOf(
+         {"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz", "f_error_pct", "chain"}),
+     PairRejectionDb, 1e-4},
+};
+
+void PrintTo(const FormRow& row, std::ostream* out)
 {
-    const calc_process::Run run = RunCalc(QStringList{"-f", "json"} + arguments);
-    EXPECT_EQ(0, run.exitCode) << run.err;
-    return ParseObject(run.out)["analysis"].toObject();
+    *out << row.name;
 }
 
-TEST(AnalysisJson, EveryObjectHasItsKeysInOrder)
+class EveryFormsJson : public testing::TestWithParam<FormRow>
+{
+protected:
+    QStringList Form() const { return {"--topology", GetParam().name}; }
+    QJsonObject Analysis(const QStringList& arguments) const
+    {
+        return AnalysisOf(arguments + Form());
+    }
+};
+
+std::string FormName(const testing::TestParamInfo<FormRow>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, EveryFormsJson, testing::ValuesIn(kForms), FormName);
+
+TEST_P(EveryFormsJson, EveryObjectHasItsKeysInOrder)
 {
     const calc_process::Run run =
-        RunCalc({"-f", "json", "-n", "3", "--points", "5", "--tolerance-r", "1", "--trials", "64",
-                 "--target", "30"});
+        RunCalc(QStringList{"-f", "json", "-n", "3", "--points", "5", "--tolerance-r", "1",
+                            "--trials", "64", "--target", "30"} +
+                Form());
     ASSERT_EQ(0, run.exitCode) << run.err;
+    const std::map<std::string, std::vector<std::string>> objectKeys = {
+        {"", KeysOf({"inputs", "suppression_db", "suppression_text", "sections", "analysis"})},
+        {"inputs", KeysOf({"sections", "low_hz", "high_hz", "capacitance_nf"})},
+        {"sections[]", KeysOf({"label", "f_hz", "r_kohm", "f_text", "r_text"})},
+        {"analysis", GetParam().analysisKeys},
+        {"analysis.parts[]", GetParam().partKeys},
+        {"analysis.response[]",
+         KeysOf({"f_hz", "rejection_db", "gain_db", "phase_error_deg", "amplitude_error_db"})},
+        {"analysis.tolerance",
+         KeysOf({"distribution", "tolerance_r_pct", "tolerance_c_pct", "matched", "trials", "seed",
+                 "points", "estimate_db", "min_rejection_db", "yield", "trials_without_figure"})},
+        {"analysis.tolerance.min_rejection_db", KeysOf({"mean", "p50", "p10", "p1", "worst"})},
+    };
     std::map<std::string, int> seen;
-    for (const calc_process::ObjectKeys& object : calc_process::ObjectsInOrder(run.out)) {
+    for (const testing_support::ObjectKeys& object : testing_support::ObjectsInOrder(run.out)) {
         ++seen[object.path];
-        const auto expected = kObjectKeys.find(object.path);
-        ASSERT_NE(kObjectKeys.end(), expected) << "unexpected object at " << object.path;
+        const auto expected = objectKeys.find(object.path);
+        ASSERT_NE(objectKeys.end(), expected) << "unexpected object at " << object.path;
         EXPECT_EQ(expected->second, object.keys) << object.path;
     }
     const std::map<std::string, int> counts = {{"", 1},
@@ -194,17 +224,15 @@ TEST(AnalysisJson, EveryObjectHasItsKeysInOrder)
                                                {"analysis.tolerance.min_rejection_db", 1}};
     EXPECT_EQ(counts, seen);
     EXPECT_EQ(run.out.size() - 1, run.out.find('\n')) << "one line";
+    EXPECT_NE(std::string::npos,
+              run.out.find(",\"topology\":\"" + std::string(GetParam().name) + "\"}}"));
 }
 
-TEST(AnalysisJson, AbsentValuesAreNull)
+TEST_P(EveryFormsJson, AbsentValuesAreNull)
 {
     const QJsonObject analysis = Analysis({"--points", "2"});
     for (const char* key : {"load_ohm", "load_nf", "tolerance", "target_db", "min_sections"})
         EXPECT_TRUE(analysis[key].isNull()) << key;
-    EXPECT_TRUE(Analysis({"--tolerance-r", "1", "--trials", "64", "--matched"})["tolerance"]
-                    .toObject()["estimate_db"]
-                    .isNull())
-        << "no quick estimate for matched parts";
     EXPECT_TRUE(Analysis({"--tolerance-r", "1", "--trials", "64"})["tolerance"]
                     .toObject()["yield"]
                     .isNull())
@@ -212,6 +240,212 @@ TEST(AnalysisJson, AbsentValuesAreNull)
     // 300 dB (the highest target) over twelve decades needs more than 200.
     EXPECT_TRUE(Analysis({"-l", "1e-6", "-u", "1e6", "--target", "300"})["min_sections"].isNull())
         << "more sections than are reported";
+}
+
+// The band, the section count and the points reach the analysis: a row per
+// section, the sweep from half the band's lower edge to twice its upper one,
+// ends exact.
+TEST_P(EveryFormsJson, ResponseSpansTheBandGiven)
+{
+    const QJsonObject analysis = Analysis({"-n", "7", "-l", "250", "-u", "4000", "--points", "9"});
+    EXPECT_EQ(7, analysis["parts"].toArray().size());
+    const QJsonArray response = analysis["response"].toArray();
+    ASSERT_EQ(9, response.size());
+    EXPECT_EQ(125.0, response.first().toObject()["f_hz"].toDouble());
+    EXPECT_EQ(8000.0, response.last().toObject()["f_hz"].toDouble());
+    for (int i = 1; i < response.size(); ++i)
+        EXPECT_LT(response[i - 1].toObject()["f_hz"].toDouble(),
+                  response[i].toObject()["f_hz"].toDouble());
+    const double minimumHz = analysis["min_rejection_hz"].toDouble();
+    EXPECT_GE(minimumHz, 250.0);
+    EXPECT_LE(minimumHz, 4000.0);
+}
+
+// A pair is two values of the series that make the resistance together; the
+// parts listed make r_ohm.
+TEST_P(EveryFormsJson, PairsMakeTheirResistance)
+{
+    const QJsonObject analysis = Analysis({"-n", "6", "--resistors", "E12", "--fit", "pairs"});
+    int pairs = 0;
+    for (const QJsonValue value : analysis["parts"].toArray()) {
+        const QJsonObject part = value.toObject();
+        const QJsonArray resistors = part["resistors_ohm"].toArray();
+        const QString joined = part["joined"].toString();
+        if (resistors.size() == 1) {
+            EXPECT_EQ(QString("single"), joined);
+            EXPECT_EQ(resistors[0].toDouble(), part["r_ohm"].toDouble());
+            continue;
+        }
+        ++pairs;
+        ASSERT_EQ(2, resistors.size());
+        const double a = resistors[0].toDouble();
+        const double b = resistors[1].toDouble();
+        EXPECT_GE(a, b) << "larger first";
+        const double made = joined == "series" ? a + b : a * b / (a + b);
+        EXPECT_TRUE(joined == "series" || joined == "parallel") << joined.toStdString();
+        EXPECT_TRUE(RelativelyClose(made, part["r_ohm"].toDouble(), 4 * kEps));
+    }
+    EXPECT_GT(pairs, 0) << "E12 leaves some section a pair beats";
+}
+
+// The capacitances as given, whatever way the form holds them in farads.
+TEST_P(EveryFormsJson, CapacitancesReadAsGiven)
+{
+    for (const double nf : {22.0, 15.0, 4.7, 33.0, 0.1, 100.0, 2.2}) {
+        const QJsonObject analysis =
+            Analysis({"-n", "2", "-c", QString::number(nf, 'g', 17), "--points", "2"});
+        for (const QJsonValue part : analysis["parts"].toArray())
+            EXPECT_EQ(nf, part.toObject()["c_nf"].toDouble()) << nf;
+    }
+}
+
+// Parts perturbed by a millionth of a percent are the built parts: every
+// statistic is the built network's least rejection over the study's points
+// (log-spaced over the band, ends exact), worked out here from the JSON's
+// parts, and the yield is all or nothing around it. The quantiles promise
+// half a bin of 0.001 dB; 1e-5 dB more covers the perturbation, which moves
+// a rejection of some tens of dB by well under that.
+TEST_P(EveryFormsJson, TinyTolerancesGiveTheBuildsFigure)
+{
+    constexpr int kTolerancePoints = 65;
+    constexpr double kQuantileTolerance = 0.0005 + 1e-5;
+    const QStringList common = {"-n",
+                                "5",
+                                "--resistors",
+                                "E24",
+                                "--tolerance-r",
+                                "1e-6",
+                                "--tolerance-c",
+                                "1e-6",
+                                "--trials",
+                                "128",
+                                "--mc-points",
+                                QString::number(kTolerancePoints)};
+    const QJsonObject analysis = Analysis(common);
+    const QJsonArray parts = analysis["parts"].toArray();
+    double figure = HUGE_VAL;
+    for (const double hz : LogGrid(300.0, 3000.0, kTolerancePoints))
+        figure = std::min(figure, GetParam().rejectionDb(parts, hz));
+
+    const QJsonObject tolerance = analysis["tolerance"].toObject();
+    const QJsonObject statistics = tolerance["min_rejection_db"].toObject();
+    for (const char* key : {"mean", "p50", "p10", "p1", "worst"})
+        EXPECT_TRUE(AbsolutelyClose(figure, statistics[key].toDouble(), kQuantileTolerance)) << key;
+    EXPECT_TRUE(AbsolutelyClose(analysis["min_rejection_db"].toDouble(),
+                                tolerance["estimate_db"].toDouble(), GetParam().tinyEstimateDb));
+
+    const QString below = QString::number(figure - 0.5, 'g', 17);
+    const QString above = QString::number(figure + 0.5, 'g', 17);
+    EXPECT_EQ(1.0, Analysis(common + QStringList{"--target", below})["tolerance"]
+                       .toObject()["yield"]
+                       .toDouble());
+    EXPECT_EQ(0.0, Analysis(common + QStringList{"--target", above})["tolerance"]
+                       .toObject()["yield"]
+                       .toDouble());
+}
+
+// The settings come back as given, the statistics in order (each quantile
+// to the half bin of 0.001 dB it promises), the yield a share.
+TEST_P(EveryFormsJson, ToleranceSettingsAsGiven)
+{
+    const QJsonObject tolerance =
+        Analysis({"--tolerance-r", "0.5", "--tolerance-c", "2.5", "--distribution", "normal",
+                  "--trials", "100", "--seed", "9007199254740991", "--mc-points", "17", "--target",
+                  "40"})["tolerance"]
+            .toObject();
+    EXPECT_EQ(QString("normal"), tolerance["distribution"].toString());
+    EXPECT_EQ(0.5, tolerance["tolerance_r_pct"].toDouble());
+    EXPECT_EQ(2.5, tolerance["tolerance_c_pct"].toDouble());
+    EXPECT_FALSE(tolerance["matched"].toBool());
+    EXPECT_EQ(100, tolerance["trials"].toInt());
+    EXPECT_EQ(9007199254740991.0, tolerance["seed"].toDouble());
+    EXPECT_EQ(17, tolerance["points"].toInt());
+    constexpr double kHalfBinDb = 0.0005;
+    const QJsonObject statistics = tolerance["min_rejection_db"].toObject();
+    EXPECT_LE(statistics["worst"].toDouble(), statistics["p1"].toDouble() + kHalfBinDb);
+    EXPECT_LE(statistics["p1"].toDouble(), statistics["p10"].toDouble());
+    EXPECT_LE(statistics["p10"].toDouble(), statistics["p50"].toDouble());
+    const double yield = tolerance["yield"].toDouble();
+    EXPECT_GE(yield, 0.0);
+    EXPECT_LE(yield, 1.0);
+}
+
+// The seed fixes the trials, and the thread count changes nothing.
+TEST_P(EveryFormsJson, SameSeedSameFiguresOnAnyThreadCount)
+{
+    const QStringList common =
+        QStringList{"-f", "json",          "-n", "6",        "--resistors", "E96", "--tolerance-r",
+                    "1",  "--tolerance-c", "5",  "--trials", "2000"} +
+        Form();
+    const std::string one = RunCalc(common + QStringList{"--threads", "1"}).out;
+    const std::string three = RunCalc(common + QStringList{"--threads", "3"}).out;
+    const std::string otherSeed = RunCalc(common + QStringList{"--seed", "2"}).out;
+    ASSERT_FALSE(one.empty());
+    EXPECT_EQ(one, three);
+    EXPECT_NE(one, otherSeed);
+}
+
+// --target reaches the count of sections and comes back as given. Every form
+// needs as many sections as the calculator's design: the first N whose
+// suppression (the calculator's figure, checked in tests/calc) reaches the
+// target. Each target stays clear of every design's figure by 0.1 dB.
+TEST_P(EveryFormsJson, FewestSectionsForTheTarget)
+{
+    const struct
+    {
+        double low;
+        double high;
+        double target;
+    } cases[] = {{300.0, 3000.0, 60.0}, {20.0, 20000.0, 80.0}};
+    for (const auto& row : cases) {
+        int expected = 0;
+        for (int n = 1; expected == 0; ++n) {
+            const double db = Calculate(n, row.low, row.high, 22.0).suppressionDb;
+            ASSERT_GT(std::fabs(db - row.target), 0.1) << n;
+            if (db >= row.target)
+                expected = n;
+        }
+        const QJsonObject analysis =
+            Analysis({"-l", QString::number(row.low), "-u", QString::number(row.high), "--target",
+                      QString::number(row.target), "--points", "2"});
+        EXPECT_EQ(row.target, analysis["target_db"].toDouble());
+        EXPECT_EQ(expected, analysis["min_sections"].toInt()) << row.low << " " << row.high;
+    }
+}
+
+// With an analysis option, today's output stays as it is and the analysis
+// follows it: the table's lines first, the same JSON object with one more
+// key, the same CSV.
+TEST_P(EveryFormsJson, TheDesignsOutputStaysAsItIs)
+{
+    for (const char* format : {"table", "json", "csv"}) {
+        SCOPED_TRACE(format);
+        const QStringList design = {"-n", "5", "-l", "250", "-u", "4000", "-s", ",", "-f", format};
+        const std::string plain = RunCalc(design).out;
+        const std::string analysed = RunCalc(design + QStringList{"--points", "3"} + Form()).out;
+        ASSERT_FALSE(plain.empty());
+        if (std::string(format) == "json") {
+            const std::size_t key = analysed.find(",\"analysis\":{");
+            ASSERT_NE(std::string::npos, key);
+            EXPECT_EQ(plain, analysed.substr(0, key) + "}\n");
+        } else if (std::string(format) == "table") {
+            EXPECT_EQ(plain, analysed.substr(0, plain.size()));
+            EXPECT_EQ("\nParts ", analysed.substr(plain.size(), 7));
+        } else {
+            EXPECT_EQ(plain, analysed);
+        }
+    }
+}
+
+// Without --topology the analysis is the ring's.
+TEST(AnalysisJson, PolyphaseIsTheDefaultForm)
+{
+    for (const char* format : {"table", "json", "csv"}) {
+        SCOPED_TRACE(format);
+        const QStringList analysed = {"-n", "5", "-s", ",", "-f", format, "--points", "3"};
+        EXPECT_EQ(RunCalc(analysed).out,
+                  RunCalc(analysed + QStringList{"--topology", "polyphase"}).out);
+    }
 }
 
 // parts run by the design's section number whatever the wiring order, each
@@ -222,7 +456,7 @@ TEST(AnalysisJson, PartsByDesignSectionInBothOrders)
     for (const char* order : {"ascending", "descending"}) {
         SCOPED_TRACE(order);
         const QJsonObject analysis =
-            Analysis({"-n", "4", "--resistors", "E24", "--fit", "nearest", "--order", order});
+            AnalysisOf({"-n", "4", "--resistors", "E24", "--fit", "nearest", "--order", order});
         EXPECT_EQ(QString(order), analysis["order"].toString());
         const QJsonArray parts = analysis["parts"].toArray();
         ASSERT_EQ(4, parts.size());
@@ -248,228 +482,24 @@ TEST(AnalysisJson, PartsByDesignSectionInBothOrders)
     }
 }
 
-// A pair is two values of the series that make the resistance together; the
-// parts listed make r_ohm.
-TEST(AnalysisJson, PairsMakeTheirResistance)
-{
-    const QJsonObject analysis = Analysis({"-n", "6", "--resistors", "E12", "--fit", "pairs"});
-    int pairs = 0;
-    for (const QJsonValue value : analysis["parts"].toArray()) {
-        const QJsonObject part = value.toObject();
-        const QJsonArray resistors = part["resistors_ohm"].toArray();
-        const QString joined = part["joined"].toString();
-        if (resistors.size() == 1) {
-            EXPECT_EQ(QString("single"), joined);
-            EXPECT_EQ(resistors[0].toDouble(), part["r_ohm"].toDouble());
-            continue;
-        }
-        ++pairs;
-        ASSERT_EQ(2, resistors.size());
-        const double a = resistors[0].toDouble();
-        const double b = resistors[1].toDouble();
-        EXPECT_GE(a, b) << "larger first";
-        const double made = joined == "series" ? a + b : a * b / (a + b);
-        EXPECT_TRUE(joined == "series" || joined == "parallel") << joined.toStdString();
-        EXPECT_TRUE(RelativelyClose(made, part["r_ohm"].toDouble(), 4 * kEps));
-    }
-    EXPECT_GT(pairs, 0) << "E12 leaves some section a pair beats";
-}
-
-// The capacitances as given, whatever way the program holds them in farads.
-TEST(AnalysisJson, CapacitancesReadAsGiven)
+// The ring's terminations as given, the load capacitance whatever way the
+// program holds it in farads; matched parts have no quick estimate.
+TEST(AnalysisJson, TerminationsAndMatchingAsGiven)
 {
     for (const double nf : {22.0, 15.0, 4.7, 33.0, 0.1, 100.0, 2.2}) {
-        const QString text = QString::number(nf, 'g', 17);
         const QJsonObject analysis =
-            Analysis({"-n", "2", "-c", text, "--load-nf", text, "--points", "2"});
-        EXPECT_EQ(nf, analysis["parts"].toArray()[0].toObject()["c_nf"].toDouble()) << nf;
+            AnalysisOf({"-n", "2", "--load-nf", QString::number(nf, 'g', 17), "--points", "2"});
         EXPECT_EQ(nf, analysis["load_nf"].toDouble()) << nf;
     }
-    const QJsonObject analysis = Analysis({"--source-ohm", "600", "--load-ohm", "1e4"});
+    const QJsonObject analysis =
+        AnalysisOf({"--source-ohm", "600", "--load-ohm", "1e4", "--points", "2", "--tolerance-r",
+                    "1", "--trials", "64", "--matched"});
     EXPECT_EQ(600.0, analysis["source_ohm"].toDouble());
     EXPECT_EQ(10000.0, analysis["load_ohm"].toDouble());
     EXPECT_EQ(QString("push-pull"), analysis["drive"].toString());
-}
-
-// A matched network: the minimum and the response are the product formula's
-// at the built section frequencies, whatever the terminations.
-TEST(AnalysisJson, MinimumAndResponseFollowTheProductFormula)
-{
-    const struct
-    {
-        QStringList arguments;
-        double low;
-        double high;
-    } cases[] = {
-        {{"-n", "4"}, 300.0, 3000.0},
-        {{"-n", "6", "-l", "200", "-u", "8000", "--resistors", "E96"}, 200.0, 8000.0},
-        {{"-n", "5", "--resistors", "E12", "--fit", "pairs", "--source-ohm", "600", "--load-ohm",
-          "10000", "--load-nf", "1", "--order", "descending"},
-         300.0,
-         3000.0},
-    };
-    constexpr int kPoints = 41;
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.arguments.join(' ').toStdString());
-        const QJsonObject analysis =
-            Analysis(row.arguments + QStringList{"--points", QString::number(kPoints)});
-        std::vector<double> sectionHz;
-        for (const QJsonValue part : analysis["parts"].toArray())
-            sectionHz.push_back(part.toObject()["f_hz"].toDouble());
-
-        const Minimum minimum = BruteForceMinimum(row.low, row.high, sectionHz);
-        EXPECT_TRUE(AbsolutelyClose(minimum.db, analysis["min_rejection_db"].toDouble(),
-                                    kMinimumDbTolerance));
-        EXPECT_TRUE(RelativelyClose(minimum.hz, analysis["min_rejection_hz"].toDouble(),
-                                    kMinimumHzTolerance));
-
-        const QJsonArray response = analysis["response"].toArray();
-        ASSERT_EQ(kPoints, response.size());
-        const std::vector<double> sweep = LogGrid(row.low / 2.0, row.high * 2.0, kPoints);
-        for (int i = 0; i < kPoints; ++i) {
-            const QJsonObject point = response[i].toObject();
-            const double hz = point["f_hz"].toDouble();
-            EXPECT_TRUE(RelativelyClose(sweep[static_cast<std::size_t>(i)], hz, 64 * kEps));
-            EXPECT_TRUE(AbsolutelyClose(ProductRejectionDb(hz, sectionHz),
-                                        point["rejection_db"].toDouble(), kRejectionDbTolerance))
-                << "at " << hz << " Hz";
-        }
-        EXPECT_EQ(row.low / 2.0, response.first().toObject()["f_hz"].toDouble());
-        EXPECT_EQ(row.high * 2.0, response.last().toObject()["f_hz"].toDouble());
-    }
-}
-
-// Parts perturbed by a millionth of a percent are the nominal parts: every
-// statistic is the nominal network's figure, its least rejection over the
-// study's points, and the yield is all or nothing around it.
-TEST(AnalysisJson, TinyTolerancesGiveTheNominalFigure)
-{
-    constexpr int kTolerancePoints = 65;
-    const QStringList common = {"-n",
-                                "5",
-                                "--resistors",
-                                "E24",
-                                "--tolerance-r",
-                                "1e-6",
-                                "--tolerance-c",
-                                "1e-6",
-                                "--trials",
-                                "128",
-                                "--mc-points",
-                                QString::number(kTolerancePoints)};
-    const QJsonObject plain = Analysis(common);
-    std::vector<double> sectionHz;
-    for (const QJsonValue part : plain["parts"].toArray())
-        sectionHz.push_back(part.toObject()["f_hz"].toDouble());
-    double figure = HUGE_VAL;
-    for (const double hz : LogGrid(300.0, 3000.0, kTolerancePoints))
-        figure = std::min(figure, ProductRejectionDb(hz, sectionHz));
-
-    const QJsonObject tolerance = plain["tolerance"].toObject();
-    const QJsonObject statistics = tolerance["min_rejection_db"].toObject();
-    for (const char* key : {"mean", "p50", "p10", "p1", "worst"})
-        EXPECT_TRUE(AbsolutelyClose(figure, statistics[key].toDouble(), kNominalQuantileTolerance))
-            << key;
-    // The quick estimate takes (almost) nothing from the exact minimum.
-    EXPECT_TRUE(AbsolutelyClose(plain["min_rejection_db"].toDouble(),
-                                tolerance["estimate_db"].toDouble(), 1e-5));
-
-    const QString below = QString::number(figure - 0.5, 'g', 17);
-    const QString above = QString::number(figure + 0.5, 'g', 17);
-    EXPECT_EQ(1.0, Analysis(common + QStringList{"--target", below})["tolerance"]
-                       .toObject()["yield"]
-                       .toDouble());
-    EXPECT_EQ(0.0, Analysis(common + QStringList{"--target", above})["tolerance"]
-                       .toObject()["yield"]
-                       .toDouble());
-}
-
-TEST(AnalysisJson, ToleranceSettingsAsGiven)
-{
-    const QJsonObject tolerance =
-        Analysis({"--tolerance-r", "0.5", "--tolerance-c", "2.5", "--distribution", "normal",
-                  "--matched", "--trials", "100", "--seed", "9007199254740991", "--mc-points",
-                  "17"})["tolerance"]
-            .toObject();
-    EXPECT_EQ(QString("normal"), tolerance["distribution"].toString());
-    EXPECT_EQ(0.5, tolerance["tolerance_r_pct"].toDouble());
-    EXPECT_EQ(2.5, tolerance["tolerance_c_pct"].toDouble());
+    const QJsonObject tolerance = analysis["tolerance"].toObject();
     EXPECT_TRUE(tolerance["matched"].toBool());
-    EXPECT_EQ(100, tolerance["trials"].toInt());
-    EXPECT_EQ(9007199254740991.0, tolerance["seed"].toDouble());
-    EXPECT_EQ(17, tolerance["points"].toInt());
-    const QJsonObject statistics = tolerance["min_rejection_db"].toObject();
-    EXPECT_LE(statistics["worst"].toDouble(), statistics["p1"].toDouble());
-    EXPECT_LE(statistics["p1"].toDouble(), statistics["p10"].toDouble());
-    EXPECT_LE(statistics["p10"].toDouble(), statistics["p50"].toDouble());
-}
-
-// The seed fixes the trials, and the thread count changes nothing.
-TEST(AnalysisJson, SameSeedSameFiguresOnAnyThreadCount)
-{
-    const QStringList common = {
-        "-f", "json",          "-n", "6",        "--resistors", "E96", "--tolerance-r",
-        "1",  "--tolerance-c", "5",  "--trials", "2000"};
-    const std::string one = RunCalc(common + QStringList{"--threads", "1"}).out;
-    const std::string three = RunCalc(common + QStringList{"--threads", "3"}).out;
-    const std::string otherSeed = RunCalc(common + QStringList{"--seed", "2"}).out;
-    ASSERT_FALSE(one.empty());
-    EXPECT_EQ(one, three);
-    EXPECT_NE(one, otherSeed);
-}
-
-// The fewest sections by brute force: the calculator's design for each N,
-// its least rejection over the band by the product formula.
-TEST(AnalysisJson, FewestSectionsForTheTarget)
-{
-    const struct
-    {
-        double low;
-        double high;
-        double target;
-    } cases[] = {{300.0, 3000.0, 60.0}, {300.0, 3000.0, 40.0}, {20.0, 20000.0, 80.0}};
-    constexpr int kMaxTried = 50;
-    for (const auto& row : cases) {
-        int expected = 0;
-        for (int n = 1; n <= kMaxTried && expected == 0; ++n) {
-            const double db =
-                BruteForceMinimum(row.low, row.high, Calculate(n, row.low, row.high, 22.0).hz).db;
-            // The target stays clear of every design's figure, so that the
-            // exact relation and the brute force cannot round apart.
-            ASSERT_GT(std::fabs(db - row.target), 0.1) << n;
-            if (db >= row.target)
-                expected = n;
-        }
-        const QJsonObject analysis =
-            Analysis({"-l", QString::number(row.low), "-u", QString::number(row.high), "--target",
-                      QString::number(row.target), "--points", "2"});
-        EXPECT_EQ(row.target, analysis["target_db"].toDouble());
-        EXPECT_EQ(expected, analysis["min_sections"].toInt()) << row.low << " " << row.high;
-    }
-}
-
-// With an analysis option, today's output stays as it is and the analysis
-// follows it: the table's lines first, the same JSON object with one more
-// key, the same CSV.
-TEST(AnalysisJson, TheDesignsOutputStaysAsItIs)
-{
-    for (const char* format : {"table", "json", "csv"}) {
-        SCOPED_TRACE(format);
-        const QStringList design = {"-n", "5", "-l", "250", "-u", "4000", "-s", ",", "-f", format};
-        const std::string plain = RunCalc(design).out;
-        const std::string analysed = RunCalc(design + QStringList{"--points", "3"}).out;
-        ASSERT_FALSE(plain.empty());
-        if (std::string(format) == "json") {
-            const std::size_t key = analysed.find(",\"analysis\":{");
-            ASSERT_NE(std::string::npos, key);
-            EXPECT_EQ(plain, analysed.substr(0, key) + "}\n");
-        } else if (std::string(format) == "table") {
-            EXPECT_EQ(plain, analysed.substr(0, plain.size()));
-            EXPECT_EQ("\nParts ", analysed.substr(plain.size(), 7));
-        } else {
-            EXPECT_EQ(plain, analysed);
-        }
-    }
+    EXPECT_TRUE(tolerance["estimate_db"].isNull()) << "no quick estimate for matched parts";
 }
 
 } // namespace

@@ -21,84 +21,6 @@ namespace {
 
 constexpr int kTimeoutMs = 120000;
 
-// A reader of just enough JSON to see objects and keys in order: strings,
-// objects, arrays, and anything else up to the next delimiter.
-class KeyScanner
-{
-public:
-    explicit KeyScanner(const std::string& text) : m_text(text) {}
-
-    std::vector<ObjectKeys> Scan()
-    {
-        Value("");
-        return std::move(m_objects);
-    }
-
-private:
-    const std::string& m_text;
-    std::size_t m_at = 0;
-    std::vector<ObjectKeys> m_objects;
-
-    void SkipBlanks()
-    {
-        while (m_at < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_at])))
-            ++m_at;
-    }
-
-    std::string String()
-    {
-        std::string text;
-        for (++m_at; m_at < m_text.size() && m_text[m_at] != '"'; ++m_at) {
-            if (m_text[m_at] == '\\')
-                ++m_at;
-            text += m_text[m_at];
-        }
-        ++m_at;
-        return text;
-    }
-
-    void Value(const std::string& path)
-    {
-        SkipBlanks();
-        if (m_at >= m_text.size())
-            return;
-        const char c = m_text[m_at];
-        if (c == '{') {
-            const std::size_t index = m_objects.size();
-            m_objects.push_back({path, {}});
-            ++m_at;
-            for (SkipBlanks(); m_at < m_text.size() && m_text[m_at] != '}'; SkipBlanks()) {
-                if (m_text[m_at] == ',') {
-                    ++m_at;
-                    continue;
-                }
-                const std::string key = String();
-                m_objects[index].keys.push_back(key);
-                SkipBlanks();
-                ++m_at; // the colon
-                Value(path.empty() ? key : path + "." + key);
-            }
-            ++m_at;
-        } else if (c == '[') {
-            ++m_at;
-            for (SkipBlanks(); m_at < m_text.size() && m_text[m_at] != ']'; SkipBlanks()) {
-                if (m_text[m_at] == ',') {
-                    ++m_at;
-                    continue;
-                }
-                Value(path + "[]");
-            }
-            ++m_at;
-        } else if (c == '"') {
-            String();
-        } else {
-            while (m_at < m_text.size() && m_text[m_at] != ',' && m_text[m_at] != '}' &&
-                   m_text[m_at] != ']')
-                ++m_at;
-        }
-    }
-};
-
 } // namespace
 
 Run RunCalc(const QStringList& arguments, const RunOptions& options)
@@ -126,9 +48,11 @@ QJsonObject ParseObject(const std::string& json)
     return document.object();
 }
 
-std::vector<ObjectKeys> ObjectsInOrder(const std::string& json)
+QJsonObject AnalysisOf(const QStringList& arguments)
 {
-    return KeyScanner(json).Scan();
+    const Run run = RunCalc(QStringList{"-f", "json"} + arguments);
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    return ParseObject(run.out)["analysis"].toObject();
 }
 
 std::string ReadFile(const QString& path)

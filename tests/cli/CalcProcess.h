@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// quadrature-calc run as a whole process for the tests, and what its JSON
-// holds: the objects in the order they open, each with its keys in order.
+// quadrature-calc run as a whole process for the tests, and its JSON read.
 #pragma once
 
 #include <QJsonObject>
@@ -9,7 +8,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace calc_process {
 
@@ -34,16 +32,9 @@ Run RunCalc(const QStringList& arguments, const RunOptions& options = {});
 // not parse.
 QJsonObject ParseObject(const std::string& json);
 
-// Every object of a JSON text in the order it opens: its path from the root
-// ("analysis.parts[]" for an element of the array "parts" of "analysis"; ""
-// for the root) and its keys in the order written. A reader of the document
-// (QJsonObject) sorts keys; the order is the text's.
-struct ObjectKeys
-{
-    std::string path;
-    std::vector<std::string> keys;
-};
-std::vector<ObjectKeys> ObjectsInOrder(const std::string& json);
+// The "analysis" object of the JSON the program writes with -f json and the
+// arguments; a test failure unless it ends with 0.
+QJsonObject AnalysisOf(const QStringList& arguments);
 
 // The file's content, or "" when it cannot be read.
 std::string ReadFile(const QString& path);

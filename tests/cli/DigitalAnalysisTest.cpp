@@ -5,6 +5,7 @@
 // against the chains' transfer functions evaluated here from the JSON's own
 // coefficients, the files written, and the refusals of what does not apply.
 #include "CalcProcess.h"
+#include "JsonKeys.h"
 #include "NumericCompare.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST(DigitalCli, JsonKeysInOrder)
           "min_sections", "min_coefficient_bits", "topology"}},
         {"analysis.parts[]", {"section", "chain", "f_hz", "a", "a_quantized"}},
     };
-    for (const calc_process::ObjectKeys& object : calc_process::ObjectsInOrder(run.out)) {
+    for (const testing_support::ObjectKeys& object : testing_support::ObjectsInOrder(run.out)) {
         const auto keys = expected.find(object.path);
         if (keys != expected.end()) {
             EXPECT_EQ(object.keys, keys->second) << object.path;

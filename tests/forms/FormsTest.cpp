@@ -2,15 +2,23 @@
 // What every registered form of the network must give through the one
 // interface, whatever its parts: one test per behaviour, run for each form.
 #include "AnalysisJson.h"
+#include "EllipticReference.h"
+#include "NumericCompare.h"
 #include "Registry.h"
+#include "SameToleranceResults.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
+
+using testing_support::AbsolutelyClose;
 
 class EveryForm : public testing::TestWithParam<const forms::NetworkForm*>
 {
@@ -86,22 +94,82 @@ TEST_P(EveryForm, ResponseSpansTheSweepAndTheMinimumLiesInTheBand)
     EXPECT_GT(figures.built.db, figures.designDb - 20.0);
 }
 
+// The same seed gives the same bits whatever the thread count: 1000 trials
+// end in a short block; independent and matched draws (the ring's two
+// solvers; the pair has no matched sets), both distributions.
 TEST_P(EveryForm, ToleranceRunIsTheSameForTheSameSeedOnAnyThreads)
 {
     const auto study = Run();
-    analysis::TolerancePlan plan;
-    plan.resistorPct = 1.0;
-    plan.capacitorPct = 2.0;
-    plan.trials = 500;
-    plan.seed = 7;
-    plan.threads = 1;
-    const analysis::ToleranceStudy one = study->RunTolerance(plan, 30.0);
-    plan.threads = 3;
-    const analysis::ToleranceStudy three = study->RunTolerance(plan, 30.0);
-    EXPECT_EQ(one.result.trialsDone, 500);
-    EXPECT_EQ(one.result.p50, three.result.p50);
-    EXPECT_EQ(one.result.worst, three.result.worst);
-    EXPECT_EQ(one.result.yield, three.result.yield);
+    for (const bool matched : {false, true}) {
+        analysis::TolerancePlan plan;
+        plan.resistorPct = 1.0;
+        plan.capacitorPct = 5.0;
+        plan.distribution =
+            matched ? analysis::Distribution::Normal : analysis::Distribution::Uniform;
+        plan.matched = matched;
+        plan.trials = 1000;
+        plan.seed = 20240611;
+        plan.threads = 1;
+        const analysis::ToleranceResult one = study->RunTolerance(plan, 40.0).result;
+        EXPECT_EQ(one.trialsDone, 1000);
+        for (const int threads : {2, 3}) {
+            SCOPED_TRACE(testing::Message()
+                         << threads << " threads, " << (matched ? "matched" : "independent"));
+            plan.threads = threads;
+            testing_support::ExpectSameResults(one, study->RunTolerance(plan, 40.0).result);
+        }
+    }
+}
+
+// With no tolerance every trial is the nominal network: exact resistors on
+// the design's capacitor build the design, whose rejection in every form is
+// the product formula over the polyphase section frequencies (Boost.Math at
+// 50 digits; the identity the all-pass design rests on). Every statistic
+// within its resolution, by either kind of draw. 1e-9 dB: the forms'
+// agreement with the formula below 100 dB (tests/analysis).
+TEST_P(EveryForm, WithoutToleranceEveryStatisticIsTheNominalFigure)
+{
+    constexpr double kLowHz = 300.0;
+    constexpr double kHighHz = 3000.0;
+    constexpr int kSections = 6;
+    constexpr int kPoints = 65;
+    constexpr double kIdentityDb = 1e-9;
+    forms::Choices choices;
+    choices.form = Form().Name();
+    const auto study = Form().Run({kSections, kLowHz, kHighHz, 22.0}, choices);
+
+    const std::vector<double> sectionHz =
+        testing_support::ReferencePolyphaseHz(kLowHz, kHighHz, kSections);
+    const std::vector<double> hz = analysis::LogSweep(kLowHz, kHighHz, kPoints);
+    std::vector<double> nominalDb;
+    double figure = std::numeric_limits<double>::infinity();
+    for (const double f : hz) {
+        nominalDb.push_back(analysis::MatchedRejectionDb(f, sectionHz));
+        figure = std::min(figure, nominalDb.back());
+    }
+    for (const bool matched : {false, true}) {
+        SCOPED_TRACE(matched ? "matched draws" : "independent draws");
+        analysis::TolerancePlan plan;
+        plan.matched = matched;
+        plan.trials = 100;
+        plan.points = kPoints;
+        plan.seed = 20240611;
+        const analysis::ToleranceResult r = study->RunTolerance(plan, {}).result;
+        EXPECT_TRUE(AbsolutelyClose(figure, r.worst, kIdentityDb));
+        EXPECT_TRUE(AbsolutelyClose(figure, r.mean, analysis::kMeanQuantumDb + kIdentityDb));
+        for (const double quantile : {r.p50, r.p10, r.p1})
+            EXPECT_TRUE(
+                AbsolutelyClose(figure, quantile, analysis::kFigureBinDb / 2 + kIdentityDb));
+        ASSERT_EQ(r.hz, hz);
+        for (std::size_t i = 0; i < hz.size(); ++i) {
+            EXPECT_TRUE(
+                AbsolutelyClose(nominalDb[i], r.p50Db[i], analysis::kCurveBinDb / 2 + kIdentityDb))
+                << "p50 at " << hz[i] << " Hz";
+            EXPECT_TRUE(
+                AbsolutelyClose(nominalDb[i], r.p10Db[i], analysis::kCurveBinDb / 2 + kIdentityDb))
+                << "p10 at " << hz[i] << " Hz";
+        }
+    }
 }
 
 TEST_P(EveryForm, AnalysisJsonEndsWithItsName)
