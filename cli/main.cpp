@@ -44,9 +44,14 @@ int g_firstOutputError = 0;
 // could not be written is an error, not a success.
 void CheckStandardOutput()
 {
+    // A write the toolkit flushed itself failed before this runs: its
+    // reason is what errno still holds.
+    const int before = errno;
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        const int error = errno != 0 ? errno : g_firstOutputError;
+        const int error = errno != 0                ? errno
+                          : g_firstOutputError != 0 ? g_firstOutputError
+                                                    : before;
         std::fprintf(stderr, "quadrature-calc: write error: %s\n",
                      error != 0 ? std::strerror(error) : "output failed");
         std::_Exit(kExitWriteError);

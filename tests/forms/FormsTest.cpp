@@ -134,6 +134,8 @@ TEST_P(EveryForm, WithoutToleranceEveryStatisticIsTheNominalFigure)
     constexpr int kSections = 6;
     constexpr int kPoints = 65;
     constexpr double kIdentityDb = 1e-9;
+    if (!Form().HasTolerances())
+        GTEST_SKIP() << "nothing of the " << Form().Name() << " form varies";
     forms::Choices choices;
     choices.form = Form().Name();
     const auto study = Form().Run({kSections, kLowHz, kHighHz, 22.0}, choices);
