@@ -54,6 +54,8 @@ std::string HelpText(const forms::Parameter& p)
     case forms::ParameterKind::OptionalNumber:
     case forms::ParameterKind::Count:
     case forms::ParameterKind::Seed:
+    case forms::ParameterKind::NumberList:
+        text += p.kind == forms::ParameterKind::NumberList ? ", each " : "";
         text += p.lowExcluded ? ", above " : ", ";
         text += forms::LimitText(p.low);
         text += p.lowExcluded ? " up to " : " to ";
@@ -172,7 +174,7 @@ std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& p
         const forms::Judgement judged =
             forms::Judge(p.parameter, parser.value(p.option).toStdString());
         if (judged.problem != forms::Problem::None)
-            Fail(forms::EnglishRefusal(p.parameter, judged.problem));
+            Fail(forms::EnglishRefusal(p.parameter, judged.problem, judged.item));
         p.parameter.apply(choices.analysis, judged.value);
     }
     ReadExports(parser, formatGiven, choices);

@@ -14,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -138,6 +139,13 @@ std::string DesignText(const Design& design, const std::string& formatName,
 void AddAnalysis(const Design& design, const AnalysisChoices& choices,
                  const std::string& formatName, const std::string& separator, ProgramResult& result)
 {
+    const std::size_t chosen = choices.analysis.parts.sectionCapacitorsFarad.size();
+    const std::size_t sections = design.inputs.nSections;
+    if (chosen != 0 && chosen != sections)
+        Fail("--capacitors-nf: " + std::to_string(chosen) + " values for " +
+             std::to_string(sections) + " sections, section " +
+             std::to_string(std::min(chosen, sections) + 1) +
+             (chosen < sections ? " has no capacitor" : " is not in the design"));
     const AnalysisRun run = RunAnalysis(design.inputs, choices);
     const forms::FormStudy& study = *run.study;
     const std::optional<analysis::TolerancePlan> tolerance(choices.analysis.tolerance);

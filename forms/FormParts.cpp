@@ -98,7 +98,12 @@ void WritePartsChoiceKeys(exports::JsonObject& object, const analysis::PartsRequ
 {
     object.Text("resistors", exports::ResistorChoiceName(parts.resistors))
         .Text("fit", analysis::FitName(parts.fit))
-        .Text("capacitors", exports::CapacitorChoiceName(parts.capacitors));
+        .Text("capacitors", exports::CapacitorChoiceName(parts));
+    if (!parts.sectionCapacitorsFarad.empty())
+        object.Raw("capacitors_nf",
+                   exports::JsonArray(parts.sectionCapacitorsFarad, [](double farad) {
+                       return exports::JsonNumber(exports::FaradToNanofarad(farad));
+                   }));
 }
 
 std::string PartsChoiceText(const analysis::PartsRequest& parts)
@@ -111,7 +116,7 @@ std::string PartsChoiceText(const analysis::PartsRequest& parts)
         text += " fit)";
     }
     text += ", capacitors ";
-    text += exports::CapacitorChoiceName(parts.capacitors);
+    text += exports::CapacitorChoiceName(parts);
     return text;
 }
 

@@ -22,7 +22,8 @@ namespace forms {
 PartsTable FittedPartsTable(const std::vector<analysis::FittedSection>& sections,
                             const std::vector<char>& chains);
 
-// "resistors", "fit" and "capacitors" keys.
+// "resistors", "fit" and "capacitors" keys, and "capacitors_nf" (a list, in
+// design order) when the builder chose each section's capacitor.
 void WritePartsChoiceKeys(exports::JsonObject& object, const analysis::PartsRequest& parts);
 
 // "resistors E24 (best fit), capacitors given".

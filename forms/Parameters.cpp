@@ -236,6 +236,27 @@ std::string NamesText(std::span<const std::string_view> names)
     return text;
 }
 
+// Each value between the commas by the calculator's rules and the limits; an
+// empty list, or an empty value, is not a number.
+Judgement JudgeList(const Parameter& parameter, std::string_view text)
+{
+    std::vector<double> values;
+    std::size_t item = 1;
+    for (;; ++item) {
+        const std::size_t comma = text.find(',');
+        const std::optional<double> value = field_rules::ReadDouble(text.substr(0, comma));
+        if (!value)
+            return {{}, Problem::NotANumber, item};
+        if (!InLimits(parameter, *value))
+            return {{}, Problem::OutOfRange, item};
+        values.push_back(*value);
+        if (comma == std::string_view::npos)
+            break;
+        text.remove_prefix(comma + 1);
+    }
+    return {std::move(values), Problem::None, 0};
+}
+
 } // namespace
 
 Judgement Judge(const Parameter& parameter, std::string_view text)
@@ -258,6 +279,8 @@ Judgement Judge(const Parameter& parameter, std::string_view text)
             return {{}, Problem::OutOfRange};
         return {*value, Problem::None};
     }
+    case ParameterKind::NumberList:
+        return JudgeList(parameter, text);
     case ParameterKind::OptionalNumber:
         if (Trimmed(text).empty())
             return {std::monostate{}, Problem::None};
@@ -286,11 +309,13 @@ std::string LimitText(double value)
     return error == std::errc() ? std::string(buffer.data(), end) : std::string();
 }
 
-std::string EnglishRefusal(const Parameter& parameter, Problem problem)
+std::string EnglishRefusal(const Parameter& parameter, Problem problem, std::size_t item)
 {
     std::string text = "--";
     text += parameter.key;
     text += ": ";
+    if (item > 0)
+        text += std::string(parameter.itemName) + " " + std::to_string(item) + ": ";
     const bool whole =
         parameter.kind == ParameterKind::Count || parameter.kind == ParameterKind::Seed;
     switch (problem) {

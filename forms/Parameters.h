@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace forms {
 
@@ -26,6 +27,7 @@ enum class ParameterKind {
     Seed,           // a whole number 0 .. analysis::kMaxSeed
     Choice,         // one of the choices' names
     Flag,           // given or not
+    NumberList,     // numbers separated by commas, each within the limits
 };
 
 // A value as judged: a number, a count or seed, a choice's index, a flag, or
@@ -34,7 +36,8 @@ struct ChoiceIndex
 {
     std::size_t index;
 };
-using ParameterValue = std::variant<std::monostate, double, std::uint64_t, ChoiceIndex, bool>;
+using ParameterValue =
+    std::variant<std::monostate, double, std::uint64_t, ChoiceIndex, bool, std::vector<double>>;
 
 struct Parameter
 {
@@ -44,13 +47,14 @@ struct Parameter
     std::string_view help;      // --help text, without limits and default
     std::string_view label;     // the window's label (with its access key), "" if none
     std::string_view unit;      // after a window field: "Ом", "нФ", "%", "дБ"
-    double low = 0.0;           // Number, OptionalNumber, Count
+    double low = 0.0;           // Number, OptionalNumber, Count, each of a NumberList
     double high = 0.0;
     bool lowExcluded = false;                  // low < value rather than low <= value
     std::span<const std::string_view> choices; // Choice: the names, in order
     std::string_view defaultText;              // as --help gives it; "" for none
     // Stores a judged value into the choices.
     void (*apply)(Choices& choices, const ParameterValue& value) = nullptr;
+    std::string_view itemName = "value"; // a NumberList's values: "section"
 };
 
 // What was wrong with a text.
@@ -66,11 +70,13 @@ struct Judgement
 {
     ParameterValue value;
     Problem problem = Problem::None;
+    std::size_t item = 0; // a NumberList's wrong value, counted from 1; 0 for none
 };
 
 // The text judged by the parameter's kind and limits. Numbers are read by
 // the calculator's rules ("." as the point whatever the locale); an
-// OptionalNumber that is blank is none.
+// OptionalNumber that is blank is none; a NumberList is judged value by
+// value, and its first wrong value is named.
 Judgement Judge(const Parameter& parameter, std::string_view text);
 
 // The parameters every form may use, in --help's order (the forms' own ones
@@ -80,7 +86,8 @@ std::span<const Parameter> SharedParameters();
 // The limit as typed: the shortest fixed-point text that reads back to it.
 std::string LimitText(double value);
 
-// "--source-ohm: expected a number from 0 to 1000000000" and the like.
-std::string EnglishRefusal(const Parameter& parameter, Problem problem);
+// "--source-ohm: expected a number from 0 to 1000000000" and the like; with
+// an item, "--capacitors-nf: section 3: ..." names the list's wrong value.
+std::string EnglishRefusal(const Parameter& parameter, Problem problem, std::size_t item = 0);
 
 } // namespace forms

@@ -68,7 +68,7 @@ void WriteHeader(std::ostringstream& out, const analysis::StudyRequest& request,
     out << "* Parts: resistors " << ResistorChoiceName(parts.resistors);
     if (parts.resistors)
         out << " (" << analysis::FitName(parts.fit) << " fit)";
-    out << ", capacitors " << CapacitorChoiceName(parts.capacitors) << "\n";
+    out << ", capacitors " << CapacitorChoiceName(parts) << "\n";
     out << "* Wiring: sections " << OrderName(request.order) << ", section "
         << (request.order == analysis::SectionOrder::Ascending ? 1 : sections) << " at the input\n";
     out << "* Drive: " << kPushPullDrive

@@ -17,9 +17,13 @@ namespace {
 // that both read back to the nanofarads given.
 constexpr double kFaradPerNanofarad = 1e-9;
 
+// The capacitor limits of StandardSeries.h, 1 pF .. 10 uF, in nF.
+constexpr double kCapacitorMinNf = 0.001;
+constexpr double kCapacitorMaxNf = 10000.0;
+
 constexpr std::array<std::string_view, 2> kOrderNames = {"ascending", "descending"};
 
-const std::array<Parameter, 4> kOwnParameters = {{
+const std::array<Parameter, 5> kOwnParameters = {{
     {"source-ohm",
      ParameterKind::Number,
      "OHM",
@@ -69,6 +73,24 @@ const std::array<Parameter, 4> kOwnParameters = {{
          c.order = std::get<ChoiceIndex>(v).index == 0 ? analysis::SectionOrder::Ascending
                                                        : analysis::SectionOrder::Descending;
      }},
+    {"capacitors-nf",
+     ParameterKind::NumberList,
+     "C1,C2,...",
+     "Each section's capacitor in nF, in the design's order, instead of --capacitors "
+     "(polyphase).",
+     "",
+     "нФ",
+     kCapacitorMinNf,
+     kCapacitorMaxNf,
+     false,
+     {},
+     "",
+     [](Choices& c, const ParameterValue& v) {
+         c.parts.sectionCapacitorsFarad.clear();
+         for (const double nf : std::get<std::vector<double>>(v))
+             c.parts.sectionCapacitorsFarad.push_back(nf * kFaradPerNanofarad);
+     },
+     "section"},
 }};
 
 class Study final : public FormStudy
