@@ -63,6 +63,7 @@ std::string HelpText(const forms::Parameter& p)
         break;
     case forms::ParameterKind::Choice:
     case forms::ParameterKind::Flag:
+    case forms::ParameterKind::StockFile:
         break;
     }
     if (!p.defaultText.empty())
@@ -113,7 +114,9 @@ AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
       m_bom(QStringLiteral("bom"), "Bill of materials as CSV (- for standard output).", "FILE"),
       m_plot(QStringLiteral("plot"), "Rejection plot, .svg or .png (drawn by the analysis module).",
              "FILE"),
-      m_response(QStringLiteral("response"), "Response as CSV (- for standard output).", "FILE")
+      m_response(QStringLiteral("response"), "Response as CSV (- for standard output).", "FILE"),
+      m_placement(QStringLiteral("placement"),
+                  "Where --stock's parts go, as CSV (- for standard output).", "FILE")
 {
     const auto add = [&](const forms::Parameter& parameter) {
         for (const ParameterOption& known : m_parameters)
@@ -134,7 +137,7 @@ std::vector<const QCommandLineOption*> AnalysisOptions::All() const
     std::vector<const QCommandLineOption*> all = {&m_topology};
     for (const ParameterOption& p : m_parameters)
         all.push_back(&p.option);
-    for (const QCommandLineOption* option : {&m_spice, &m_bom, &m_plot, &m_response})
+    for (const QCommandLineOption* option : {&m_spice, &m_bom, &m_plot, &m_response, &m_placement})
         all.push_back(option);
     return all;
 }
@@ -174,10 +177,12 @@ std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& p
         const forms::Judgement judged =
             forms::Judge(p.parameter, parser.value(p.option).toStdString());
         if (judged.problem != forms::Problem::None)
-            Fail(forms::EnglishRefusal(p.parameter, judged.problem, judged.item));
+            Fail(forms::EnglishRefusal(p.parameter, judged));
         p.parameter.apply(choices.analysis, judged.value);
     }
     ReadExports(parser, formatGiven, choices);
+    if (choices.placementPath && !choices.analysis.stock)
+        Fail("--placement: needs --stock");
     return choices;
 }
 
@@ -185,10 +190,9 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
                                   AnalysisChoices& choices) const
 {
     const std::pair<const QCommandLineOption*, std::optional<std::string>*> exports[] = {
-        {&m_spice, &choices.spicePath},
-        {&m_bom, &choices.bomPath},
-        {&m_response, &choices.responsePath},
-        {&m_plot, &choices.plotPath},
+        {&m_spice, &choices.spicePath},         {&m_bom, &choices.bomPath},
+        {&m_response, &choices.responsePath},   {&m_plot, &choices.plotPath},
+        {&m_placement, &choices.placementPath},
     };
     std::vector<std::pair<std::string, QString>> files; // option, absolute path
     for (const auto& [option, path] : exports) {

@@ -8,7 +8,9 @@
 #include "DesignOutput.h"
 #include "Exports.h"
 #include "FieldRules.h"
+#include "FormParts.h"
 #include "OptionValues.h"
+#include "Placement.h"
 #include "SeparatorOption.h"
 
 #include <QCommandLineParser>
@@ -146,13 +148,24 @@ void AddAnalysis(const Design& design, const AnalysisChoices& choices,
              std::to_string(sections) + " sections, section " +
              std::to_string(std::min(chosen, sections) + 1) +
              (chosen < sections ? " has no capacitor" : " is not in the design"));
-    const AnalysisRun run = RunAnalysis(design.inputs, choices);
+    const AnalysisRun run = [&] {
+        try {
+            return RunAnalysis(design.inputs, choices);
+        } catch (const analysis::StockShortfall& shortfall) {
+            Fail(std::string("--stock: ") + shortfall.what());
+        }
+    }();
     const forms::FormStudy& study = *run.study;
     const std::optional<analysis::TolerancePlan> tolerance(choices.analysis.tolerance);
     const std::pair<const std::optional<std::string>&, std::function<std::optional<std::string>()>>
         targets[] = {
             {choices.spicePath, [&] { return study.Netlist(); }},
             {choices.bomPath, [&] { return study.Bom(tolerance); }},
+            {choices.placementPath,
+             [&] {
+                 const forms::PlacementRows* placement = study.Placement();
+                 return placement ? std::optional(forms::PlacementCsv(*placement)) : std::nullopt;
+             }},
             {choices.responsePath,
              [&] { return std::optional(exports::ResponseCsv(study.Shown().response)); }},
         };

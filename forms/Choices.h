@@ -7,9 +7,11 @@
 #include "AllpassNetwork.h"
 #include "Network.h"
 #include "PartsFit.h"
+#include "StockFile.h"
 #include "Sweep.h"
 #include "TolerancePlan.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,6 +35,8 @@ struct Choices
     std::optional<double> loadOhm;
     std::optional<double> loadNf;
     analysis::SectionOrder order = analysis::SectionOrder::Ascending;
+    // The builder's measured parts, placed into the ring in place of the fit.
+    std::shared_ptr<const analysis::Stock> stock;
     // The all-pass pair's gain resistors.
     double gainOhm = analysis::kDefaultGainOhm;
     // The Monte-Carlo settings; the study runs when a tolerance is above 0.

@@ -94,6 +94,14 @@ PartsTable FittedPartsTable(const std::vector<analysis::FittedSection>& sections
     return table;
 }
 
+std::string PlacementCsv(const PlacementRows& placement)
+{
+    std::string text = "designator,id,value\n";
+    for (const PlacedPart& part : placement.parts)
+        text += part.designator + "," + part.id + "," + exports::ShortestNumber(part.value) + "\n";
+    return text;
+}
+
 void WritePartsChoiceKeys(exports::JsonObject& object, const analysis::PartsRequest& parts)
 {
     object.Text("resistors", exports::ResistorChoiceName(parts.resistors))

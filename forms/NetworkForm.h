@@ -69,6 +69,9 @@ public:
     virtual std::optional<std::string>
     Bom(const std::optional<analysis::TolerancePlan>& tolerance) const = 0;
 
+    // Where the parts of a stock went; nullptr when no stock was placed.
+    virtual const PlacementRows* Placement() const { return nullptr; }
+
     // The analysis JSON's keys of this form: the choices before "parts", and
     // any after "min_sections" (before "topology").
     virtual void WriteChoiceKeys(exports::JsonObject& object) const = 0;

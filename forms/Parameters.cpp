@@ -8,6 +8,7 @@
 
 #include <array>
 #include <charconv>
+#include <fstream>
 #include <limits>
 
 namespace forms {
@@ -257,6 +258,40 @@ Judgement JudgeList(const Parameter& parameter, std::string_view text)
     return {std::move(values), Problem::None, 0};
 }
 
+// The file whole, or nullopt when it cannot be read or is longer than the
+// longest stock file the reader takes.
+std::optional<std::string> FileText(const std::string& path)
+{
+    constexpr std::size_t kMostBytes =
+        (analysis::kMaxStockParts + 2) * (analysis::kMaxStockLineLength + 2);
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::string text(kMostBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad())
+        return std::nullopt;
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kMostBytes)
+        return std::nullopt;
+    return text;
+}
+
+Judgement JudgeStockFile(std::string_view path)
+{
+    const std::optional<std::string> text = FileText(std::string(path));
+    if (path.empty() || !text)
+        return {{}, Problem::Unreadable};
+    auto read = analysis::ReadStock(*text);
+    if (const auto* error = std::get_if<analysis::StockError>(&read)) {
+        Judgement judged{{}, Problem::Malformed};
+        judged.stockError = *error;
+        return judged;
+    }
+    return {std::make_shared<const analysis::Stock>(std::get<analysis::Stock>(std::move(read))),
+            Problem::None};
+}
+
 } // namespace
 
 Judgement Judge(const Parameter& parameter, std::string_view text)
@@ -281,6 +316,8 @@ Judgement Judge(const Parameter& parameter, std::string_view text)
     }
     case ParameterKind::NumberList:
         return JudgeList(parameter, text);
+    case ParameterKind::StockFile:
+        return JudgeStockFile(text);
     case ParameterKind::OptionalNumber:
         if (Trimmed(text).empty())
             return {std::monostate{}, Problem::None};
@@ -319,6 +356,10 @@ std::string EnglishRefusal(const Parameter& parameter, Problem problem, std::siz
     const bool whole =
         parameter.kind == ParameterKind::Count || parameter.kind == ParameterKind::Seed;
     switch (problem) {
+    case Problem::Unreadable:
+        return text + "cannot read the file, or it is over 2 MB";
+    case Problem::Malformed:
+        return text + "malformed stock file";
     case Problem::UnknownName:
         return text + "expected " + NamesText(parameter.choices);
     case Problem::NotANumber:
@@ -337,6 +378,14 @@ std::string EnglishRefusal(const Parameter& parameter, Problem problem, std::siz
         break;
     }
     return text;
+}
+
+std::string EnglishRefusal(const Parameter& parameter, const Judgement& judgement)
+{
+    if (judgement.problem == Problem::Malformed)
+        return "--" + std::string(parameter.key) + ": " +
+               analysis::EnglishStockError(judgement.stockError);
+    return EnglishRefusal(parameter, judgement.problem, judgement.item);
 }
 
 bool Applies(const NetworkForm& form, const Parameter& parameter)

@@ -45,7 +45,7 @@ bool IsGoodId(std::string_view id)
         return false;
     for (const char c : id) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '"')
+        if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\')
             return false;
     }
     return true;
@@ -163,7 +163,8 @@ std::string_view EnglishStockProblem(StockProblem problem)
     case StockProblem::ColumnCount:
         return "expected three columns: id,kind,value";
     case StockProblem::BadId:
-        return "the id is empty, longer than 40 characters, or holds a quote or control character";
+        return "the id is empty, longer than 40 characters, or holds a character other than "
+               "printable ASCII, or a quote or backslash";
     case StockProblem::UnknownKind:
         return "unknown kind (expected R or C)";
     case StockProblem::NotANumber:

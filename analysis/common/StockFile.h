@@ -45,7 +45,7 @@ enum class StockProblem {
     Empty,        // no line at all
     NoHeader,     // the first line is not id,kind,value
     ColumnCount,  // not three columns
-    BadId,        // empty, too long, or a control character or quote in it
+    BadId,        // empty, too long, other than printable ASCII, a quote or backslash
     UnknownKind,  // not R or C
     NotANumber,   // the value is not a plain decimal number
     NotPositive,  // zero or negative

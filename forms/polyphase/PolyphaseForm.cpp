@@ -2,6 +2,7 @@
 #include "PolyphaseForm.h"
 
 #include "ChoiceNames.h"
+#include "Designators.h"
 #include "FileNumbers.h"
 #include "FormParts.h"
 #include "InputLimits.h"
@@ -23,7 +24,7 @@ constexpr double kCapacitorMaxNf = 10000.0;
 
 constexpr std::array<std::string_view, 2> kOrderNames = {"ascending", "descending"};
 
-const std::array<Parameter, 5> kOwnParameters = {{
+const std::array<Parameter, 6> kOwnParameters = {{
     {"source-ohm",
      ParameterKind::Number,
      "OHM",
@@ -91,7 +92,45 @@ const std::array<Parameter, 5> kOwnParameters = {{
              c.parts.sectionCapacitorsFarad.push_back(nf * kFaradPerNanofarad);
      },
      "section"},
+    {"stock",
+     ParameterKind::StockFile,
+     "FILE",
+     "Measured parts (CSV id,kind,value) to place into the ring for the most rejection "
+     "(polyphase).",
+     "",
+     "",
+     0.0,
+     0.0,
+     false,
+     {},
+     "",
+     [](Choices& c, const ParameterValue& v) {
+         c.stock = std::get<std::shared_ptr<const analysis::Stock>>(v);
+     }},
 }};
+
+// Where the stock's parts went, by designator.
+PlacementRows PlacementRowsOf(const analysis::Stock& stock,
+                              const analysis::StockPlacement& placement)
+{
+    PlacementRows rows;
+    const auto add = [&](std::string designator, std::size_t part) {
+        const analysis::StockPart& p = stock.parts[part];
+        const bool resistor = p.kind == analysis::StockKind::Resistor;
+        rows.parts.push_back({std::move(designator), p.id,
+                              resistor ? p.value : exports::FaradToNanofarad(p.value), resistor});
+    };
+    for (std::size_t j = 0; j < placement.resistorPart.size(); ++j) {
+        const int section = static_cast<int>(j + 1);
+        for (std::size_t k = 0; k < analysis::kPhases; ++k)
+            add(exports::ResistorDesignator(section, k, 0, 1), placement.resistorPart[j][k]);
+        for (std::size_t k = 0; k < analysis::kPhases; ++k)
+            add(exports::CapacitorDesignator(section, k), placement.capacitorPart[j][k]);
+    }
+    for (const std::size_t part : placement.unused)
+        rows.leftOver.push_back(stock.parts[part].id);
+    return rows;
+}
 
 class Study final : public FormStudy
 {
@@ -107,6 +146,13 @@ public:
         m_figures.response = m_study.response;
         m_figures.minSections = m_study.minSections;
         m_parts = FittedPartsTable(m_study.fit.sections, {});
+        if (m_study.placement)
+            m_placement = PlacementRowsOf(*m_request.stock, *m_study.placement);
+    }
+
+    const PlacementRows* Placement() const override
+    {
+        return m_placement ? &*m_placement : nullptr;
     }
 
     const Figures& Shown() const override { return m_figures; }
@@ -175,6 +221,7 @@ private:
     analysis::Study m_study;
     Figures m_figures;
     PartsTable m_parts;
+    std::optional<PlacementRows> m_placement;
 };
 
 class Form final : public NetworkForm
@@ -206,6 +253,7 @@ public:
             request.termination.loadFarad = *choices.loadNf * kFaradPerNanofarad;
         request.responsePoints = choices.responsePoints;
         request.targetDb = choices.targetDb;
+        request.stock = choices.stock;
         analysis::Study study = analysis::RunStudy(request);
         return std::make_shared<const Study>(std::move(request), std::move(study));
     }
