@@ -56,6 +56,8 @@ std::string HelpText(const forms::Parameter& p)
     case forms::ParameterKind::Count:
     case forms::ParameterKind::OptionalCount:
     case forms::ParameterKind::Seed:
+    case forms::ParameterKind::NumberList:
+        text += p.kind == forms::ParameterKind::NumberList ? ", each " : "";
         text += p.lowExcluded ? ", above " : ", ";
         text += forms::LimitText(p.low);
         text += p.lowExcluded ? " up to " : " to ";
@@ -63,6 +65,7 @@ std::string HelpText(const forms::Parameter& p)
         break;
     case forms::ParameterKind::Choice:
     case forms::ParameterKind::Flag:
+    case forms::ParameterKind::StockFile:
         break;
     }
     if (!p.defaultText.empty())
@@ -117,7 +120,9 @@ AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
                      "The digital pair's coefficients as CSV (- for standard output).", "FILE"),
       m_plot(QStringLiteral("plot"), "Rejection plot, .svg or .png (drawn by the analysis module).",
              "FILE"),
-      m_response(QStringLiteral("response"), "Response as CSV (- for standard output).", "FILE")
+      m_response(QStringLiteral("response"), "Response as CSV (- for standard output).", "FILE"),
+      m_placement(QStringLiteral("placement"),
+                  "Where --stock's parts go, as CSV (- for standard output).", "FILE")
 {
     const auto add = [&](const forms::Parameter& parameter) {
         for (const ParameterOption& known : m_parameters)
@@ -139,7 +144,7 @@ std::vector<const QCommandLineOption*> AnalysisOptions::All() const
     for (const ParameterOption& p : m_parameters)
         all.push_back(&p.option);
     for (const QCommandLineOption* option :
-         {&m_spice, &m_bom, &m_header, &m_coefficients, &m_plot, &m_response})
+         {&m_spice, &m_bom, &m_header, &m_coefficients, &m_plot, &m_response, &m_placement})
         all.push_back(option);
     return all;
 }
@@ -179,10 +184,12 @@ std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& p
         const forms::Judgement judged =
             forms::Judge(p.parameter, parser.value(p.option).toStdString());
         if (judged.problem != forms::Problem::None)
-            Fail(forms::EnglishRefusal(p.parameter, judged.problem));
+            Fail(forms::EnglishRefusal(p.parameter, judged));
         p.parameter.apply(choices.analysis, judged.value);
     }
     ReadExports(parser, formatGiven, choices);
+    if (choices.placementPath && !choices.analysis.stock)
+        Fail("--placement: needs --stock");
     return choices;
 }
 
@@ -190,9 +197,10 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
                                   AnalysisChoices& choices) const
 {
     const std::pair<const QCommandLineOption*, std::optional<std::string>*> exports[] = {
-        {&m_spice, &choices.spicePath},       {&m_bom, &choices.bomPath},
-        {&m_header, &choices.headerPath},     {&m_coefficients, &choices.coefficientsPath},
-        {&m_response, &choices.responsePath}, {&m_plot, &choices.plotPath},
+        {&m_spice, &choices.spicePath},         {&m_bom, &choices.bomPath},
+        {&m_header, &choices.headerPath},       {&m_coefficients, &choices.coefficientsPath},
+        {&m_response, &choices.responsePath},   {&m_plot, &choices.plotPath},
+        {&m_placement, &choices.placementPath},
     };
     // The files only some forms write, with what they are called in a refusal.
     const std::tuple<const QCommandLineOption*, forms::ExportKind, const char*> formFiles[] = {

@@ -40,6 +40,7 @@ struct AnalysisChoices
     std::optional<std::string> coefficientsPath;
     std::optional<std::string> responsePath;
     std::optional<std::string> plotPath;
+    std::optional<std::string> placementPath;
     // The export that takes standard output in place of the design, if any.
     std::optional<std::string> standardOutputExport;
 };
@@ -72,6 +73,7 @@ private:
     QCommandLineOption m_coefficients;
     QCommandLineOption m_plot;
     QCommandLineOption m_response;
+    QCommandLineOption m_placement;
 
     std::vector<const QCommandLineOption*> All() const;
     void ReadExports(const QCommandLineParser& parser, bool formatGiven,

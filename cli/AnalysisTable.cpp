@@ -127,6 +127,16 @@ std::string PartsTable(const forms::PartsTable& parts, const Texts& texts)
     return Table(rows, leftAligned);
 }
 
+// Where each stock part went: designator, stock id, measured value.
+std::string PlacementTable(const forms::PlacementRows& placement, const Texts& texts)
+{
+    std::vector<std::vector<std::string>> rows = {{"Position", "Stock id", "Value"}};
+    for (const forms::PlacedPart& part : placement.parts)
+        rows.push_back(
+            {part.designator, part.id, texts.Given(part.value) + (part.resistor ? " Ohm" : " nF")});
+    return Table(rows, {true, true, false});
+}
+
 using Labelled = std::vector<std::pair<std::string, std::string>>;
 
 std::string Choices(const forms::FormStudy& study, const Texts& texts)
@@ -194,5 +204,14 @@ std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separ
     out += "\n";
     out += PartsTable(run.study->Parts(), texts);
     out += "\n";
+    if (const forms::PlacementRows* placement = run.study->Placement()) {
+        out += PlacementTable(*placement, texts);
+        out += "\n";
+        std::string left;
+        for (const std::string& id : placement->leftOver)
+            left += (left.empty() ? "" : ", ") + id;
+        results.insert(results.begin() + 1,
+                       {"Stock left over", left.empty() ? std::string("none") : left});
+    }
     return out + Table(results, {true, true});
 }

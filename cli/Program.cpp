@@ -9,7 +9,9 @@
 #include "DesignOutput.h"
 #include "Exports.h"
 #include "FieldRules.h"
+#include "FormParts.h"
 #include "OptionValues.h"
+#include "Placement.h"
 #include "SeparatorOption.h"
 
 #include <QCommandLineParser>
@@ -154,7 +156,20 @@ std::string DesignText(const Design& design, const std::string& formatName,
 void AddAnalysis(const Design& design, const AnalysisChoices& choices,
                  const std::string& formatName, const std::string& separator, ProgramResult& result)
 {
-    const AnalysisRun run = RunAnalysis(design.inputs, choices);
+    const std::size_t chosen = choices.analysis.parts.sectionCapacitorsFarad.size();
+    const std::size_t sections = design.inputs.nSections;
+    if (chosen != 0 && chosen != sections)
+        Fail("--capacitors-nf: " + std::to_string(chosen) + " values for " +
+             std::to_string(sections) + " sections, section " +
+             std::to_string(std::min(chosen, sections) + 1) +
+             (chosen < sections ? " has no capacitor" : " is not in the design"));
+    const AnalysisRun run = [&] {
+        try {
+            return RunAnalysis(design.inputs, choices);
+        } catch (const analysis::StockShortfall& shortfall) {
+            Fail(std::string("--stock: ") + shortfall.what());
+        }
+    }();
     const forms::FormStudy& study = *run.study;
     const std::optional<analysis::TolerancePlan> tolerance(choices.analysis.tolerance);
     const std::pair<const std::optional<std::string>&, std::function<std::optional<std::string>()>>
@@ -163,6 +178,11 @@ void AddAnalysis(const Design& design, const AnalysisChoices& choices,
             {choices.bomPath, [&] { return study.Bom(tolerance); }},
             {choices.headerPath, [&] { return study.File(forms::ExportKind::Header); }},
             {choices.coefficientsPath, [&] { return study.File(forms::ExportKind::Coefficients); }},
+            {choices.placementPath,
+             [&] {
+                 const forms::PlacementRows* placement = study.Placement();
+                 return placement ? std::optional(forms::PlacementCsv(*placement)) : std::nullopt;
+             }},
             {choices.responsePath,
              [&] { return std::optional(exports::ResponseCsv(study.Shown().response)); }},
         };

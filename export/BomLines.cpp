@@ -77,7 +77,7 @@ std::string ToleranceText(const std::optional<analysis::TolerancePlan>& toleranc
 BomPartColumns::BomPartColumns(const analysis::PartsRequest& parts,
                                const std::optional<analysis::TolerancePlan>& tolerance)
     : resistorSeries(ResistorChoiceName(parts.resistors)),
-      capacitorSeries(CapacitorChoiceName(parts.capacitors)),
+      capacitorSeries(CapacitorChoiceName(parts)),
       resistorTolerance(ToleranceText(tolerance, PartKind::Resistor)),
       capacitorTolerance(ToleranceText(tolerance, PartKind::Capacitor))
 {}

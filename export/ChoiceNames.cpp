@@ -21,6 +21,12 @@ std::string_view CapacitorChoiceName(const std::optional<analysis::Series>& seri
     return series ? analysis::SeriesName(*series) : kGivenCapacitors;
 }
 
+std::string_view CapacitorChoiceName(const analysis::PartsRequest& parts)
+{
+    return parts.sectionCapacitorsFarad.empty() ? CapacitorChoiceName(parts.capacitors)
+                                                : kChosenCapacitors;
+}
+
 std::string_view OrderName(analysis::SectionOrder order)
 {
     return order == analysis::SectionOrder::Ascending ? kAscending : kDescending;

@@ -17,6 +17,7 @@ namespace exports {
 inline constexpr std::string_view kExactResistors = "exact";
 // Capacitors of no series: the design's capacitor.
 inline constexpr std::string_view kGivenCapacitors = "given";
+inline constexpr std::string_view kChosenCapacitors = "chosen";
 // The all-pass pair's gain resistors: the builder's one value, no series.
 inline constexpr std::string_view kGivenGainResistors = kGivenCapacitors;
 // The only drive the network model has (Network.h).
@@ -27,6 +28,9 @@ inline constexpr std::string_view kSingleEndedDrive = "single-ended";
 // "E24", or kExactResistors / kGivenCapacitors for no series.
 std::string_view ResistorChoiceName(const std::optional<analysis::Series>& series);
 std::string_view CapacitorChoiceName(const std::optional<analysis::Series>& series);
+// The same of a parts request: "chosen" when the builder gave each section's
+// capacitor.
+std::string_view CapacitorChoiceName(const analysis::PartsRequest& parts);
 
 // "ascending", "descending" and back; nullopt for any other text.
 std::string_view OrderName(analysis::SectionOrder order);

@@ -89,6 +89,22 @@ std::string Parts(const PartsTable& parts)
     return text + "]";
 }
 
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+std::string PlacementJson(const PlacementRows& placement)
+{
+    return JsonArray(placement.parts, [](const PlacedPart& part) {
+        return JsonObject()
+            .Text("designator", part.designator)
+            .Text("id", part.id)
+            .Number("value", part.value)
+            .Close();
+    });
+}
+
 } // namespace
 
 std::string AnalysisJson(const NetworkForm& form, const FormStudy& study,
@@ -98,8 +114,11 @@ std::string AnalysisJson(const NetworkForm& form, const FormStudy& study,
     const Figures& figures = study.Shown();
     JsonObject object;
     study.WriteChoiceKeys(object);
-    object.Raw("parts", Parts(study.Parts()))
-        .Number("min_rejection_db", figures.built.db)
+    object.Raw("parts", Parts(study.Parts()));
+    if (const PlacementRows* placement = study.Placement())
+        object.Raw("placement", PlacementJson(*placement))
+            .Raw("stock_left", JsonArray(placement->leftOver, Quoted));
+    object.Number("min_rejection_db", figures.built.db)
         .Number("min_rejection_hz", figures.built.hz)
         .Raw("response", JsonArray(figures.response, Point))
         .Raw("tolerance", Tolerance(tolerance))

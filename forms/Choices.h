@@ -8,9 +8,11 @@
 #include "DigitalDesign.h"
 #include "Network.h"
 #include "PartsFit.h"
+#include "StockFile.h"
 #include "Sweep.h"
 #include "TolerancePlan.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +36,8 @@ struct Choices
     std::optional<double> loadOhm;
     std::optional<double> loadNf;
     analysis::SectionOrder order = analysis::SectionOrder::Ascending;
+    // The builder's measured parts, placed into the ring in place of the fit.
+    std::shared_ptr<const analysis::Stock> stock;
     // The all-pass pair's gain resistors.
     double gainOhm = analysis::kDefaultGainOhm;
     // The digital pair's sample rate, and its coefficients' fractional bits

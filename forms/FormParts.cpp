@@ -94,11 +94,24 @@ PartsTable FittedPartsTable(const std::vector<analysis::FittedSection>& sections
     return table;
 }
 
+std::string PlacementCsv(const PlacementRows& placement)
+{
+    std::string text = "designator,id,value\n";
+    for (const PlacedPart& part : placement.parts)
+        text += part.designator + "," + part.id + "," + exports::ShortestNumber(part.value) + "\n";
+    return text;
+}
+
 void WritePartsChoiceKeys(exports::JsonObject& object, const analysis::PartsRequest& parts)
 {
     object.Text("resistors", exports::ResistorChoiceName(parts.resistors))
         .Text("fit", analysis::FitName(parts.fit))
-        .Text("capacitors", exports::CapacitorChoiceName(parts.capacitors));
+        .Text("capacitors", exports::CapacitorChoiceName(parts));
+    if (!parts.sectionCapacitorsFarad.empty())
+        object.Raw("capacitors_nf",
+                   exports::JsonArray(parts.sectionCapacitorsFarad, [](double farad) {
+                       return exports::JsonNumber(exports::FaradToNanofarad(farad));
+                   }));
 }
 
 std::string PartsChoiceText(const analysis::PartsRequest& parts)
@@ -111,7 +124,7 @@ std::string PartsChoiceText(const analysis::PartsRequest& parts)
         text += " fit)";
     }
     text += ", capacitors ";
-    text += exports::CapacitorChoiceName(parts.capacitors);
+    text += exports::CapacitorChoiceName(parts);
     return text;
 }
 

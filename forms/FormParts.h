@@ -22,7 +22,13 @@ namespace forms {
 PartsTable FittedPartsTable(const std::vector<analysis::FittedSection>& sections,
                             const std::vector<char>& chains);
 
-// "resistors", "fit" and "capacitors" keys.
+// The placement as a CSV file: "designator,id,value", a part a line in the
+// order of the sections and phases, resistors of a section before its
+// capacitors; values in ohms and nanofarads, as the stock file gives them.
+std::string PlacementCsv(const PlacementRows& placement);
+
+// "resistors", "fit" and "capacitors" keys, and "capacitors_nf" (a list, in
+// design order) when the builder chose each section's capacitor.
 void WritePartsChoiceKeys(exports::JsonObject& object, const analysis::PartsRequest& parts);
 
 // "resistors E24 (best fit), capacitors given".

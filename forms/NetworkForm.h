@@ -77,6 +77,9 @@ public:
     // the form does not write (NetworkForm::Writes).
     virtual std::optional<std::string> File(ExportKind) const { return std::nullopt; }
 
+    // Where the parts of a stock went; nullptr when no stock was placed.
+    virtual const PlacementRows* Placement() const { return nullptr; }
+
     // The analysis JSON's keys of this form: the choices before "parts", and
     // any after "min_sections" (before "topology").
     virtual void WriteChoiceKeys(exports::JsonObject& object) const = 0;

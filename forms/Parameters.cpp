@@ -8,6 +8,7 @@
 
 #include <array>
 #include <charconv>
+#include <fstream>
 #include <limits>
 
 namespace forms {
@@ -236,6 +237,61 @@ std::string NamesText(std::span<const std::string_view> names)
     return text;
 }
 
+// Each value between the commas by the calculator's rules and the limits; an
+// empty list, or an empty value, is not a number.
+Judgement JudgeList(const Parameter& parameter, std::string_view text)
+{
+    std::vector<double> values;
+    std::size_t item = 1;
+    for (;; ++item) {
+        const std::size_t comma = text.find(',');
+        const std::optional<double> value = field_rules::ReadDouble(text.substr(0, comma));
+        if (!value)
+            return {{}, Problem::NotANumber, item};
+        if (!InLimits(parameter, *value))
+            return {{}, Problem::OutOfRange, item};
+        values.push_back(*value);
+        if (comma == std::string_view::npos)
+            break;
+        text.remove_prefix(comma + 1);
+    }
+    return {std::move(values), Problem::None, 0};
+}
+
+// The file whole, or nullopt when it cannot be read or is longer than the
+// longest stock file the reader takes.
+std::optional<std::string> FileText(const std::string& path)
+{
+    constexpr std::size_t kMostBytes =
+        (analysis::kMaxStockParts + 2) * (analysis::kMaxStockLineLength + 2);
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::string text(kMostBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad())
+        return std::nullopt;
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kMostBytes)
+        return std::nullopt;
+    return text;
+}
+
+Judgement JudgeStockFile(std::string_view path)
+{
+    const std::optional<std::string> text = FileText(std::string(path));
+    if (path.empty() || !text)
+        return {{}, Problem::Unreadable};
+    auto read = analysis::ReadStock(*text);
+    if (const auto* error = std::get_if<analysis::StockError>(&read)) {
+        Judgement judged{{}, Problem::Malformed};
+        judged.stockError = *error;
+        return judged;
+    }
+    return {std::make_shared<const analysis::Stock>(std::get<analysis::Stock>(std::move(read))),
+            Problem::None};
+}
+
 } // namespace
 
 Judgement Judge(const Parameter& parameter, std::string_view text)
@@ -262,6 +318,10 @@ Judgement Judge(const Parameter& parameter, std::string_view text)
             return {{}, Problem::OutOfRange};
         return {*value, Problem::None};
     }
+    case ParameterKind::NumberList:
+        return JudgeList(parameter, text);
+    case ParameterKind::StockFile:
+        return JudgeStockFile(text);
     case ParameterKind::OptionalNumber:
         if (Trimmed(text).empty())
             return {std::monostate{}, Problem::None};
@@ -290,15 +350,21 @@ std::string LimitText(double value)
     return error == std::errc() ? std::string(buffer.data(), end) : std::string();
 }
 
-std::string EnglishRefusal(const Parameter& parameter, Problem problem)
+std::string EnglishRefusal(const Parameter& parameter, Problem problem, std::size_t item)
 {
     std::string text = "--";
     text += parameter.key;
     text += ": ";
+    if (item > 0)
+        text += std::string(parameter.itemName) + " " + std::to_string(item) + ": ";
     const bool whole = parameter.kind == ParameterKind::Count ||
                        parameter.kind == ParameterKind::OptionalCount ||
                        parameter.kind == ParameterKind::Seed;
     switch (problem) {
+    case Problem::Unreadable:
+        return text + "cannot read the file, or it is over 2 MB";
+    case Problem::Malformed:
+        return text + "malformed stock file";
     case Problem::UnknownName:
         return text + "expected " + NamesText(parameter.choices);
     case Problem::NotANumber:
@@ -317,6 +383,14 @@ std::string EnglishRefusal(const Parameter& parameter, Problem problem)
         break;
     }
     return text;
+}
+
+std::string EnglishRefusal(const Parameter& parameter, const Judgement& judgement)
+{
+    if (judgement.problem == Problem::Malformed)
+        return "--" + std::string(parameter.key) + ": " +
+               analysis::EnglishStockError(judgement.stockError);
+    return EnglishRefusal(parameter, judgement.problem, judgement.item);
 }
 
 bool Applies(const NetworkForm& form, const Parameter& parameter)

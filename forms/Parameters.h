@@ -11,11 +11,13 @@
 #include "Choices.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace forms {
 
@@ -27,6 +29,8 @@ enum class ParameterKind {
     Seed,           // a whole number 0 .. analysis::kMaxSeed
     Choice,         // one of the choices' names
     Flag,           // given or not
+    NumberList,     // numbers separated by commas, each within the limits
+    StockFile,      // the path of a stock file (StockFile.h), read and judged whole
 };
 
 // A value as judged: a number, a count or seed, a choice's index, a flag, or
@@ -35,7 +39,8 @@ struct ChoiceIndex
 {
     std::size_t index;
 };
-using ParameterValue = std::variant<std::monostate, double, std::uint64_t, ChoiceIndex, bool>;
+using ParameterValue = std::variant<std::monostate, double, std::uint64_t, ChoiceIndex, bool,
+                                    std::vector<double>, std::shared_ptr<const analysis::Stock>>;
 
 struct Parameter
 {
@@ -45,13 +50,14 @@ struct Parameter
     std::string_view help;      // --help text, without limits and default
     std::string_view label;     // the window's label (with its access key), "" if none
     std::string_view unit;      // after a window field: "Ом", "нФ", "%", "дБ"
-    double low = 0.0;           // Number, OptionalNumber, Count
+    double low = 0.0;           // Number, OptionalNumber, Count, each of a NumberList
     double high = 0.0;
     bool lowExcluded = false;                  // low < value rather than low <= value
     std::span<const std::string_view> choices; // Choice: the names, in order
     std::string_view defaultText;              // as --help gives it; "" for none
     // Stores a judged value into the choices.
     void (*apply)(Choices& choices, const ParameterValue& value) = nullptr;
+    std::string_view itemName = "value"; // a NumberList's values: "section"
 };
 
 // What was wrong with a text.
@@ -61,17 +67,23 @@ enum class Problem {
     NotACount,   // not a whole number
     OutOfRange,  // a number outside [low, high] (or (low, high])
     UnknownName, // not one of the choices
+    Unreadable,  // a file that cannot be read, or is larger than a stock can be
+    Malformed,   // a stock file with a line refused (Judgement::stockError)
 };
 
 struct Judgement
 {
     ParameterValue value;
     Problem problem = Problem::None;
+    std::size_t item = 0;            // a NumberList's wrong value, counted from 1; 0 for none
+    analysis::StockError stockError; // a Malformed stock file's line and problem
 };
 
 // The text judged by the parameter's kind and limits. Numbers are read by
 // the calculator's rules ("." as the point whatever the locale); an
-// OptionalNumber that is blank is none.
+// OptionalNumber that is blank is none; a NumberList is judged value by
+// value, and its first wrong value is named; a StockFile is read from the
+// path and judged by ReadStock, so a stock refused names its line.
 Judgement Judge(const Parameter& parameter, std::string_view text);
 
 // The parameters every form may use, in --help's order (the forms' own ones
@@ -81,7 +93,11 @@ std::span<const Parameter> SharedParameters();
 // The limit as typed: the shortest fixed-point text that reads back to it.
 std::string LimitText(double value);
 
-// "--source-ohm: expected a number from 0 to 1000000000" and the like.
-std::string EnglishRefusal(const Parameter& parameter, Problem problem);
+// "--source-ohm: expected a number from 0 to 1000000000" and the like; with
+// an item, "--capacitors-nf: section 3: ..." names the list's wrong value.
+std::string EnglishRefusal(const Parameter& parameter, Problem problem, std::size_t item = 0);
+
+// The same of a whole judgement (a stock file's line among it).
+std::string EnglishRefusal(const Parameter& parameter, const Judgement& judgement);
 
 } // namespace forms

@@ -56,4 +56,22 @@ struct PartsTable
     std::vector<Shown> window;           // the window's table, Russian headings
 };
 
+// Where each part of the builder's stock went: its designator in the netlist
+// ("R2_1", "C2_1"), its id in the stock file and its measured value (ohm for
+// a resistor, nF for a capacitor, as the stock file gives them), and the
+// stock's ids left over.
+struct PlacedPart
+{
+    std::string designator;
+    std::string id;
+    double value = 0.0;
+    bool resistor = true;
+};
+
+struct PlacementRows
+{
+    std::vector<PlacedPart> parts;
+    std::vector<std::string> leftOver;
+};
+
 } // namespace forms

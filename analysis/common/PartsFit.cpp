@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <stdexcept>
 
 namespace analysis {
 
@@ -334,10 +335,17 @@ PartsFitResult FitParts(const Design& design, const PartsRequest& request)
                   design.capacitanceFarad)
             : std::vector<double>{};
 
+    const std::vector<double>& chosen = request.sectionCapacitorsFarad;
+    if (!chosen.empty() && chosen.size() != count)
+        throw std::invalid_argument("one capacitor per section is needed");
     std::vector<SectionStart> starts;
     starts.reserve(count);
-    for (std::size_t j = 0; j < count; ++j)
-        starts.push_back(StartSection(design, j, request, resistorValues, capacitorCandidates));
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::span<const double> candidates =
+            chosen.empty() ? std::span<const double>(capacitorCandidates)
+                           : std::span<const double>(&chosen[j], 1);
+        starts.push_back(StartSection(design, j, request, resistorValues, candidates));
+    }
 
     if (request.fit == ResistorFit::Best && !resistorValues.empty()) {
         std::vector<TwoWays> ways(count);

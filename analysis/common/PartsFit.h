@@ -99,6 +99,9 @@ struct PartsRequest
     std::optional<Series> resistors; // nullopt: the exact resistances
     ResistorFit fit = ResistorFit::Best;
     std::optional<Series> capacitors; // nullopt: the design's capacitor
+    // One capacitor per section in design order, farad, chosen by the
+    // builder; when given it replaces `capacitors`.
+    std::vector<double> sectionCapacitorsFarad;
 };
 
 struct PartsFitResult
@@ -125,7 +128,10 @@ ChosenResistor ClosestPair(std::span<const double> sortedValues, double exactOhm
 // capacitor with its nearest resistor, `pairs` with its closest pair; `best`
 // then chooses between the two neighbours of 1 / (2 pi F_j C_j) for the
 // network. With exact resistors every capacitor hits F_j, and the section takes
-// the series value closest to the design's.
+// the series value closest to the design's. With the builder's capacitors each
+// section keeps its own, and its resistor is fitted to 1 / (2 pi F_j C_j);
+// a list whose length is not the design's section count throws
+// std::invalid_argument.
 //
 // Exact resistors with the design's capacitor give back the design. A band
 // outside the domain of MinimumMatchedRejection gives the fit of each section

@@ -3,23 +3,69 @@
 
 #include "SectionCount.h"
 
+#include <cmath>
 #include <cstddef>
+#include <numbers>
 
 namespace analysis {
+namespace {
+
+double GeometricMean(const PhaseValues& values)
+{
+    double logSum = 0.0;
+    for (const double value : values)
+        logSum += std::log(value);
+    return std::exp(logSum / static_cast<double>(values.size()));
+}
+
+// The sections of a placed network as the parts table shows a fit: the
+// geometric means of the four resistors and of the four capacitors, and the
+// section frequency they make.
+PartsFitResult PlacedSections(const Design& design, const PartsRequest& parts,
+                              const StockPlacement& placement)
+{
+    PartsFitResult result;
+    for (std::size_t j = 0; j < placement.built.sections.size(); ++j) {
+        const BuiltSection& built = placement.built.sections[j];
+        FittedSection section;
+        section.section = static_cast<int>(j + 1);
+        section.exactHz = design.sectionHz[j];
+        section.capacitorFarad = GeometricMean(built.capacitorFarad);
+        const double wantedFarad = parts.sectionCapacitorsFarad.empty()
+                                       ? design.capacitanceFarad
+                                       : parts.sectionCapacitorsFarad[j];
+        section.exactOhm = 1.0 / (2.0 * std::numbers::pi * section.exactHz * wantedFarad);
+        const double ohm = GeometricMean(built.resistorOhm);
+        section.resistor = {ohm, {ohm}, Joined::Single};
+        section.builtHz = SectionHz(built);
+        section.errorPct = (section.builtHz / section.exactHz - 1.0) * 100.0;
+        result.sections.push_back(std::move(section));
+    }
+    result.minimum = placement.minimum;
+    return result;
+}
+
+} // namespace
 
 Study RunStudy(const StudyRequest& request)
 {
     const Design& design = request.design;
     Study study;
-    study.fit = FitParts(design, request.parts);
-
-    std::vector<double> resistors;
-    std::vector<double> capacitors;
-    for (const FittedSection& section : study.fit.sections) {
-        resistors.push_back(section.resistor.ohm);
-        capacitors.push_back(section.capacitorFarad);
+    if (request.stock) {
+        study.placement = PlaceStock(design, *request.stock, request.parts.sectionCapacitorsFarad,
+                                     request.order, request.termination);
+        study.built = study.placement->built;
+        study.fit = PlacedSections(design, request.parts, *study.placement);
+    } else {
+        study.fit = FitParts(design, request.parts);
+        std::vector<double> resistors;
+        std::vector<double> capacitors;
+        for (const FittedSection& section : study.fit.sections) {
+            resistors.push_back(section.resistor.ohm);
+            capacitors.push_back(section.capacitorFarad);
+        }
+        study.built = MatchedNetwork(resistors, capacitors, request.order, request.termination);
     }
-    study.built = MatchedNetwork(resistors, capacitors, request.order, request.termination);
 
     const int sections = static_cast<int>(design.sectionHz.size());
     study.designDb = DesignRejectionDb(design.lowHz, design.highHz, sections);

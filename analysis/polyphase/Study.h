@@ -10,10 +10,12 @@
 #include "MonteCarlo.h"
 #include "Network.h"
 #include "PartsFit.h"
+#include "Placement.h"
 #include "Response.h"
 #include "Sweep.h"
 #include "TolerancePlan.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,6 +29,8 @@ struct StudyRequest
     Termination termination;
     int responsePoints = kDefaultResponsePoints;
     std::optional<double> targetDb;
+    // Measured parts to place instead of fitting values (Placement.h).
+    std::shared_ptr<const Stock> stock;
 };
 
 struct Study
@@ -37,10 +41,15 @@ struct Study
     std::vector<ResponsePoint> design;   // the ideal design's response
     std::vector<ResponsePoint> response; // the built network's response
     std::optional<int> minSections;      // fewest sections for the target
+    // With a stock: where its parts go. `built` then holds the placed values,
+    // and each section of `fit` the geometric means of its four resistors and
+    // of its four capacitors, with the placed network's minimum.
+    std::optional<StockPlacement> placement;
 };
 
 // Everything but the tolerance study. Fast for ordinary designs: the fit is
-// the slowest part (see FitParts).
+// the slowest part (see FitParts), or the placement of a stock (PlaceStock,
+// which throws StockShortfall).
 Study RunStudy(const StudyRequest& request);
 
 // The quick estimate alone: shown while the Monte-Carlo run is still going.

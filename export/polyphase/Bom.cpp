@@ -10,9 +10,22 @@ std::string BomCsv(const analysis::StudyRequest& request, const analysis::Study&
                    const std::optional<analysis::TolerancePlan>& tolerance)
 {
     // Lines in the order of the sections and phases, values merged by the text
-    // a buyer reads.
+    // a buyer reads; with a stock, each placed part at its measured value.
     const BomPartColumns columns(request.parts, tolerance);
     BomLines lines;
+    if (study.placement) {
+        for (std::size_t j = 0; j < study.placement->built.sections.size(); ++j) {
+            const analysis::BuiltSection& placed = study.placement->built.sections[j];
+            const int section = static_cast<int>(j + 1);
+            for (std::size_t k = 0; k < analysis::kPhases; ++k)
+                columns.AddResistor(lines, placed.resistorOhm[k],
+                                    ResistorDesignator(section, k, 0, 1));
+            for (std::size_t k = 0; k < analysis::kPhases; ++k)
+                columns.AddCapacitor(lines, placed.capacitorFarad[k],
+                                     CapacitorDesignator(section, k));
+        }
+        return lines.Csv();
+    }
     for (const analysis::FittedSection& section : study.fit.sections) {
         const std::vector<double>& parts = section.resistor.partsOhm;
         for (std::size_t k = 0; k < analysis::kPhases; ++k)

@@ -68,7 +68,10 @@ void WriteHeader(std::ostringstream& out, const analysis::StudyRequest& request,
     out << "* Parts: resistors " << ResistorChoiceName(parts.resistors);
     if (parts.resistors)
         out << " (" << analysis::FitName(parts.fit) << " fit)";
-    out << ", capacitors " << CapacitorChoiceName(parts.capacitors) << "\n";
+    out << ", capacitors " << CapacitorChoiceName(parts);
+    if (study.placement)
+        out << "; measured parts placed from the stock (sections below: geometric means)";
+    out << "\n";
     out << "* Wiring: sections " << OrderName(request.order) << ", section "
         << (request.order == analysis::SectionOrder::Ascending ? 1 : sections) << " at the input\n";
     out << "* Drive: " << kPushPullDrive
@@ -95,6 +98,19 @@ void WriteSource(std::ostringstream& out, double sourceOhm)
     const std::string r = ShortestNumber(sourceOhm);
     out << "VP src_p 0 DC 0 AC 0.5\nRSP src_p in_p " << r << "\n";
     out << "VN 0 src_n DC 0 AC 0.5\nRSN src_n in_n " << r << "\n";
+}
+
+// The parts of phase k of a section: the fit's, or the stock part placed
+// there.
+FittedSection PhaseParts(const analysis::Study& study, std::size_t section, std::size_t k)
+{
+    FittedSection parts = study.fit.sections[section];
+    if (study.placement) {
+        const analysis::BuiltSection& placed = study.placement->built.sections[section];
+        parts.resistor = {placed.resistorOhm[k], {placed.resistorOhm[k]}, analysis::Joined::Single};
+        parts.capacitorFarad = placed.capacitorFarad[k];
+    }
+    return parts;
 }
 
 // Phase k of a section between layers `from` and `to`: the resistor (one
@@ -140,7 +156,7 @@ std::string SpiceNetlist(const analysis::StudyRequest& request, const analysis::
         const std::size_t design =
             request.order == analysis::SectionOrder::Ascending ? layer - 1 : layers - layer;
         for (std::size_t k = 0; k < kPhases; ++k)
-            WriteSectionPhase(out, sections[design], k, Node(layer - 1, layers, k),
+            WriteSectionPhase(out, PhaseParts(study, design, k), k, Node(layer - 1, layers, k),
                               Node(layer, layers, k), Node(layer - 1, layers, (k + 1) % kPhases));
     }
     for (std::size_t k = 0; k < kPhases; ++k) {

@@ -3,6 +3,7 @@
 
 #include "Buildable.h"
 #include "ChoiceNames.h"
+#include "Designators.h"
 #include "FileNumbers.h"
 #include "FormParts.h"
 #include "InputLimits.h"
@@ -18,9 +19,13 @@ namespace {
 // that both read back to the nanofarads given.
 constexpr double kFaradPerNanofarad = 1e-9;
 
+// The capacitor limits of StandardSeries.h, 1 pF .. 10 uF, in nF.
+constexpr double kCapacitorMinNf = 0.001;
+constexpr double kCapacitorMaxNf = 10000.0;
+
 constexpr std::array<std::string_view, 2> kOrderNames = {"ascending", "descending"};
 
-const std::array<Parameter, 4> kOwnParameters = {{
+const std::array<Parameter, 6> kOwnParameters = {{
     {"source-ohm",
      ParameterKind::Number,
      "OHM",
@@ -70,7 +75,63 @@ const std::array<Parameter, 4> kOwnParameters = {{
          c.order = std::get<ChoiceIndex>(v).index == 0 ? analysis::SectionOrder::Ascending
                                                        : analysis::SectionOrder::Descending;
      }},
+    {"capacitors-nf",
+     ParameterKind::NumberList,
+     "C1,C2,...",
+     "Each section's capacitor in nF, in the design's order, instead of --capacitors "
+     "(polyphase).",
+     "",
+     "нФ",
+     kCapacitorMinNf,
+     kCapacitorMaxNf,
+     false,
+     {},
+     "",
+     [](Choices& c, const ParameterValue& v) {
+         c.parts.sectionCapacitorsFarad.clear();
+         for (const double nf : std::get<std::vector<double>>(v))
+             c.parts.sectionCapacitorsFarad.push_back(nf * kFaradPerNanofarad);
+     },
+     "section"},
+    {"stock",
+     ParameterKind::StockFile,
+     "FILE",
+     "Measured parts (CSV id,kind,value) to place into the ring for the most rejection "
+     "(polyphase).",
+     "",
+     "",
+     0.0,
+     0.0,
+     false,
+     {},
+     "",
+     [](Choices& c, const ParameterValue& v) {
+         c.stock = std::get<std::shared_ptr<const analysis::Stock>>(v);
+     }},
 }};
+
+// Where the stock's parts went, by designator.
+PlacementRows PlacementRowsOf(const analysis::Stock& stock,
+                              const analysis::StockPlacement& placement)
+{
+    PlacementRows rows;
+    const auto add = [&](std::string designator, std::size_t part) {
+        const analysis::StockPart& p = stock.parts[part];
+        const bool resistor = p.kind == analysis::StockKind::Resistor;
+        rows.parts.push_back({std::move(designator), p.id,
+                              resistor ? p.value : exports::FaradToNanofarad(p.value), resistor});
+    };
+    for (std::size_t j = 0; j < placement.resistorPart.size(); ++j) {
+        const int section = static_cast<int>(j + 1);
+        for (std::size_t k = 0; k < analysis::kPhases; ++k)
+            add(exports::ResistorDesignator(section, k, 0, 1), placement.resistorPart[j][k]);
+        for (std::size_t k = 0; k < analysis::kPhases; ++k)
+            add(exports::CapacitorDesignator(section, k), placement.capacitorPart[j][k]);
+    }
+    for (const std::size_t part : placement.unused)
+        rows.leftOver.push_back(stock.parts[part].id);
+    return rows;
+}
 
 class Study final : public FormStudy
 {
@@ -86,6 +147,13 @@ public:
         m_figures.response = m_study.response;
         m_figures.minSections = m_study.minSections;
         m_parts = FittedPartsTable(m_study.fit.sections, {});
+        if (m_study.placement)
+            m_placement = PlacementRowsOf(*m_request.stock, *m_study.placement);
+    }
+
+    const PlacementRows* Placement() const override
+    {
+        return m_placement ? &*m_placement : nullptr;
     }
 
     const Figures& Shown() const override { return m_figures; }
@@ -154,6 +222,7 @@ private:
     analysis::Study m_study;
     Figures m_figures;
     PartsTable m_parts;
+    std::optional<PlacementRows> m_placement;
 };
 
 class Form final : public NetworkForm
@@ -187,6 +256,7 @@ public:
             request.termination.loadFarad = *choices.loadNf * kFaradPerNanofarad;
         request.responsePoints = choices.responsePoints;
         request.targetDb = choices.targetDb;
+        request.stock = choices.stock;
         analysis::Study study = analysis::RunStudy(request);
         auto shown = std::make_shared<const Study>(std::move(request), std::move(study));
         CheckFigures(shown->Shown());

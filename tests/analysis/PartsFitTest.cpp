@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,46 @@ TEST(PartsFit, ExactResistorsWithTheDesignCapacitorGiveBackTheDesign)
             analysis::MinimumMatchedRejection(design.lowHz, design.highHz, design.sectionHz).db;
         EXPECT_TRUE(AbsolutelyClose(designMinimum, result.minimum.db, 1e-9));
     }
+}
+
+// Each section keeps the builder's capacitor; exact resistors then hit F_j
+// (R = 1 / (2 pi F_j C_j) rounded a few times: 8 epsilon), and a series
+// resistor is the series value nearest that R, found by a scan here. A list
+// of the wrong length is refused.
+TEST(PartsFit, ChosenCapacitorsStayAndTheResistorsFollowThem)
+{
+    const analysis::Design design = analysis::MakeDesign(3, 300.0, 3000.0, 10.0);
+    const std::vector<double> chosen = {22e-9, 10e-9, 4.7e-9};
+    for (const std::optional<Series> resistors :
+         {std::optional<Series>{}, std::optional(Series::E24)}) {
+        analysis::PartsRequest request;
+        request.resistors = resistors;
+        request.fit = ResistorFit::Nearest;
+        request.capacitors = Series::E3;
+        request.sectionCapacitorsFarad = chosen;
+        const auto result = analysis::FitParts(design, request);
+        ASSERT_EQ(chosen.size(), result.sections.size());
+        for (std::size_t j = 0; j < chosen.size(); ++j) {
+            const analysis::FittedSection& s = result.sections[j];
+            EXPECT_EQ(chosen[j], s.capacitorFarad);
+            const double exactOhm =
+                1.0 / (2.0 * std::numbers::pi * design.sectionHz[j] * chosen[j]);
+            EXPECT_TRUE(RelativelyClose(exactOhm, s.exactOhm, 4 * kEps));
+            if (!resistors) {
+                EXPECT_TRUE(RelativelyClose(design.sectionHz[j], s.builtHz, 8 * kEps));
+                continue;
+            }
+            double nearest = 0.0;
+            for (const double value : Resistors(*resistors))
+                if (nearest == 0.0 ||
+                    std::fabs(std::log(value / exactOhm)) < std::fabs(std::log(nearest / exactOhm)))
+                    nearest = value;
+            EXPECT_EQ(nearest, s.resistor.ohm);
+        }
+    }
+    analysis::PartsRequest shortList;
+    shortList.sectionCapacitorsFarad = {22e-9, 10e-9};
+    EXPECT_THROW(analysis::FitParts(design, shortList), std::invalid_argument);
 }
 
 // The reported minimum is that of the built frequencies reported, as the dense

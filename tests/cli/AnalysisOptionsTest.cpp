@@ -94,6 +94,14 @@ TEST(AnalysisOptions, RefusedValuesNameTheOption)
          "--order: does not apply to --topology allpass"},
         {{"--topology", "allpass", "--matched", "--tolerance-r", "1"},
          "--matched: does not apply to --topology allpass, whose parts all vary on their own"},
+        {{"-n", "3", "--capacitors-nf", "22,10"},
+         "--capacitors-nf: 2 values for 3 sections, section 3 has no capacitor"},
+        {{"-n", "2", "--capacitors-nf", "22,10,4.7"},
+         "--capacitors-nf: 3 values for 2 sections, section 3 is not in the design"},
+        {{"-n", "3", "--capacitors-nf", "22,20000,1"},
+         "--capacitors-nf: section 2: Please enter a number from 0.001 to 10000."},
+        {{"--topology", "allpass", "--capacitors-nf", "22"},
+         "--capacitors-nf: does not apply to --topology allpass"},
         // The design's options are judged first.
         {{"-n", "0", "--trials", "0"}, "--sections: Please enter an integer between 1 and 50."},
     };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +80,13 @@ const Row kRows[] = {
     {"source-ohm", "1,5", false},
     {"source-ohm", "inf", false},
     {"source-ohm", "nan", false},
+    {"capacitors-nf", "22", true},
+    {"capacitors-nf", "0.001,10000", true},
+    {"capacitors-nf", "0.0009", false},
+    {"capacitors-nf", "22,10001", false},
+    {"capacitors-nf", "22,,10", false},
+    {"capacitors-nf", "22,10,", false},
+    {"capacitors-nf", "", false},
 };
 
 TEST(Parameters, EachLimitIsAcceptedAndTheValuePastItRefused)
@@ -110,6 +118,30 @@ TEST(Parameters, RefusalsSayTheLimits)
         const forms::Parameter& parameter = *forms::FindParameter(row.key);
         EXPECT_EQ(forms::EnglishRefusal(parameter, forms::Judge(parameter, row.text).problem),
                   row.message);
+    }
+}
+
+// A list is judged value by value; its first wrong value is named, counted
+// from 1, and the values kept in order.
+TEST(Parameters, ListsNameTheirWrongValue)
+{
+    const forms::Parameter& parameter = *forms::FindParameter("capacitors-nf");
+    const forms::Judgement good = forms::Judge(parameter, "22, 10,4.7");
+    ASSERT_EQ(good.problem, forms::Problem::None);
+    EXPECT_EQ(std::get<std::vector<double>>(good.value), (std::vector<double>{22.0, 10.0, 4.7}));
+    const struct
+    {
+        const char* text;
+        std::size_t item;
+        const char* message;
+    } rows[] = {
+        {"22,0,1", 2, "--capacitors-nf: section 2: Please enter a number from 0.001 to 10000."},
+        {"22,10,x", 3, "--capacitors-nf: section 3: Please enter a number."},
+    };
+    for (const auto& row : rows) {
+        const forms::Judgement judged = forms::Judge(parameter, row.text);
+        EXPECT_EQ(judged.item, row.item);
+        EXPECT_EQ(forms::EnglishRefusal(parameter, judged.problem, judged.item), row.message);
     }
 }
 

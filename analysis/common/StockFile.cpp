@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StockFile.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <unordered_set>
+
+namespace analysis {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kBlanks = " \t";
+constexpr double kFaradPerNanofarad = 1e-9;
+
+std::string_view Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+// The three fields between commas, trimmed; nullopt for any other count.
+std::optional<std::array<std::string_view, 3>> Fields(std::string_view line)
+{
+    std::array<std::string_view, 3> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::size_t comma = line.find(',');
+        const bool last = i + 1 == fields.size();
+        if ((comma == std::string_view::npos) != last)
+            return std::nullopt;
+        fields[i] = Trimmed(line.substr(0, comma));
+        if (!last)
+            line.remove_prefix(comma + 1);
+    }
+    return fields;
+}
+
+bool IsGoodId(std::string_view id)
+{
+    if (id.empty() || id.size() > kMaxStockIdLength)
+        return false;
+    for (const char c : id) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+std::optional<StockKind> KindOf(std::string_view text)
+{
+    if (text == "R" || text == "r")
+        return StockKind::Resistor;
+    if (text == "C" || text == "c")
+        return StockKind::Capacitor;
+    return std::nullopt;
+}
+
+// Digits, a point, an exponent and signs only: from_chars alone would also
+// take "inf", "nan" and "infinity".
+bool IsDecimalText(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
+            return false;
+    return true;
+}
+
+// The value of a part in its unit, or the problem with it.
+std::variant<double, StockProblem> ValueOf(std::string_view text, StockKind kind)
+{
+    if (!IsDecimalText(text))
+        return StockProblem::NotANumber;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return text.front() == '-' ? StockProblem::NotPositive : StockProblem::TooLarge;
+    if (error != std::errc() || end != text.data() + text.size())
+        return StockProblem::NotANumber;
+    if (!(value > 0.0))
+        return StockProblem::NotPositive;
+    const double limit = kind == StockKind::Resistor ? kMaxStockOhm : kMaxStockNanofarad;
+    if (!std::isfinite(value) || value > limit)
+        return StockProblem::TooLarge;
+    return kind == StockKind::Resistor ? value : value * kFaradPerNanofarad;
+}
+
+// The next line of text, without its end ("\n" or "\r\n"); text moves past it.
+std::string_view NextLine(std::string_view& text)
+{
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+bool IsHeader(std::string_view line)
+{
+    const auto fields = Fields(line);
+    return fields && (*fields)[0] == "id" && (*fields)[1] == "kind" && (*fields)[2] == "value";
+}
+
+} // namespace
+
+std::variant<Stock, StockError> ReadStock(std::string_view text)
+{
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    if (Trimmed(text).find_first_not_of("\r\n") == std::string_view::npos)
+        return StockError{1, StockProblem::Empty};
+
+    Stock stock;
+    std::unordered_set<std::string_view> ids;
+    std::size_t number = 0;
+    while (!text.empty()) {
+        const std::string_view line = NextLine(text);
+        ++number;
+        if (line.size() > kMaxStockLineLength)
+            return StockError{number, StockProblem::LineTooLong};
+        if (number == 1) {
+            if (!IsHeader(line))
+                return StockError{number, StockProblem::NoHeader};
+            continue;
+        }
+        if (Trimmed(line).empty())
+            continue;
+        const auto fields = Fields(line);
+        if (!fields)
+            return StockError{number, StockProblem::ColumnCount};
+        const auto [id, kindText, valueText] = *fields;
+        if (!IsGoodId(id))
+            return StockError{number, StockProblem::BadId};
+        const std::optional<StockKind> kind = KindOf(kindText);
+        if (!kind)
+            return StockError{number, StockProblem::UnknownKind};
+        const auto value = ValueOf(valueText, *kind);
+        if (const auto* problem = std::get_if<StockProblem>(&value))
+            return StockError{number, *problem};
+        if (!ids.insert(id).second)
+            return StockError{number, StockProblem::DuplicateId};
+        if (stock.parts.size() == kMaxStockParts)
+            return StockError{number, StockProblem::TooManyParts};
+        stock.parts.push_back({std::string(id), *kind, std::get<double>(value)});
+    }
+    return stock;
+}
+
+std::string_view EnglishStockProblem(StockProblem problem)
+{
+    switch (problem) {
+    case StockProblem::Empty:
+        return "the file is empty (expected the header id,kind,value)";
+    case StockProblem::NoHeader:
+        return "expected the header id,kind,value";
+    case StockProblem::ColumnCount:
+        return "expected three columns: id,kind,value";
+    case StockProblem::BadId:
+        return "the id is empty, longer than 40 characters, or holds a character other than "
+               "printable ASCII, or a quote or backslash";
+    case StockProblem::UnknownKind:
+        return "unknown kind (expected R or C)";
+    case StockProblem::NotANumber:
+        return "the value is not a number";
+    case StockProblem::NotPositive:
+        return "the value is not above 0";
+    case StockProblem::TooLarge:
+        return "the value is above 1e9 ohm or 1e6 nF";
+    case StockProblem::DuplicateId:
+        return "the id is given on an earlier line";
+    case StockProblem::LineTooLong:
+        return "the line is longer than 200 characters";
+    case StockProblem::TooManyParts:
+        return "more than 10000 parts";
+    }
+    return {};
+}
+
+std::string EnglishStockError(const StockError& error)
+{
+    return "line " + std::to_string(error.line) + ": " +
+           std::string(EnglishStockProblem(error.problem));
+}
+
+} // namespace analysis

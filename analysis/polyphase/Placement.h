@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Measured parts from the builder's stock placed into the 8N positions of the
+// ring (four resistors and four capacitors a section) so that the built
+// network's minimum rejection over the band, with every part at its measured
+// value, is as high as the search finds; each stock part used at most once.
+//
+// The search: each section takes the four capacitors of the stock closest to
+// its capacitor (on a log scale), the sections with the fewest candidates
+// choosing first; then the four resistors closest to 1 / (2 pi F_j C), the
+// largest resistor with the smallest capacitor so that every phase's R C
+// comes near 1 / (2 pi F_j). From there, passes of moves rated by the exact
+// response of the whole network: swapping two placed parts of a kind, and
+// replacing a placed part by one left in the stock; a move is kept only when
+// the network's minimum rejection rises. Most moves are turned down at once
+// by the incumbent's ripple minima used as probes (a rival whose rejection at
+// one of them is no higher cannot beat it). The passes end when one finds
+// nothing better.
+#pragma once
+
+#include "BuiltMinimum.h"
+#include "Design.h"
+#include "Network.h"
+#include "StockFile.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace analysis {
+
+// A part may go where the value wanted is within this factor of it.
+inline constexpr double kPlacementValueFactor = 2.0;
+
+// The passes of moves stop after this many even if one still improved.
+inline constexpr int kMaxPlacementPasses = 100;
+
+struct StockPlacement
+{
+    // Per section in design order, per phase: the index of the stock part.
+    std::vector<std::array<std::size_t, kPhases>> resistorPart;
+    std::vector<std::array<std::size_t, kPhases>> capacitorPart;
+    std::vector<std::size_t> unused; // the stock's parts left, in the stock's order
+    BuiltNetwork built;              // the placed values, wired and terminated
+    RejectionMinimum minimum;        // of the built network over the band
+};
+
+// The stock cannot fill a section: fewer than four parts of a kind left
+// within kPlacementValueFactor of the value the section wants.
+class StockShortfall : public std::runtime_error
+{
+public:
+    StockShortfall(int section, StockKind kind, double wanted, std::size_t found);
+    int section;
+    StockKind kind;
+    double wanted; // ohm or farad
+    std::size_t found;
+};
+
+// sectionCapacitorsFarad: each section's capacitor (design order), or empty
+// for the design's. Throws StockShortfall.
+StockPlacement PlaceStock(const Design& design, const Stock& stock,
+                          std::span<const double> sectionCapacitorsFarad, SectionOrder order,
+                          const Termination& termination);
+
+// The network the placement builds from the stock.
+BuiltNetwork PlacedNetwork(const Stock& stock,
+                           std::span<const std::array<std::size_t, kPhases>> resistorPart,
+                           std::span<const std::array<std::size_t, kPhases>> capacitorPart,
+                           SectionOrder order, const Termination& termination);
+
+} // namespace analysis
