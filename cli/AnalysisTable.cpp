@@ -143,6 +143,11 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
     Labelled rows = {
         {"Rejection of the parts (dB)", texts.Fixed(figures.built.db, kDbDecimals) + " at " +
                                             texts.Fixed(figures.built.hz, kHzDecimals) + " Hz"}};
+    rows.emplace_back("Gain of " + figures.gainOutput + " in the band (dB)",
+                      texts.Fixed(figures.gainMinDb, kDbDecimals) + " to " +
+                          texts.Fixed(figures.gainMaxDb, kDbDecimals));
+    if (figures.nfMaxDb)
+        rows.emplace_back("Worst noise figure (dB)", texts.Fixed(*figures.nfMaxDb, kDbDecimals));
     const std::optional<double>& target = run.choices.targetDb;
     if (run.tolerance) {
         const analysis::TolerancePlan& plan = run.tolerance->plan;

@@ -29,6 +29,7 @@ struct Choices
     std::string form = "polyphase"; // a registered form's name (Registry.h)
     analysis::PartsRequest parts;
     // The polyphase ring's circuit.
+    analysis::Drive drive = analysis::Drive::PushPull;
     double sourceOhm = 0.0;
     std::optional<double> loadOhm;
     std::optional<double> loadNf;

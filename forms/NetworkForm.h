@@ -36,6 +36,9 @@ struct Figures
     std::vector<analysis::ResponsePoint> design;   // the ideal design's response
     std::vector<analysis::ResponsePoint> response; // the built network's response
     std::optional<int> minSections;                // fewest sections for the target
+    double gainMinDb = 0.0;                        // the built network's gain over the band:
+    double gainMaxDb = 0.0;                        //   its lowest and highest
+    std::optional<double> nfMaxDb;                 // the worst noise figure, where there is one
     std::string gainOutput = "I";                  // the output whose gain is given
 };
 

@@ -26,6 +26,13 @@ AllpassStudy RunAllpassStudy(const AllpassStudyRequest& request)
         design.lowHz / kSweepBandFactor, design.highHz * kSweepBandFactor, request.responsePoints);
     study.design = AllpassResponse(DesignAllpassNetwork(design, request.gainOhm), sweep);
     study.response = AllpassResponse(study.built, sweep);
+    study.gainDb =
+        FigureExtremes(design.lowHz, design.highHz, sections, [&](std::span<const double> hz) {
+            std::vector<double> gain;
+            for (const ResponsePoint& p : AllpassResponse(study.built, hz))
+                gain.push_back(p.gainDb);
+            return gain;
+        });
     if (request.targetDb)
         study.minSections = FewestSections(design.lowHz, design.highHz, *request.targetDb);
     return study;

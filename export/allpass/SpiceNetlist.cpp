@@ -71,7 +71,7 @@ void WriteHeader(std::ostringstream& out, const analysis::AllpassStudyRequest& r
         << PartValueText(request.gainOhm, PartKind::Resistor) << "\n";
     out << "* Chains: odd sections in chain A from in to out_a, even ones in chain B from in to "
            "out_b, lowest pole first; B leads A by about 90 degrees\n";
-    out << "* Drive: " << kSingleEndedDrive << ", 1 V into in from an ideal source\n";
+    out << "* Drive: " << kAllpassDrive << ", 1 V into in from an ideal source\n";
     for (const AllpassFittedSection& section : study.fit.sections)
         out << "* Section " << section.section << ", chain " << analysis::ChainLetter(section.chain)
             << ": designed pole " << Rounded(section.exactHz) << " Hz, built "
@@ -163,7 +163,7 @@ std::string SpiceNetlist(const analysis::AllpassStudyRequest& request,
 
     const analysis::AllpassDesign& design = request.design;
     spice_text::WriteAnalysis(out, design.lowHz, design.highHz, request.responsePoints,
-                              study.fit.minimum.hz, {kRejection, kOtherFigures});
+                              study.fit.minimum.hz, {kRejection, kOtherFigures, {}});
     return out.str();
 }
 

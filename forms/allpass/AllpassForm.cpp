@@ -53,6 +53,8 @@ public:
         m_figures.design = m_study.design;
         m_figures.response = m_study.response;
         m_figures.minSections = m_study.minSections;
+        m_figures.gainMinDb = m_study.gainDb.minValue;
+        m_figures.gainMaxDb = m_study.gainDb.maxValue;
         m_figures.gainOutput = "A"; // the chains' gain is chain A's
         m_parts = FittedPartsTable(Sections(m_study.fit), Chains(m_study.fit));
     }
@@ -91,7 +93,7 @@ public:
     void WriteChoiceKeys(exports::JsonObject& object) const override
     {
         WritePartsChoiceKeys(object, m_request.parts);
-        object.Text("drive", exports::kSingleEndedDrive)
+        object.Text("drive", exports::kAllpassDrive)
             .Number("source_ohm", 0.0)
             .Raw("load_ohm", "null")
             .Raw("load_nf", "null")
@@ -106,7 +108,7 @@ public:
     LabelledText TableChoices(std::string_view separator) const override
     {
         std::string circuit = "two all-pass chains, ";
-        circuit += exports::kSingleEndedDrive;
+        circuit += exports::kAllpassDrive;
         circuit += " drive, ideal op-amps, gain resistors " +
                    GivenText(m_request.gainOhm, separator) + " Ohm";
         return {{"Parts", PartsChoiceText(m_request.parts)}, {"Circuit", circuit}};
@@ -142,6 +144,8 @@ public:
         if (key == "source-ohm" || key == "load-ohm" || key == "load-nf")
             return "Не действует для цепочек на ОУ: операционные усилители развязывают вход "
                    "и выходы, источник и нагрузка на отклик не влияют.";
+        if (key == "drive")
+            return "Не действует для цепочек на ОУ: у них один вход, источник один.";
         if (key == "order")
             return "Не действует для цепочек на ОУ: каждая секция развязана усилителем, порядок "
                    "не важен.";

@@ -18,8 +18,17 @@ namespace {
 constexpr double kFaradPerNanofarad = 1e-9;
 
 constexpr std::array<std::string_view, 2> kOrderNames = {"ascending", "descending"};
+constexpr std::array<std::string_view, 3> kDriveNames = {
+    exports::kPushPullDrive, exports::kSingleEndedDrive, exports::kQuadratureDrive};
 
-const std::array<Parameter, 4> kOwnParameters = {{
+const std::array<Parameter, 5> kOwnParameters = {{
+    {"drive", ParameterKind::Choice, "DRIVE",
+     "Drive: push-pull, single-ended (one source, the other pair to ground) or quadrature "
+     "(four sources, one a node) (polyphase).",
+     "Во&збуждение", "", 0.0, 0.0, false, kDriveNames, "push-pull",
+     [](Choices& c, const ParameterValue& v) {
+         c.drive = static_cast<analysis::Drive>(std::get<ChoiceIndex>(v).index);
+     }},
     {"source-ohm",
      ParameterKind::Number,
      "OHM",
@@ -84,6 +93,8 @@ public:
         m_figures.design = m_study.design;
         m_figures.response = m_study.response;
         m_figures.minSections = m_study.minSections;
+        m_figures.gainMinDb = m_study.gainDb.minValue;
+        m_figures.gainMaxDb = m_study.gainDb.maxValue;
         m_parts = FittedPartsTable(m_study.fit.sections, {});
     }
 
@@ -119,7 +130,7 @@ public:
     {
         const analysis::Termination& t = m_request.termination;
         WritePartsChoiceKeys(object, m_request.parts);
-        object.Text("drive", exports::kPushPullDrive)
+        object.Text("drive", exports::DriveName(t.drive))
             .Number("source_ohm", t.sourceOhm)
             .Number("load_ohm", t.loadOhm)
             .Raw("load_nf", t.loadFarad
@@ -133,7 +144,7 @@ public:
     LabelledText TableChoices(std::string_view separator) const override
     {
         const analysis::Termination& t = m_request.termination;
-        std::string circuit(exports::kPushPullDrive);
+        std::string circuit(exports::DriveName(t.drive));
         circuit += " drive, source " + GivenText(t.sourceOhm, separator) + " Ohm, load ";
         if (!t.loadOhm && !t.loadFarad)
             circuit += "open";
@@ -178,6 +189,7 @@ public:
                                               design.capacitanceNf);
         request.parts = choices.parts;
         request.order = choices.order;
+        request.termination.drive = choices.drive;
         request.termination.sourceOhm = choices.sourceOhm;
         request.termination.loadOhm = choices.loadOhm;
         if (choices.loadNf)

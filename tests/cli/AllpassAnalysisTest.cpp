@@ -47,9 +47,10 @@ const std::map<std::string, std::vector<std::string>> kObjectKeys = {
     {"inputs", KeysOf({"sections", "low_hz", "high_hz", "capacitance_nf"})},
     {"sections[]", KeysOf({"label", "f_hz", "r_kohm", "f_text", "r_text"})},
     {"analysis",
-     KeysOf({"resistors", "fit", "capacitors", "drive", "source_ohm", "load_ohm", "load_nf",
-             "order", "parts", "min_rejection_db", "min_rejection_hz", "response", "tolerance",
-             "target_db", "min_sections", "gain_ohm", "topology"})},
+     KeysOf({"resistors",        "fit",         "capacitors",   "drive",     "source_ohm",
+             "load_ohm",         "load_nf",     "order",        "parts",     "min_rejection_db",
+             "min_rejection_hz", "gain_min_db", "gain_max_db",  "nf_max_db", "response",
+             "tolerance",        "target_db",   "min_sections", "gain_ohm",  "topology"})},
     {"analysis.parts[]", KeysOf({"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz",
                                  "f_error_pct", "chain"})},
     {"analysis.response[]",
@@ -298,7 +299,8 @@ TEST(AllpassAnalysis, TableOfChainsAndPoles)
                   cells[2]);
     }
     EXPECT_TRUE(lines[header + 7].startsWith("Rejection of the parts (dB)"));
-    EXPECT_TRUE(lines[header + 8].startsWith("Fewest sections for 30 dB"));
+    EXPECT_TRUE(lines[header + 8].startsWith("Gain of A in the band (dB)"));
+    EXPECT_TRUE(lines[header + 9].startsWith("Fewest sections for 30 dB"));
 }
 
 // --topology polyphase names the default: the same output as without it

@@ -386,6 +386,9 @@ void CAnalysisWindow::ShowSummary()
     facts.designDb = study.designDb;
     facts.builtDb = study.built.db;
     facts.builtHz = study.built.hz;
+    facts.gainMinDb = study.gainMinDb;
+    facts.gainMaxDb = study.gainMaxDb;
+    facts.nfMaxDb = study.nfMaxDb;
     facts.matched = m_choices.tolerance.matched;
     facts.estimateDb = m_estimateDb;
     facts.targetDb = m_choices.targetDb;

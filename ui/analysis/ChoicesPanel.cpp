@@ -156,6 +156,10 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
     m_pOrder = AddCombo(wiring, Label("order"), QStringLiteral("order"),
                         {QStringLiteral("Секция 1 у входа"), QStringLiteral("Секция N у входа")},
                         IndexOf(kOrders, defaults.order));
+    m_pDrive = AddCombo(wiring, Label("drive"), QStringLiteral("drive"),
+                        {QStringLiteral("Двухтактное"), QStringLiteral("Несимметричное"),
+                         QStringLiteral("Квадратурное (четыре источника)")},
+                        static_cast<int>(defaults.drive));
 
     QFormLayout* tolerance = group(QStringLiteral("Допуски"));
     m_resistorPct = AddTyped(tolerance, Label("tolerance-r"), QStringLiteral("resistorPct"),
@@ -199,6 +203,7 @@ void CChoicesPanel::ApplyTopology()
     Applies(m_loadOhm.edit, form, "load-ohm");
     Applies(m_loadNf.edit, form, "load-nf");
     Applies(m_pOrder, form, "order");
+    Applies(m_pDrive, form, "drive");
     Applies(m_pMatched, form, "matched");
     Applies(m_gain.edit, form, "gain-ohm");
 }
@@ -301,6 +306,8 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
     choices.gainOhm = *gain;
     if (applies("order"))
         choices.order = kOrders[m_pOrder->currentIndex()];
+    if (applies("drive"))
+        choices.drive = static_cast<analysis::Drive>(m_pDrive->currentIndex());
     choices.tolerance.resistorPct = *resistorPct;
     choices.tolerance.capacitorPct = *capacitorPct;
     choices.tolerance.matched = applies("matched") && m_pMatched->isChecked();

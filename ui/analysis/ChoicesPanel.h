@@ -63,6 +63,7 @@ private:
     TypedField m_loadNf;
     TypedField m_gain;
     QComboBox* m_pOrder = nullptr;
+    QComboBox* m_pDrive = nullptr;
     TypedField m_resistorPct;
     TypedField m_capacitorPct;
     QCheckBox* m_pMatched = nullptr;

@@ -42,6 +42,10 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
     rows.push_back({"Подавление цепи из деталей",
                     Db(facts.builtDb, separator) + " на " +
                         FormatFixed(facts.builtHz, kDecimals, separator) + " Гц"});
+    rows.push_back({"Усиление в полосе", FormatFixed(facts.gainMinDb, kDecimals, separator) +
+                                             " … " + Db(facts.gainMaxDb, separator)});
+    rows.push_back(
+        {"Наибольший коэффициент шума", facts.nfMaxDb ? Db(*facts.nfMaxDb, separator) : "—"});
     rows.push_back({"Оценка с допусками", facts.estimateDb ? Db(*facts.estimateDb, separator)
                                           : facts.matched
                                               ? "нет: оценка — только для независимых деталей"

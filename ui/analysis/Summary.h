@@ -22,7 +22,10 @@ struct SummaryFacts
     // section's four resistors and four capacitors are equal, so it depends on
     // neither drive, load nor order; the all-pass chains have none of these.
     double builtDb = 0.0;
-    double builtHz = 0.0;             // where it falls
+    double builtHz = 0.0;   // where it falls
+    double gainMinDb = 0.0; // the built network's gain over the band
+    double gainMaxDb = 0.0;
+    std::optional<double> nfMaxDb;    // its worst noise figure over the band, where there is one
     bool matched = false;             // matched parts: no quick estimate
     std::optional<double> estimateDb; // the quick tolerance estimate
     std::optional<double> targetDb;
