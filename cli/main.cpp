@@ -31,13 +31,21 @@ namespace {
 // Room for the reason a plot failed.
 constexpr int kPlotErrorSize = 1024;
 
+// The reason of a write to standard output that failed before the last flush.
+int g_earlierWriteError = 0;
+
 // Runs at every exit, also the toolkit's own after --help-all: output that
 // could not be written is an error, not a success.
+// The toolkit flushes its help itself before it exits: the reason of that
+// write is still in errno when this runs, nothing having failed since.
 void CheckStandardOutput()
 {
+    const int atExit = errno;
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        const int error = errno;
+        const int error = errno != 0                 ? errno
+                          : g_earlierWriteError != 0 ? g_earlierWriteError
+                                                     : atExit;
         std::fprintf(stderr, "quadrature-calc: write error: %s\n",
                      error != 0 ? std::strerror(error) : "output failed");
         std::_Exit(kExitWriteError);
@@ -121,7 +129,9 @@ int main(int argc, char** argv)
         result.out.clear();
         result.err = "quadrature-calc: " + *failure + "\n";
     }
-    std::fwrite(result.out.data(), 1, result.out.size(), stdout);
+    errno = 0;
+    if (std::fwrite(result.out.data(), 1, result.out.size(), stdout) != result.out.size())
+        g_earlierWriteError = errno;
     std::fwrite(result.err.data(), 1, result.err.size(), stderr);
     return result.status;
 }

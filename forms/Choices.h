@@ -36,6 +36,7 @@ struct Choices
     analysis::SectionOrder order = analysis::SectionOrder::Ascending;
     // The all-pass pair's gain resistors.
     double gainOhm = analysis::kDefaultGainOhm;
+    std::optional<double> opAmpGbwHz; // none: ideal op-amps
     // The Monte-Carlo settings; the study runs when a tolerance is above 0.
     analysis::TolerancePlan tolerance;
     std::optional<double> targetDb;

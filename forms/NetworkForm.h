@@ -39,7 +39,11 @@ struct Figures
     double gainMinDb = 0.0;                        // the built network's gain over the band:
     double gainMaxDb = 0.0;                        //   its lowest and highest
     std::optional<double> nfMaxDb;                 // the worst noise figure, where there is one
-    std::string gainOutput = "I";                  // the output whose gain is given
+    // Sections with a resistor below 1 kOhm (it loads an op-amp's output) or
+    // above 1 MOhm (its noise and the op-amp's bias current), where it matters.
+    std::vector<int> lowResistorSections;
+    std::vector<int> highResistorSections;
+    std::string gainOutput = "I"; // the output whose gain is given
 };
 
 // A label and its text, as the command line's table lists the choices.

@@ -25,6 +25,7 @@ struct AllpassStudyRequest
 {
     AllpassDesign design;
     double gainOhm = kDefaultGainOhm; // both gain resistors of every section
+    std::optional<double> opAmpGbwHz; // every op-amp's gain-bandwidth; none: ideal
     PartsRequest parts;
     int responsePoints = kDefaultResponsePoints;
     std::optional<double> targetDb;

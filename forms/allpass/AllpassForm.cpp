@@ -7,12 +7,18 @@
 #include "FormParts.h"
 #include "InputLimits.h"
 
+#include <algorithm>
 #include <array>
 
 namespace forms {
 namespace {
 
-const std::array<Parameter, 1> kOwnParameters = {{
+// A chain's resistors load the op-amps below this, and their noise and the
+// op-amps' bias currents grow above that.
+constexpr double kLowestChainOhm = 1e3;
+constexpr double kHighestChainOhm = 1e6;
+
+const std::array<Parameter, 2> kOwnParameters = {{
     {"gain-ohm",
      ParameterKind::Number,
      "OHM",
@@ -25,6 +31,21 @@ const std::array<Parameter, 1> kOwnParameters = {{
      {},
      "10000",
      [](Choices& c, const ParameterValue& v) { c.gainOhm = std::get<double>(v); }},
+    {"opamp-gbw",
+     ParameterKind::OptionalNumber,
+     "HZ",
+     "Gain-bandwidth of every op-amp, a single pole (allpass).",
+     "Полоса ОУ (&GBW)",
+     "Гц",
+     0.0,
+     analysis::kMaxOpAmpGbwHz,
+     true,
+     {},
+     "ideal",
+     [](Choices& c, const ParameterValue& v) {
+         c.opAmpGbwHz =
+             std::holds_alternative<double>(v) ? std::optional(std::get<double>(v)) : std::nullopt;
+     }},
 }};
 
 std::vector<char> Chains(const analysis::AllpassPartsFit& fit)
@@ -56,6 +77,14 @@ public:
         m_figures.gainMinDb = m_study.gainDb.minValue;
         m_figures.gainMaxDb = m_study.gainDb.maxValue;
         m_figures.gainOutput = "A"; // the chains' gain is chain A's
+        for (const analysis::AllpassFittedSection& section : m_study.fit.sections) {
+            const double low = std::min(section.resistor.ohm, m_request.gainOhm);
+            const double high = std::max(section.resistor.ohm, m_request.gainOhm);
+            if (low < kLowestChainOhm)
+                m_figures.lowResistorSections.push_back(section.section);
+            if (high > kHighestChainOhm)
+                m_figures.highResistorSections.push_back(section.section);
+        }
         m_parts = FittedPartsTable(Sections(m_study.fit), Chains(m_study.fit));
     }
 
@@ -102,15 +131,18 @@ public:
 
     void WriteExtraKeys(exports::JsonObject& object) const override
     {
-        object.Number("gain_ohm", m_request.gainOhm);
+        object.Number("gain_ohm", m_request.gainOhm).Number("opamp_gbw_hz", m_request.opAmpGbwHz);
     }
 
     LabelledText TableChoices(std::string_view separator) const override
     {
         std::string circuit = "two all-pass chains, ";
         circuit += exports::kAllpassDrive;
-        circuit += " drive, ideal op-amps, gain resistors " +
-                   GivenText(m_request.gainOhm, separator) + " Ohm";
+        circuit += " drive, ";
+        circuit += m_request.opAmpGbwHz
+                       ? "op-amps of " + GivenText(*m_request.opAmpGbwHz, separator) + " Hz GBW"
+                       : std::string("ideal op-amps");
+        circuit += ", gain resistors " + GivenText(m_request.gainOhm, separator) + " Ohm";
         return {{"Parts", PartsChoiceText(m_request.parts)}, {"Circuit", circuit}};
     }
 
@@ -162,6 +194,7 @@ public:
         request.design = analysis::MakeAllpassDesign(design.sections, design.lowHz, design.highHz,
                                                      design.capacitanceNf);
         request.gainOhm = choices.gainOhm;
+        request.opAmpGbwHz = choices.opAmpGbwHz;
         request.parts = choices.parts;
         request.responsePoints = choices.responsePoints;
         request.targetDb = choices.targetDb;

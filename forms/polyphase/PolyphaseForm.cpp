@@ -179,7 +179,12 @@ public:
         return std::nullopt;
     }
 
-    std::string_view WindowWhyNot(std::string_view) const override { return {}; }
+    std::string_view WindowWhyNot(std::string_view key) const override
+    {
+        if (key == "opamp-gbw")
+            return "Не действует для пассивной RC-цепи: в ней нет операционных усилителей.";
+        return {};
+    }
 
     std::shared_ptr<const FormStudy> Run(const DesignInput& design,
                                          const Choices& choices) const override

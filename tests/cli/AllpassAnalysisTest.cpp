@@ -50,7 +50,8 @@ const std::map<std::string, std::vector<std::string>> kObjectKeys = {
      KeysOf({"resistors",        "fit",         "capacitors",   "drive",     "source_ohm",
              "load_ohm",         "load_nf",     "order",        "parts",     "min_rejection_db",
              "min_rejection_hz", "gain_min_db", "gain_max_db",  "nf_max_db", "response",
-             "tolerance",        "target_db",   "min_sections", "gain_ohm",  "topology"})},
+             "tolerance",        "target_db",   "min_sections", "gain_ohm",  "opamp_gbw_hz",
+             "topology"})},
     {"analysis.parts[]", KeysOf({"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz",
                                  "f_error_pct", "chain"})},
     {"analysis.response[]",
@@ -300,7 +301,10 @@ TEST(AllpassAnalysis, TableOfChainsAndPoles)
     }
     EXPECT_TRUE(lines[header + 7].startsWith("Rejection of the parts (dB)"));
     EXPECT_TRUE(lines[header + 8].startsWith("Gain of A in the band (dB)"));
-    EXPECT_TRUE(lines[header + 9].startsWith("Fewest sections for 30 dB"));
+    // Section 5's resistor (10k || 1k, 909 Ohm) loads its op-amp.
+    EXPECT_TRUE(lines[header + 9].startsWith("Resistors below 1 kOhm"));
+    EXPECT_TRUE(lines[header + 9].endsWith("sections 5 (they load the op-amps)"));
+    EXPECT_TRUE(lines[header + 10].startsWith("Fewest sections for 30 dB"));
 }
 
 // --topology polyphase names the default: the same output as without it

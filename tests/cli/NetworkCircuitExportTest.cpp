@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The circuits around the network in the exported netlists, run by ngspice,
-// the independent reference: each drive of the polyphase ring gives the
-// JSON's response and minimum.
+// the independent reference: each drive of the polyphase ring, and the
+// all-pass chains with real op-amps, give the JSON's response and minimum.
 #include "CalcProcess.h"
 #include "NgspiceRun.h"
 #include "NumericCompare.h"
@@ -87,6 +87,22 @@ TEST(NetworkCircuitExport, DrivesAgreeWithNgspice)
             ExpectAgreement(QStringList{"--drive", drive} + circuit);
 }
 
+// The all-pass chains with single-pole op-amps: the netlist's op-amp
+// subcircuit and the program's model agree over the sweep and at the minimum,
+// odd and even section counts, wide and narrow bands.
+TEST(NetworkCircuitExport, RealOpAmpsAgreeWithNgspice)
+{
+    if (!ngspice_run::Ngspice())
+        GTEST_SKIP() << "ngspice was not found when the tests were configured";
+    const QStringList circuits[] = {
+        {"-n", "7", "--opamp-gbw", "1000000"},
+        {"-n", "6", "--opamp-gbw", "100000", "--resistors", "E24", "--gain-ohm", "4700"},
+        {"-n", "5", "--opamp-gbw", "3e6", "-c", "4.7"},
+    };
+    for (const QStringList& circuit : circuits)
+        ExpectAgreement(QStringList{"--topology", "allpass"} + circuit);
+}
+
 // The JSON and the table name the drive.
 TEST(NetworkCircuitExport, DriveIsNamed)
 {
@@ -101,8 +117,8 @@ TEST(NetworkCircuitExport, DriveIsNamed)
     }
 }
 
-// Refusals: an unknown drive, and the drive of the all-pass pair, which has
-// one input.
+// Refusals: an unknown drive, the drive of the all-pass pair, which has one
+// input, a gain-bandwidth of none or below, and op-amps in the passive ring.
 TEST(NetworkCircuitExport, RefusesUnknownAndInapplicableDrives)
 {
     const calc_process::Run unknown = calc_process::RunCalc({"--drive", "balanced"});
@@ -114,6 +130,15 @@ TEST(NetworkCircuitExport, RefusesUnknownAndInapplicableDrives)
         calc_process::RunCalc({"--topology", "allpass", "--drive", "quadrature"});
     EXPECT_NE(0, allpass.exitCode);
     EXPECT_NE(std::string::npos, allpass.err.find("--drive")) << allpass.err;
+    for (const char* gbw : {"0", "-5", "1e13", "fast"}) {
+        const calc_process::Run refused =
+            calc_process::RunCalc({"--topology", "allpass", "--opamp-gbw", gbw});
+        EXPECT_NE(0, refused.exitCode) << gbw;
+        EXPECT_NE(std::string::npos, refused.err.find("--opamp-gbw")) << refused.err;
+    }
+    const calc_process::Run ring = calc_process::RunCalc({"--opamp-gbw", "1e6"});
+    EXPECT_NE(0, ring.exitCode);
+    EXPECT_NE(std::string::npos, ring.err.find("--opamp-gbw: does not apply")) << ring.err;
 }
 
 } // namespace

@@ -389,6 +389,8 @@ void CAnalysisWindow::ShowSummary()
     facts.gainMinDb = study.gainMinDb;
     facts.gainMaxDb = study.gainMaxDb;
     facts.nfMaxDb = study.nfMaxDb;
+    facts.lowResistorSections = study.lowResistorSections;
+    facts.highResistorSections = study.highResistorSections;
     facts.matched = m_choices.tolerance.matched;
     facts.estimateDb = m_estimateDb;
     facts.targetDb = m_choices.targetDb;

@@ -153,6 +153,8 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
                         QStringLiteral("нет"));
     m_gain =
         AddTyped(wiring, Label("gain-ohm"), QStringLiteral("gainOhm"), Typed(defaults.gainOhm));
+    m_opAmpGbw = AddTyped(wiring, Label("opamp-gbw"), QStringLiteral("opAmpGbw"),
+                          Typed(defaults.opAmpGbwHz), QStringLiteral("идеальные"));
     m_pOrder = AddCombo(wiring, Label("order"), QStringLiteral("order"),
                         {QStringLiteral("Секция 1 у входа"), QStringLiteral("Секция N у входа")},
                         IndexOf(kOrders, defaults.order));
@@ -206,6 +208,7 @@ void CChoicesPanel::ApplyTopology()
     Applies(m_pDrive, form, "drive");
     Applies(m_pMatched, form, "matched");
     Applies(m_gain.edit, form, "gain-ohm");
+    Applies(m_opAmpGbw.edit, form, "opamp-gbw");
 }
 
 QComboBox* CChoicesPanel::AddCombo(QFormLayout* form, const QString& label, const QString& name,
@@ -283,6 +286,8 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
         judge(m_loadNf, applies("load-nf"), JudgeLoadNf(Text(m_loadNf.edit)), defaults.loadNf);
     const auto gain =
         judge(m_gain, applies("gain-ohm"), JudgeGainOhm(Text(m_gain.edit)), defaults.gainOhm);
+    const auto opAmpGbw = judge(m_opAmpGbw, applies("opamp-gbw"),
+                                JudgeOpAmpGbw(Text(m_opAmpGbw.edit)), defaults.opAmpGbwHz);
     const auto resistorPct = judge(m_resistorPct, true, JudgeTolerancePct(Text(m_resistorPct.edit)),
                                    defaults.tolerance.resistorPct);
     const auto capacitorPct =
@@ -304,6 +309,7 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
     choices.loadOhm = *loadOhm;
     choices.loadNf = *loadNf;
     choices.gainOhm = *gain;
+    choices.opAmpGbwHz = *opAmpGbw;
     if (applies("order"))
         choices.order = kOrders[m_pOrder->currentIndex()];
     if (applies("drive"))

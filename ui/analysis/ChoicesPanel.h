@@ -62,6 +62,7 @@ private:
     TypedField m_loadOhm;
     TypedField m_loadNf;
     TypedField m_gain;
+    TypedField m_opAmpGbw;
     QComboBox* m_pOrder = nullptr;
     QComboBox* m_pDrive = nullptr;
     TypedField m_resistorPct;

@@ -46,6 +46,20 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
                                              " … " + Db(facts.gainMaxDb, separator)});
     rows.push_back(
         {"Наибольший коэффициент шума", facts.nfMaxDb ? Db(*facts.nfMaxDb, separator) : "—"});
+    const auto sectionList = [](const std::vector<int>& sections) {
+        std::string text;
+        for (const int section : sections)
+            text += (text.empty() ? "" : ", ") + std::to_string(section);
+        return text;
+    };
+    if (!facts.lowResistorSections.empty())
+        rows.push_back(
+            {"Резисторы меньше 1 кОм",
+             "секции " + sectionList(facts.lowResistorSections) + " (нагружают выход ОУ)"});
+    if (!facts.highResistorSections.empty())
+        rows.push_back(
+            {"Резисторы больше 1 МОм",
+             "секции " + sectionList(facts.highResistorSections) + " (шум и входной ток ОУ)"});
     rows.push_back({"Оценка с допусками", facts.estimateDb ? Db(*facts.estimateDb, separator)
                                           : facts.matched
                                               ? "нет: оценка — только для независимых деталей"

@@ -25,9 +25,11 @@ struct SummaryFacts
     double builtHz = 0.0;   // where it falls
     double gainMinDb = 0.0; // the built network's gain over the band
     double gainMaxDb = 0.0;
-    std::optional<double> nfMaxDb;    // its worst noise figure over the band, where there is one
-    bool matched = false;             // matched parts: no quick estimate
-    std::optional<double> estimateDb; // the quick tolerance estimate
+    std::optional<double> nfMaxDb; // its worst noise figure over the band, where there is one
+    std::vector<int> lowResistorSections;  // resistors below 1 kOhm (op-amp drive)
+    std::vector<int> highResistorSections; // above 1 MOhm (noise and bias current)
+    bool matched = false;                  // matched parts: no quick estimate
+    std::optional<double> estimateDb;      // the quick tolerance estimate
     std::optional<double> targetDb;
     std::optional<int> fewestSections; // for the target
     ToleranceStage stage = ToleranceStage::Waiting;
