@@ -153,6 +153,23 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
     Labelled rows = {
         {"Rejection of the parts (dB)", texts.Fixed(figures.built.db, kDbDecimals) + " at " +
                                             texts.Fixed(figures.built.hz, kHzDecimals) + " Hz"}};
+    rows.emplace_back("Gain of " + figures.gainOutput + " in the band (dB)",
+                      texts.Fixed(figures.gainMinDb, kDbDecimals) + " to " +
+                          texts.Fixed(figures.gainMaxDb, kDbDecimals));
+    const auto sectionList = [](const std::vector<int>& sections) {
+        std::string text;
+        for (const int section : sections)
+            text += (text.empty() ? "" : ", ") + std::to_string(section);
+        return text;
+    };
+    if (!figures.lowResistorSections.empty())
+        rows.emplace_back("Resistors below 1 kOhm", "sections " +
+                                                        sectionList(figures.lowResistorSections) +
+                                                        " (they load the op-amps)");
+    if (!figures.highResistorSections.empty())
+        rows.emplace_back("Resistors above 1 MOhm", "sections " +
+                                                        sectionList(figures.highResistorSections) +
+                                                        " (noise and the op-amps' bias current)");
     const std::optional<double>& target = run.choices.targetDb;
     if (run.tolerance) {
         const analysis::TolerancePlan& plan = run.tolerance->plan;

@@ -42,6 +42,8 @@ int g_firstOutputError = 0;
 
 // Runs at every exit, also the toolkit's own after --help-all: output that
 // could not be written is an error, not a success.
+// The toolkit flushes its help itself before it exits: the reason of that
+// write is still in errno when this runs, nothing having failed since.
 void CheckStandardOutput()
 {
     // A write the toolkit flushed itself failed before this runs: its

@@ -41,6 +41,19 @@ std::optional<analysis::SectionOrder> OrderFromName(std::string_view name)
     return std::nullopt;
 }
 
+std::string_view DriveName(analysis::Drive drive)
+{
+    switch (drive) {
+    case analysis::Drive::SingleEnded:
+        return kSingleEndedDrive;
+    case analysis::Drive::Quadrature:
+        return kQuadratureDrive;
+    case analysis::Drive::PushPull:
+        break;
+    }
+    return kPushPullDrive;
+}
+
 std::string_view DistributionName(analysis::Distribution distribution)
 {
     return distribution == analysis::Distribution::Uniform ? kUniform : kNormal;

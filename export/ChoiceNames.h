@@ -20,10 +20,12 @@ inline constexpr std::string_view kGivenCapacitors = "given";
 inline constexpr std::string_view kChosenCapacitors = "chosen";
 // The all-pass pair's gain resistors: the builder's one value, no series.
 inline constexpr std::string_view kGivenGainResistors = kGivenCapacitors;
-// The only drive the network model has (Network.h).
+// The drives of the polyphase ring (Network.h).
 inline constexpr std::string_view kPushPullDrive = "push-pull";
-// The all-pass pair's drive: one source into both chains (AllpassNetwork.h).
 inline constexpr std::string_view kSingleEndedDrive = "single-ended";
+inline constexpr std::string_view kQuadratureDrive = "quadrature";
+// The all-pass pair's drive: one source into both chains (AllpassNetwork.h).
+inline constexpr std::string_view kAllpassDrive = kSingleEndedDrive;
 
 // "E24", or kExactResistors / kGivenCapacitors for no series.
 std::string_view ResistorChoiceName(const std::optional<analysis::Series>& series);
@@ -35,6 +37,9 @@ std::string_view CapacitorChoiceName(const analysis::PartsRequest& parts);
 // "ascending", "descending" and back; nullopt for any other text.
 std::string_view OrderName(analysis::SectionOrder order);
 std::optional<analysis::SectionOrder> OrderFromName(std::string_view name);
+
+// "push-pull", "single-ended", "quadrature".
+std::string_view DriveName(analysis::Drive drive);
 
 // "uniform", "normal" and back; nullopt for any other text.
 std::string_view DistributionName(analysis::Distribution distribution);

@@ -33,6 +33,50 @@ int PointsPerDecade(double fromHz, double toHz, int points)
     return std::max(1, static_cast<int>(std::ceil((points - 1) / decades * (1.0 - kSlack))));
 }
 
+// text with every {first} replaced by plot.
+std::string WithPlot(std::string_view text, const std::string& plot)
+{
+    constexpr std::string_view kMark = "{first}";
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(kMark, from)) != std::string_view::npos;
+         from = at + kMark.size())
+        out.append(text.substr(from, at - from)).append(plot);
+    return out.append(text.substr(from));
+}
+
+// Writes the analyses in order, each followed by the rejection, and counts
+// the plots ngspice makes (ac1, ac2, ...), so that a second run's figures can
+// name its first run's plot.
+class Analyses
+{
+public:
+    Analyses(std::ostream& out, const FigureExpressions& figures) : m_out(out), m_figures(figures)
+    {}
+
+    // Runs `command`; with two runs a drive, the first too. Then the rejection
+    // (and the other figures when asked).
+    void Run(const std::string& command, bool otherFigures)
+    {
+        if (m_figures.twoRuns) {
+            m_out << m_figures.twoRuns->beforeFirst << command << "\n"
+                  << m_figures.twoRuns->afterFirst << m_figures.twoRuns->beforeSecond;
+            ++m_plots;
+        }
+        m_out << command << "\n";
+        ++m_plots;
+        const std::string first = "ac" + std::to_string(m_plots - 1);
+        m_out << WithPlot(m_figures.rejection, first);
+        if (otherFigures)
+            m_out << WithPlot(m_figures.otherFigures, first);
+    }
+
+private:
+    std::ostream& m_out;
+    const FigureExpressions& m_figures;
+    int m_plots = 0;
+};
+
 } // namespace
 
 std::string Rounded(double value)
@@ -60,19 +104,20 @@ void WriteAnalysis(std::ostream& out, double lowHz, double highHz, int responseP
         << ShortestNumber(fromHz) << " " << ShortestNumber(toHz) << "\n";
     const std::string low = ShortestNumber(lowHz);
     const std::string high = ShortestNumber(highHz);
-    out << ".control\nset numdgt=17\nset width=200\nrun\n"
-        << figures.rejection << figures.otherFigures;
+    out << ".control\nset numdgt=17\nset width=200\n";
+    Analyses analyses(out, figures);
+    analyses.Run("run", true);
     out << "print rejection_db gain_db phase_error_deg amplitude_error_db\n";
     out << "* The least rejection over the band on a grid of " << kMinimumSearchPointsPerDecade
         << " points a decade,\n";
-    out << "ac dec " << kMinimumSearchPointsPerDecade << " " << low << " " << high << "\n"
-        << figures.rejection << "meas ac min_rejection_db min rejection_db from=" << low
-        << " to=" << high << "\n";
+    analyses.Run("ac dec " + std::to_string(kMinimumSearchPointsPerDecade) + " " + low + " " + high,
+                 false);
+    out << "meas ac min_rejection_db min rejection_db from=" << low << " to=" << high << "\n";
     if (std::isfinite(minimumHz)) {
         const std::string at = ShortestNumber(minimumHz);
         out << "* and the rejection where quadrature-calc finds the exact minimum.\n";
-        out << "ac lin 1 " << at << " " << at << "\n"
-            << figures.rejection << "let rejection_at_minimum_db = rejection_db\n"
+        analyses.Run("ac lin 1 " + at + " " + at, false);
+        out << "let rejection_at_minimum_db = rejection_db\n"
             << "print rejection_at_minimum_db\n";
     }
     // Without quit, ngspice -b ends with status 1 after the block.

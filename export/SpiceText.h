@@ -6,6 +6,7 @@
 
 #include "PartsFit.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -21,10 +22,21 @@ std::string ResistorPartsText(const analysis::ChosenResistor& resistor);
 // The ngspice vector expressions of a network's figures: `rejection` defines
 // rejection_db (run again after every analysis), `otherFigures` gain_db,
 // phase_error_deg and amplitude_error_db.
+// A drive whose rejection compares two inputs runs every analysis twice:
+// `beforeFirst` before the first run, `afterFirst` after it, `beforeSecond`
+// before the second; the figures then name the first run's plot {first}.
+struct TwoRuns
+{
+    std::string_view beforeFirst;
+    std::string_view afterFirst;
+    std::string_view beforeSecond;
+};
+
 struct FigureExpressions
 {
     std::string_view rejection;
     std::string_view otherFigures;
+    std::optional<TwoRuns> twoRuns;
 };
 
 // The .ac dec sweep over the response's range (lowHz / kSweepBandFactor to

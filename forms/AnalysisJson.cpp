@@ -120,6 +120,8 @@ std::string AnalysisJson(const NetworkForm& form, const FormStudy& study,
             .Raw("stock_left", JsonArray(placement->leftOver, Quoted));
     object.Number("min_rejection_db", figures.built.db)
         .Number("min_rejection_hz", figures.built.hz)
+        .Number("gain_min_db", figures.gainMinDb)
+        .Number("gain_max_db", figures.gainMaxDb)
         .Raw("response", JsonArray(figures.response, Point))
         .Raw("tolerance", Tolerance(tolerance))
         .Number("target_db", targetDb)

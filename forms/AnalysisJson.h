@@ -4,6 +4,7 @@
 // and response, the tolerance study, the fewest sections for a target, the
 // form's own keys and its name:
 // {<choices>,"parts":[{...},...],"min_rejection_db":x,"min_rejection_hz":x,
+//  "gain_min_db":x,"gain_max_db":x,
 //  "response":[{"f_hz":x,"rejection_db":x,"gain_db":x,"phase_error_deg":x,
 //               "amplitude_error_db":x},...],
 //  "tolerance":null|{"distribution":"uniform","tolerance_r_pct":x,

@@ -32,6 +32,7 @@ struct Choices
     std::string form = "polyphase"; // a registered form's name (Registry.h)
     analysis::PartsRequest parts;
     // The polyphase ring's circuit.
+    analysis::Drive drive = analysis::Drive::PushPull;
     double sourceOhm = 0.0;
     std::optional<double> loadOhm;
     std::optional<double> loadNf;
@@ -44,6 +45,7 @@ struct Choices
     // (none: double precision).
     double sampleRateHz = analysis::kDefaultSampleRateHz;
     std::optional<int> coefficientBits;
+    std::optional<double> opAmpGbwHz; // none: ideal op-amps
     // The Monte-Carlo settings; the study runs when a tolerance is above 0.
     analysis::TolerancePlan tolerance;
     std::optional<double> targetDb;

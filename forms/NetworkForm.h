@@ -36,7 +36,13 @@ struct Figures
     std::vector<analysis::ResponsePoint> design;   // the ideal design's response
     std::vector<analysis::ResponsePoint> response; // the built network's response
     std::optional<int> minSections;                // fewest sections for the target
-    std::string gainOutput = "I";                  // the output whose gain is given
+    double gainMinDb = 0.0;                        // the built network's gain over the band:
+    double gainMaxDb = 0.0;                        //   its lowest and highest
+    // Sections with a resistor below 1 kOhm (it loads an op-amp's output) or
+    // above 1 MOhm (its noise and the op-amp's bias current), where it matters.
+    std::vector<int> lowResistorSections;
+    std::vector<int> highResistorSections;
+    std::string gainOutput = "I"; // the output whose gain is given
 };
 
 // The files an analysis may be exported as besides the response CSV: a

@@ -42,12 +42,14 @@ class AllpassCombinationSearch
 {
 public:
     AllpassCombinationSearch(const AllpassDesign& design, std::vector<double> capacitorFarad,
-                             std::vector<TwoWays> ways, std::vector<int> start)
+                             std::vector<TwoWays> ways, std::vector<int> start,
+                             std::optional<double> opAmpGbwHz)
         : m_grid(RippleGrid(design.lowHz, design.highHz, static_cast<int>(ways.size()))),
           m_ways(std::move(ways)), m_choice(std::move(start))
     {
         const std::vector<double> resistors(m_ways.size(), 0.0);
         m_pair = AllpassChains(resistors, capacitorFarad, kDefaultGainOhm);
+        m_pair.opAmpGbwHz = opAmpGbwHz;
         for (std::size_t j = 0; j < m_ways.size(); ++j)
             if (m_ways[j][0] != m_ways[j][1])
                 m_free.push_back(j);
@@ -129,7 +131,8 @@ private:
 
 } // namespace
 
-AllpassPartsFit FitAllpassParts(const AllpassDesign& design, const PartsRequest& request)
+AllpassPartsFit FitAllpassParts(const AllpassDesign& design, const PartsRequest& request,
+                                std::optional<double> opAmpGbwHz)
 {
     const bool best = request.fit == ResistorFit::Best && request.resistors.has_value();
     PartsRequest sectionwise = request;
@@ -154,7 +157,7 @@ AllpassPartsFit FitAllpassParts(const AllpassDesign& design, const PartsRequest&
             start.push_back(section.resistor.ohm == n.below ? 0 : 1);
         }
         const std::vector<int> choice =
-            AllpassCombinationSearch(design, capacitors, ways, start).Run();
+            AllpassCombinationSearch(design, capacitors, ways, start, opAmpGbwHz).Run();
         for (std::size_t j = 0; j < result.sections.size(); ++j) {
             AllpassFittedSection& section = result.sections[j];
             const double ohm = ways[j][static_cast<std::size_t>(choice[j])];
@@ -170,8 +173,9 @@ AllpassPartsFit FitAllpassParts(const AllpassDesign& design, const PartsRequest&
         resistors.push_back(section.resistor.ohm);
         capacitors.push_back(section.capacitorFarad);
     }
-    result.minimum = MinimumAllpassRejection(AllpassChains(resistors, capacitors, kDefaultGainOhm),
-                                             design.lowHz, design.highHz);
+    AllpassNetwork pair = AllpassChains(resistors, capacitors, kDefaultGainOhm);
+    pair.opAmpGbwHz = opAmpGbwHz;
+    result.minimum = MinimumAllpassRejection(pair, design.lowHz, design.highHz);
     return result;
 }
 

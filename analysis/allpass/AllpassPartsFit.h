@@ -36,7 +36,9 @@ struct AllpassPartsFit
 // of the product formula. The rejection of the built pair is taken with equal
 // gain resistors, on which it does not depend. Exact resistors with the
 // design's capacitor give back the design. A band outside the domain gives a
-// NaN minimum, and `best` as `nearest`.
-AllpassPartsFit FitAllpassParts(const AllpassDesign& design, const PartsRequest& request);
+// NaN minimum, and `best` as `nearest`. With opAmpGbwHz the pairs are judged
+// with op-amps of that gain-bandwidth (AllpassNetwork.h), else ideal ones.
+AllpassPartsFit FitAllpassParts(const AllpassDesign& design, const PartsRequest& request,
+                                std::optional<double> opAmpGbwHz = std::nullopt);
 
 } // namespace analysis

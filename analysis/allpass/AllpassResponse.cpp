@@ -2,8 +2,11 @@
 #include "AllpassResponse.h"
 
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 namespace analysis {
 namespace {
@@ -21,6 +24,26 @@ struct ChainsPolar
     double argB = 0.0;
 };
 
+// ln |H| and arg H of a section around a single-pole op-amp of gain-bandwidth
+// gbwHz (AllpassNetwork.h), in complex arithmetic: the op-amp's loop gain
+// A beta is large, so H differs from the ideal by about 1 / (A beta), well
+// above the rounding of the complex products.
+std::pair<double, double> RealOpAmpSection(const AllpassSection& section, double omega,
+                                           double gbwHz)
+{
+    const std::complex<double> s(0.0, omega);
+    const std::complex<double> gain =
+        kOpAmpDcGain / (1.0 + s * (kOpAmpDcGain / (2.0 * std::numbers::pi * gbwHz)));
+    const double g1 = section.inputGainOhm;
+    const double g2 = section.feedbackGainOhm;
+    const double alpha = g2 / (g1 + g2);
+    const double beta = g1 / (g1 + g2);
+    const std::complex<double> lowPass =
+        1.0 / (1.0 + s * (section.resistorOhm * section.capacitorFarad));
+    const std::complex<double> h = gain * (lowPass - alpha) / (1.0 + gain * beta);
+    return {std::log(std::abs(h)), std::arg(h)};
+}
+
 ChainsPolar Polar(const AllpassNetwork& network, double omega)
 {
     ChainsPolar polar;
@@ -31,7 +54,9 @@ ChainsPolar Polar(const AllpassNetwork& network, double omega)
         const double g2 = section.feedbackGainOhm;
         double logGain = 0.0;
         double phase = -2.0 * std::atan(x);
-        if (g1 != g2) {
+        if (network.opAmpGbwHz) {
+            std::tie(logGain, phase) = RealOpAmpSection(section, omega, *network.opAmpGbwHz);
+        } else if (g1 != g2) {
             // |H|^2 = (1 + rho^2 x^2) / (1 + x^2) = 1 + (rho^2 - 1) x^2 / (1 + x^2),
             // with rho^2 - 1 from the difference of the resistors.
             const double rhoSquaredLess1 = ((g2 - g1) / g1) * ((g2 + g1) / g1);

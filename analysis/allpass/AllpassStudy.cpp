@@ -10,7 +10,7 @@ AllpassStudy RunAllpassStudy(const AllpassStudyRequest& request)
 {
     const AllpassDesign& design = request.design;
     AllpassStudy study;
-    study.fit = FitAllpassParts(design, request.parts);
+    study.fit = FitAllpassParts(design, request.parts, request.opAmpGbwHz);
 
     std::vector<double> resistors;
     std::vector<double> capacitors;
@@ -19,13 +19,23 @@ AllpassStudy RunAllpassStudy(const AllpassStudyRequest& request)
         capacitors.push_back(section.capacitorFarad);
     }
     study.built = AllpassChains(resistors, capacitors, request.gainOhm);
+    study.built.opAmpGbwHz = request.opAmpGbwHz;
 
     const int sections = static_cast<int>(design.poleHz.size());
     study.designDb = DesignRejectionDb(design.lowHz, design.highHz, sections);
     const std::vector<double> sweep = LogSweep(
         design.lowHz / kSweepBandFactor, design.highHz * kSweepBandFactor, request.responsePoints);
-    study.design = AllpassResponse(DesignAllpassNetwork(design, request.gainOhm), sweep);
+    AllpassNetwork ideal = DesignAllpassNetwork(design, request.gainOhm);
+    ideal.opAmpGbwHz = request.opAmpGbwHz;
+    study.design = AllpassResponse(ideal, sweep);
     study.response = AllpassResponse(study.built, sweep);
+    study.gainDb =
+        FigureExtremes(design.lowHz, design.highHz, sections, [&](std::span<const double> hz) {
+            std::vector<double> gain;
+            for (const ResponsePoint& p : AllpassResponse(study.built, hz))
+                gain.push_back(p.gainDb);
+            return gain;
+        });
     if (request.targetDb)
         study.minSections = FewestSections(design.lowHz, design.highHz, *request.targetDb);
     return study;

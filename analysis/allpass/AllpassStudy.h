@@ -10,6 +10,7 @@
 #include "AllpassMonteCarlo.h"
 #include "AllpassNetwork.h"
 #include "AllpassPartsFit.h"
+#include "BandExtremes.h"
 #include "Sweep.h"
 #include "TolerancePlan.h"
 
@@ -24,6 +25,7 @@ struct AllpassStudyRequest
 {
     AllpassDesign design;
     double gainOhm = kDefaultGainOhm; // both gain resistors of every section
+    std::optional<double> opAmpGbwHz; // every op-amp's gain-bandwidth; none: ideal
     PartsRequest parts;
     int responsePoints = kDefaultResponsePoints;
     std::optional<double> targetDb;
@@ -36,6 +38,7 @@ struct AllpassStudy
     double designDb = 0.0; // the ideal design's minimum rejection (elliptic relation)
     std::vector<ResponsePoint> design;   // the ideal design's response
     std::vector<ResponsePoint> response; // the built pair's response
+    BandExtremes gainDb;                 // chain A's gain over the band
     std::optional<int> minSections;      // fewest sections for the target
 };
 

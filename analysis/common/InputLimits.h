@@ -13,6 +13,8 @@ namespace analysis {
 inline constexpr double kMaxOhm = 1e9;
 // Load capacitance, nF.
 inline constexpr double kMaxLoadNf = 1e6;
+// An op-amp's gain-bandwidth, Hz: far beyond any made.
+inline constexpr double kMaxOpAmpGbwHz = 1e12;
 // Part tolerance, percent: half of the 100 % that could make a part zero or
 // negative, so every uniform draw stays positive and a normal one (sigma =
 // t / 3) six sigma away from zero.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <complex>
 #include <limits>
 
 // The kernel below is always inlined into one entry point per instruction
@@ -169,48 +170,92 @@ template <int kLanes> struct Kernel
         }
     }
 
-    // Layer 1 and its excitation once the tied input pairs and their sources
-    // are eliminated. Pair a (nodes 0 and 1, EMF +1/2 V) couples to layer 1
-    // through the sum of A_1's columns 0 and 1, pair b (nodes 2 and 3, EMF
-    // -1/2 V) through columns 2 and 3.
-    QUADRATURE_INLINE static void EliminateInput(const Cascade& cascade, const Lane& omega, Sym4& s,
-                                                 Vec4& r)
+    // Column m of A_1: how input node m reaches layer 1, through g_m to node m
+    // and through j w c_(m-1) to node m - 1.
+    QUADRATURE_INLINE static Vec4 InputColumn(const Cascade& cascade, const Lane& omega, int m)
     {
         const auto& g = cascade.conductance[0];
         const auto& c = cascade.capacitance[0];
-        const Lane zero{};
-        const Vec4 pairA = {CLane{Splat(g[0]), omega * c[0]}, CLane{Splat(g[1]), zero},
-                            CLane{zero, zero}, CLane{zero, omega * c[3]}};
-        const Vec4 pairB = {CLane{zero, zero}, CLane{zero, omega * c[1]},
-                            CLane{Splat(g[2]), omega * c[2]}, CLane{Splat(g[3]), zero}};
-        const double rs = cascade.sourceOhm;
-        if (rs == 0.0) {
-            for (std::size_t k = 0; k < kNodes; ++k)
-                r[k] = {0.5 * (pairA[k].re - pairB[k].re), 0.5 * (pairA[k].im - pairB[k].im)};
-            return;
-        }
-        // Each pair's own admittance sigma into section 1 shares its source's
-        // EMF by rho = 1 / (1 + Rs sigma) and updates layer 1 by Rs rho.
-        const CLane sigmaA = {Splat(g[0] + g[1]), omega * (c[3] + c[0])};
-        const CLane sigmaB = {Splat(g[2] + g[3]), omega * (c[1] + c[2])};
-        const CLane rhoA = Reciprocal({1.0 + rs * sigmaA.re, rs * sigmaA.im});
-        const CLane rhoB = Reciprocal({1.0 + rs * sigmaB.re, rs * sigmaB.im});
-        const CLane deltaA = {rs * rhoA.re, rs * rhoA.im};
-        const CLane deltaB = {rs * rhoB.re, rs * rhoB.im};
-        Vec4 scaledA;
-        Vec4 scaledB;
-        for (std::size_t k = 0; k < kNodes; ++k) {
-            scaledA[k] = Mul(deltaA, pairA[k]);
-            scaledB[k] = Mul(deltaB, pairB[k]);
-            const CLane ra = Mul(rhoA, pairA[k]);
-            const CLane rb = Mul(rhoB, pairB[k]);
-            r[k] = {0.5 * (ra.re - rb.re), 0.5 * (ra.im - rb.im)};
-        }
-        for (int i = 0; i < kNodes; ++i)
-            for (int j = 0; j <= i; ++j) {
-                SubtractProduct(s(i, j), scaledA[U(i)], pairA[U(j)]);
-                SubtractProduct(s(i, j), scaledB[U(i)], pairB[U(j)]);
+        Vec4 column{};
+#pragma GCC unroll 4
+        for (int k = 0; k < kNodes; ++k)
+            column[U(k)] = {Splat(k == m ? g[U(k)] : 0.0),
+                            k == Previous(m) ? omega * c[U(k)] : Lane{}};
+        return column;
+    }
+
+    // One source: the input nodes it feeds (tied), as the sum of their columns,
+    // and its EMF for each of the solved inputs.
+    struct Source
+    {
+        Vec4 column;
+        std::array<std::complex<double>, 2> emf;
+    };
+
+    // Layer 1 and its excitations once the input nodes and their sources are
+    // eliminated. A source's input node has its own admittance sigma into
+    // section 1 (the sum of its column); it shares the EMF by
+    // rho = 1 / (1 + Rs sigma) and updates layer 1 by Rs rho.
+    QUADRATURE_INLINE static void EliminateSource(double rs, const Source& source,
+                                                  std::size_t inputs, Sym4& s,
+                                                  std::array<Vec4, 2>& r)
+    {
+        CLane rho = {Splat(1.0), Lane{}};
+        if (rs != 0.0) {
+            CLane sigma{};
+            for (std::size_t k = 0; k < kNodes; ++k) {
+                sigma.re += source.column[k].re;
+                sigma.im += source.column[k].im;
             }
+            rho = Reciprocal({1.0 + rs * sigma.re, rs * sigma.im});
+            const CLane delta = {rs * rho.re, rs * rho.im};
+            Vec4 scaled;
+            for (std::size_t k = 0; k < kNodes; ++k)
+                scaled[k] = Mul(delta, source.column[k]);
+            for (int i = 0; i < kNodes; ++i)
+                for (int j = 0; j <= i; ++j)
+                    SubtractProduct(s(i, j), scaled[U(i)], source.column[U(j)]);
+        }
+        for (std::size_t input = 0; input < inputs; ++input) {
+            const std::complex<double> e = source.emf[input];
+            const CLane shared = Mul({Splat(e.real()), Splat(e.imag())}, rho);
+            for (std::size_t k = 0; k < kNodes; ++k) {
+                const CLane part = Mul(shared, source.column[k]);
+                r[input][k].re += part.re;
+                r[input][k].im += part.im;
+            }
+        }
+    }
+
+    // The drive of Network.h: two sources into the tied pairs (nodes 0 and 1,
+    // nodes 2 and 3), or four, one a node, each solved for the desired and the
+    // image input. Returns the number of inputs solved.
+    QUADRATURE_INLINE static std::size_t EliminateInput(const Cascade& cascade, const Lane& omega,
+                                                        Sym4& s, std::array<Vec4, 2>& r)
+    {
+        r = {};
+        std::array<Vec4, kNodes> columns;
+        for (int m = 0; m < kNodes; ++m)
+            columns[U(m)] = InputColumn(cascade, omega, m);
+        const double rs = cascade.sourceOhm;
+        if (cascade.drive == Drive::Quadrature) {
+            // 1/2 (-j)^m for the desired input, 1/2 (+j)^m for the image.
+            constexpr std::array<std::complex<double>, kNodes> desired = {
+                {{0.5, 0.0}, {0.0, -0.5}, {-0.5, 0.0}, {0.0, 0.5}}};
+            for (std::size_t m = 0; m < kNodes; ++m)
+                EliminateSource(rs, {columns[m], {desired[m], std::conj(desired[m])}}, 2, s, r);
+            return 2;
+        }
+        const bool pushPull = cascade.drive == Drive::PushPull;
+        Vec4 pairA;
+        Vec4 pairB;
+        for (std::size_t k = 0; k < kNodes; ++k) {
+            pairA[k] = {columns[0][k].re + columns[1][k].re, columns[0][k].im + columns[1][k].im};
+            pairB[k] = {columns[2][k].re + columns[3][k].re, columns[2][k].im + columns[3][k].im};
+        }
+        EliminateSource(rs, {pairA, {{pushPull ? 0.5 : 1.0, 0.0}}}, 1, s, r);
+        EliminateSource(rs, {pairB, {{pushPull ? -0.5 : 0.0, 0.0}}}, 1, s, r);
+        return 1;
     }
 
     // s -= A Z A^T for the section with conductances g and capacitances c,
@@ -258,28 +303,44 @@ template <int kLanes> struct Kernel
         return r;
     }
 
+    // The output's sequence components from its four voltages.
+    QUADRATURE_INLINE static CLane DesiredOf(const Vec4& w)
+    {
+        return {0.25 * (w[0].re - w[1].im - w[2].re + w[3].im),
+                0.25 * (w[0].im + w[1].re - w[2].im - w[3].re)};
+    }
+
+    QUADRATURE_INLINE static CLane ImageOf(const Vec4& w)
+    {
+        return {0.25 * (w[0].re + w[1].im - w[2].re - w[3].im),
+                0.25 * (w[0].im - w[1].re - w[2].im + w[3].re)};
+    }
+
     QUADRATURE_INLINE static void SolveLanes(const Cascade& cascade, const Lane& omega,
-                                             CLane& desired, CLane& image)
+                                             CLane& desired, CLane& image, CLane& rejected)
     {
         const std::size_t count = cascade.conductance.size();
         Sym4 s;
         Sym4 z;
-        Vec4 r;
+        std::array<Vec4, 2> r;
         SetDiagonalBlock(cascade, 0, omega, s);
-        EliminateInput(cascade, omega, s, r);
+        const std::size_t inputs = EliminateInput(cascade, omega, s, r);
         for (std::size_t p = 0;; ++p) {
             Invert(s, z);
-            const Vec4 w = Apply(z, r);
+            std::array<Vec4, 2> w;
+            for (std::size_t input = 0; input < inputs; ++input)
+                w[input] = Apply(z, r[input]);
             if (p + 1 == count) {
-                desired = {0.25 * (w[0].re - w[1].im - w[2].re + w[3].im),
-                           0.25 * (w[0].im + w[1].re - w[2].im - w[3].re)};
-                image = {0.25 * (w[0].re + w[1].im - w[2].re - w[3].im),
-                         0.25 * (w[0].im - w[1].re - w[2].im + w[3].re)};
+                desired = DesiredOf(w[0]);
+                image = ImageOf(w[0]);
+                rejected = ImageOf(w[inputs - 1]);
                 return;
             }
             SetDiagonalBlock(cascade, p + 1, omega, s);
             SubtractCoupling(cascade.conductance[p + 1], cascade.capacitance[p + 1], omega, z, s);
-            r = Couple(cascade.conductance[p + 1], cascade.capacitance[p + 1], omega, w);
+            for (std::size_t input = 0; input < inputs; ++input)
+                r[input] =
+                    Couple(cascade.conductance[p + 1], cascade.capacitance[p + 1], omega, w[input]);
         }
     }
 
@@ -295,9 +356,12 @@ template <int kLanes> struct Kernel
                 lanes[i] = omega[first + std::min(i, used - 1)];
             CLane desired;
             CLane image;
-            SolveLanes(cascade, lanes, desired, image);
+            CLane rejected;
+            SolveLanes(cascade, lanes, desired, image, rejected);
             for (std::size_t i = 0; i < used; ++i)
-                out[first + i] = {{desired.re[i], desired.im[i]}, {image.re[i], image.im[i]}};
+                out[first + i] = {{desired.re[i], desired.im[i]},
+                                  {image.re[i], image.im[i]},
+                                  {rejected.re[i], rejected.im[i]}};
         }
     }
 };
@@ -353,7 +417,7 @@ void SolveWith(SolveAtWidth path, const Cascade& cascade, std::span<const double
 {
     if (cascade.conductance.empty()) {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-        std::fill_n(out.begin(), omega.size(), SequenceOutputs{{nan, nan}, {nan, nan}});
+        std::fill_n(out.begin(), omega.size(), SequenceOutputs{{nan, nan}, {nan, nan}, {nan, nan}});
         return;
     }
     path(cascade, omega, out);

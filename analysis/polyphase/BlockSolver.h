@@ -17,8 +17,10 @@ namespace analysis {
 // block-tridiagonal system: layer j's diagonal block is diagonal (the
 // admittances meeting at each node), and section j couples layer j-1 to
 // layer j through A_j, whose row k holds g_jk in column k and j w C_jk in
-// column k+1 (mod 4). The tied input pairs and their source resistance are
-// eliminated first (a symmetric rank-2 update of layer 1 and its excitation).
+// column k+1 (mod 4). The input nodes (tied in pairs, or one a source under
+// the quadrature drive) and their source resistance are eliminated first (a
+// symmetric update of layer 1 and its excitation; the quadrature drive carries
+// two excitations, its desired and its image input, through the elimination).
 // Then, from the input towards the load, each layer's 4x4 block S is
 // factored S = L D L^T without pivoting, inverted to Z, and eliminated:
 //     S_next = D_next - A Z A^T,  r_next = A Z r.

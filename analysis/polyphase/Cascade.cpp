@@ -22,6 +22,7 @@ void FillCascade(const BuiltNetwork& network, Cascade& cascade)
         }
     }
     const Termination& t = network.termination;
+    cascade.drive = t.drive;
     cascade.sourceOhm = t.sourceOhm;
     cascade.loadSiemens = t.loadOhm ? 1.0 / *t.loadOhm : 0.0;
     cascade.loadFarad = t.loadFarad.value_or(0.0);

@@ -19,19 +19,25 @@ struct Cascade
 {
     std::vector<PhaseValues> conductance;
     std::vector<PhaseValues> capacitance;
+    Drive drive = Drive::PushPull;
     double sourceOhm = 0.0;
     double loadSiemens = 0.0;
     double loadFarad = 0.0;
 };
 
-// The output's sequence components c = 1/4 sum_k V_k lambda^-k for the source
-// EMF difference of 1 V: desired lambda = -j, image lambda = +j. Every figure
-// of the response follows from these two (the lambda = +-1 components cancel
-// in both I = V0 - V2 and Q = V1 - V3).
+// The output's sequence components c = 1/4 sum_k V_k lambda^-k, desired
+// lambda = -j, image lambda = +j: for the push-pull and single-ended drives
+// from the source EMF difference of 1 V, for the quadrature drive from its
+// desired input. Every figure of the response follows from these two (the
+// lambda = +-1 components cancel in both I = V0 - V2 and Q = V1 - V3).
+// The rejection compares desired with rejectedImage: the image component
+// itself, but for the quadrature drive the image component the image input
+// makes (the image-reject receiver's figure).
 struct SequenceOutputs
 {
     std::complex<double> desired;
     std::complex<double> image;
+    std::complex<double> rejectedImage;
 };
 
 // Index in Cascade of the section at design position designIndex.

@@ -7,9 +7,13 @@
 // nodes, phases k = 0..3. Section j's resistor k joins node (j-1, k) to node
 // (j, k); its capacitor k joins node (j-1, (k+1) mod 4) to node (j, k).
 //
-// Drive (push-pull): an EMF of +1/2 V in series with sourceOhm feeds input
-// nodes 0 and 1 tied together; an EMF of -1/2 V in series with sourceOhm feeds
-// nodes 2 and 3 tied together. sourceOhm = 0 means ideal sources.
+// Drive, every source in series with sourceOhm (0 means ideal sources):
+//   push-pull: an EMF of +1/2 V feeds input nodes 0 and 1 tied together, an
+//     EMF of -1/2 V nodes 2 and 3 tied together;
+//   single-ended: an EMF of 1 V feeds nodes 0 and 1 tied, nodes 2 and 3 tied
+//     return to ground (through their sourceOhm);
+//   quadrature: four sources, one into each input node; the desired input
+//     V_k = 1/2 (-j)^k, the image input 1/2 (+j)^k.
 // Load: every output node to ground through loadOhm, loadFarad, both in
 // parallel, or neither (open).
 #pragma once
@@ -34,11 +38,14 @@ using PhaseValues = std::array<double, kPhases>;
 // resistance) at the input; descending puts the last section there.
 enum class SectionOrder { Ascending, Descending };
 
+enum class Drive { PushPull, SingleEnded, Quadrature };
+
 struct Termination
 {
     double sourceOhm = 0.0;
     std::optional<double> loadOhm;
     std::optional<double> loadFarad;
+    Drive drive = Drive::PushPull;
 };
 
 struct BuiltSection

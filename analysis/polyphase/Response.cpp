@@ -27,7 +27,7 @@ double AngularFrequency(double hz)
 
 double RejectionDb(const SequenceOutputs& outputs)
 {
-    return 10.0 * std::log10(std::norm(outputs.desired) / std::norm(outputs.image));
+    return 10.0 * std::log10(std::norm(outputs.desired) / std::norm(outputs.rejectedImage));
 }
 
 ResponsePoint Figures(double hz, const SequenceOutputs& outputs)

@@ -18,7 +18,7 @@ namespace analysis {
 // down) gives +infinity dB of rejection.
 ResponsePoint Figures(double hz, const SequenceOutputs& outputs);
 
-// 20 log10(|c_desired| / |c_image|), the rejection alone.
+// 20 log10(|c_desired| / |c_rejectedImage|), the rejection alone.
 double RejectionDb(const SequenceOutputs& outputs);
 
 // The response at each frequency of hz (in hertz). A matched network is solved

@@ -56,6 +56,18 @@ void SolveGroup(const Cascade& cascade, const double* omega, std::size_t count,
             yIm[i] = wc - k * invIm;
         }
     }
+    if (cascade.drive == Drive::Quadrature) {
+        // Each input node alone on its source: c(-j) of the desired input and
+        // c(+j) of the image input are both 1/2 / (1 + Rs Y').
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::complex<double> input =
+                0.5 /
+                std::complex<double>(1.0 + cascade.sourceOhm * yRe[i], cascade.sourceOhm * yIm[i]);
+            out[i] = {input * std::complex<double>(desiredRe[i], desiredIm[i]), 0.0,
+                      input * std::complex<double>(imageRe[i], imageIm[i])};
+        }
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         // Va / 2 = 1/4 / (1 + 2 Rs Y'); c(-j) = Va (1 + j)/2, c(+j) = Va (1 - j)/2.
         const double denRe = 1.0 + 2.0 * cascade.sourceOhm * yRe[i];
@@ -65,8 +77,8 @@ void SolveGroup(const Cascade& cascade, const double* omega, std::size_t count,
         const double halfIm = -denIm * scale;
         const std::complex<double> plus(halfRe - halfIm, halfRe + halfIm);  // (Va/2)(1 + j)
         const std::complex<double> minus(halfRe + halfIm, halfIm - halfRe); // (Va/2)(1 - j)
-        out[i] = {plus * std::complex<double>(desiredRe[i], desiredIm[i]),
-                  minus * std::complex<double>(imageRe[i], imageIm[i])};
+        const std::complex<double> image = minus * std::complex<double>(imageRe[i], imageIm[i]);
+        out[i] = {plus * std::complex<double>(desiredRe[i], desiredIm[i]), image, image};
     }
 }
 

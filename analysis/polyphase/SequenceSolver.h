@@ -16,7 +16,10 @@ namespace analysis {
 // step, so the phase sequences V_k = lambda^k (lambda in {1, j, -1, -j}) do
 // not mix inside the cascade. The whole circuit, drive included, turns into
 // its negative under a half turn, so V_k+2 = -V_k everywhere and the
-// lambda = +-1 sequences vanish; the input pairs then sit at Va and -Va. For
+// lambda = +-1 sequences vanish; the input pairs then sit at Va and -Va. The
+// single-ended drive is the push-pull one plus 1/2 V into both pairs, which
+// the half turn leaves as it is: that part excites lambda = +-1 alone, so the
+// outputs are the push-pull drive's. For
 // lambda = +-j a section with conductance g and capacitor admittance y = j w C
 // passes its input sequence voltage a to its output b with
 //     b = (g + lambda y) a / (g + y + Y),
@@ -26,11 +29,14 @@ namespace analysis {
 // same for both, and the recursion starts from the load admittance. The tied
 // input nodes then present 2 Y'_input to each source, so the input pair sits
 // at Va = 1/2 / (1 + 2 Rs Y'_input), with sequence components
-// c(+j) = Va (1 - j)/2 and c(-j) = Va (1 + j)/2.
+// c(+j) = Va (1 - j)/2 and c(-j) = Va (1 + j)/2. The quadrature drive puts
+// one sequence at a time on the four input nodes, each node alone behind its
+// Rs: the desired input's c(-j) and the image input's c(+j) are both
+// 1/2 / (1 + Rs Y'_input), and the desired input makes no image.
 // The image factor g + j y = g - w C vanishes at the section's frequency; the
 // ratio of the two factors, (g + w C)/(g - w C) = (F + f)/(F - f), is why the
-// rejection of a matched network does not depend on the source, the load or
-// the order.
+// rejection of a matched network does not depend on the source, the load,
+// the order or the drive.
 //
 // Domain: omega >= 0, positive conductances and non-negative capacitances,
 // Rs >= 0. An empty cascade passes the input to the load. No allocation.

@@ -73,6 +73,13 @@ Study RunStudy(const StudyRequest& request)
         design.lowHz / kSweepBandFactor, design.highHz * kSweepBandFactor, request.responsePoints);
     study.design = Response(DesignNetwork(design, request.order, request.termination), sweep);
     study.response = Response(study.built, sweep);
+    study.gainDb =
+        FigureExtremes(design.lowHz, design.highHz, sections, [&](std::span<const double> hz) {
+            std::vector<double> gain;
+            for (const ResponsePoint& p : Response(study.built, hz))
+                gain.push_back(p.gainDb);
+            return gain;
+        });
     if (request.targetDb)
         study.minSections = FewestSections(design.lowHz, design.highHz, *request.targetDb);
     return study;

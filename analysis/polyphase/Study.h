@@ -6,6 +6,7 @@
 // off the interface thread.
 #pragma once
 
+#include "BandExtremes.h"
 #include "Design.h"
 #include "MonteCarlo.h"
 #include "Network.h"
@@ -40,6 +41,7 @@ struct Study
     double designDb = 0.0;               // the ideal design's minimum rejection (elliptic relation)
     std::vector<ResponsePoint> design;   // the ideal design's response
     std::vector<ResponsePoint> response; // the built network's response
+    BandExtremes gainDb;                 // the built network's gain over the band
     std::optional<int> minSections;      // fewest sections for the target
     // With a stock: where its parts go. `built` then holds the placed values,
     // and each section of `fit` the geometric means of its four resistors and

@@ -13,7 +13,8 @@ namespace exports {
 // A netlist of the built all-pass pair for ngspice: 1 V from an ideal source
 // into node in, chain A's sections (odd) from in to out_a and chain B's
 // (even) from in to out_b, lowest pole first, each around the subcircuit
-// OPAMP, an ideal op-amp of gain 1e6 (a voltage-controlled voltage source);
+// OPAMP, an ideal op-amp of gain 1e6 (a voltage-controlled voltage source),
+// or with the request's gain-bandwidth a single pole of DC gain kOpAmpDcGain;
 // an .ac dec analysis over the study's sweep and a .control block (SpiceText.h), with
 // the rejection 10 log10((1 + 2g cos e + g^2) / (1 - 2g cos e + g^2)) of
 // AllpassResponse.h formed from V(out_a) and V(out_b); comments that give the

@@ -7,6 +7,7 @@
 #include "SpiceText.h"
 
 #include <array>
+#include <numbers>
 #include <sstream>
 
 namespace exports {
@@ -71,7 +72,7 @@ void WriteHeader(std::ostringstream& out, const analysis::AllpassStudyRequest& r
         << PartValueText(request.gainOhm, PartKind::Resistor) << "\n";
     out << "* Chains: odd sections in chain A from in to out_a, even ones in chain B from in to "
            "out_b, lowest pole first; B leads A by about 90 degrees\n";
-    out << "* Drive: " << kSingleEndedDrive << ", 1 V into in from an ideal source\n";
+    out << "* Drive: " << kAllpassDrive << ", 1 V into in from an ideal source\n";
     for (const AllpassFittedSection& section : study.fit.sections)
         out << "* Section " << section.section << ", chain " << analysis::ChainLetter(section.chain)
             << ": designed pole " << Rounded(section.exactHz) << " Hz, built "
@@ -86,8 +87,24 @@ void WriteHeader(std::ostringstream& out, const analysis::AllpassStudyRequest& r
            "g = |V(out_b)| / |V(out_a)|, e = arg(V(out_b) / V(out_a)) - 90 degrees.\n";
 }
 
-void WriteOpAmp(std::ostringstream& out)
+void WriteOpAmp(std::ostringstream& out, const std::optional<double>& gbwHz)
 {
+    if (gbwHz) {
+        // A0 / (1 + s A0 / (2 pi GBW)): a unit transconductance into A0 ohms
+        // and 1 / (2 pi GBW) farads, buffered.
+        const double farad = 1.0 / (2.0 * std::numbers::pi * *gbwHz);
+        out << "* An op-amp of one pole (pins: non-inverting input, inverting input, output): "
+               "DC gain "
+            << ShortestNumber(analysis::kOpAmpDcGain) << ", gain-bandwidth "
+            << ShortestNumber(*gbwHz) << " Hz. A real op-amp's model may take its place.\n";
+        out << ".subckt " << kOpAmpModel << " plus minus out\n";
+        out << "G1 0 pole plus minus 1\n";
+        out << "R1 pole 0 " << ShortestNumber(analysis::kOpAmpDcGain) << "\n";
+        out << "C1 pole 0 " << ShortestNumber(farad) << "\n";
+        out << "E1 out 0 pole 0 1\n";
+        out << ".ends " << kOpAmpModel << "\n";
+        return;
+    }
     out << "* An ideal op-amp (pins: non-inverting input, inverting input, output): a "
            "voltage-controlled voltage source of gain "
         << kOpAmpGain << ". A real op-amp's model may take its place.\n";
@@ -140,7 +157,7 @@ std::string SpiceNetlist(const analysis::AllpassStudyRequest& request,
 {
     std::ostringstream out;
     WriteHeader(out, request, study);
-    WriteOpAmp(out);
+    WriteOpAmp(out, request.opAmpGbwHz);
     out << "VIN in 0 DC 0 AC 1\n";
 
     const std::vector<AllpassFittedSection>& sections = study.fit.sections;
@@ -163,7 +180,7 @@ std::string SpiceNetlist(const analysis::AllpassStudyRequest& request,
 
     const analysis::AllpassDesign& design = request.design;
     spice_text::WriteAnalysis(out, design.lowHz, design.highHz, request.responsePoints,
-                              study.fit.minimum.hz, {kRejection, kOtherFigures});
+                              study.fit.minimum.hz, {kRejection, kOtherFigures, {}});
     return out.str();
 }
 

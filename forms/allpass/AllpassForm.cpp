@@ -8,12 +8,18 @@
 #include "FormParts.h"
 #include "InputLimits.h"
 
+#include <algorithm>
 #include <array>
 
 namespace forms {
 namespace {
 
-const std::array<Parameter, 1> kOwnParameters = {{
+// A chain's resistors load the op-amps below this, and their noise and the
+// op-amps' bias currents grow above that.
+constexpr double kLowestChainOhm = 1e3;
+constexpr double kHighestChainOhm = 1e6;
+
+const std::array<Parameter, 2> kOwnParameters = {{
     {"gain-ohm",
      ParameterKind::Number,
      "OHM",
@@ -26,6 +32,21 @@ const std::array<Parameter, 1> kOwnParameters = {{
      {},
      "10000",
      [](Choices& c, const ParameterValue& v) { c.gainOhm = std::get<double>(v); }},
+    {"opamp-gbw",
+     ParameterKind::OptionalNumber,
+     "HZ",
+     "Gain-bandwidth of every op-amp, a single pole (allpass).",
+     "Полоса ОУ (&GBW)",
+     "Гц",
+     0.0,
+     analysis::kMaxOpAmpGbwHz,
+     true,
+     {},
+     "ideal",
+     [](Choices& c, const ParameterValue& v) {
+         c.opAmpGbwHz =
+             std::holds_alternative<double>(v) ? std::optional(std::get<double>(v)) : std::nullopt;
+     }},
 }};
 
 std::vector<char> Chains(const analysis::AllpassPartsFit& fit)
@@ -54,7 +75,17 @@ public:
         m_figures.design = m_study.design;
         m_figures.response = m_study.response;
         m_figures.minSections = m_study.minSections;
+        m_figures.gainMinDb = m_study.gainDb.minValue;
+        m_figures.gainMaxDb = m_study.gainDb.maxValue;
         m_figures.gainOutput = "A"; // the chains' gain is chain A's
+        for (const analysis::AllpassFittedSection& section : m_study.fit.sections) {
+            const double low = std::min(section.resistor.ohm, m_request.gainOhm);
+            const double high = std::max(section.resistor.ohm, m_request.gainOhm);
+            if (low < kLowestChainOhm)
+                m_figures.lowResistorSections.push_back(section.section);
+            if (high > kHighestChainOhm)
+                m_figures.highResistorSections.push_back(section.section);
+        }
         m_parts = FittedPartsTable(Sections(m_study.fit), Chains(m_study.fit));
     }
 
@@ -92,7 +123,7 @@ public:
     void WriteChoiceKeys(exports::JsonObject& object) const override
     {
         WritePartsChoiceKeys(object, m_request.parts);
-        object.Text("drive", exports::kSingleEndedDrive)
+        object.Text("drive", exports::kAllpassDrive)
             .Number("source_ohm", 0.0)
             .Raw("load_ohm", "null")
             .Raw("load_nf", "null")
@@ -101,15 +132,18 @@ public:
 
     void WriteExtraKeys(exports::JsonObject& object) const override
     {
-        object.Number("gain_ohm", m_request.gainOhm);
+        object.Number("gain_ohm", m_request.gainOhm).Number("opamp_gbw_hz", m_request.opAmpGbwHz);
     }
 
     LabelledText TableChoices(std::string_view separator) const override
     {
         std::string circuit = "two all-pass chains, ";
-        circuit += exports::kSingleEndedDrive;
-        circuit += " drive, ideal op-amps, gain resistors " +
-                   GivenText(m_request.gainOhm, separator) + " Ohm";
+        circuit += exports::kAllpassDrive;
+        circuit += " drive, ";
+        circuit += m_request.opAmpGbwHz
+                       ? "op-amps of " + GivenText(*m_request.opAmpGbwHz, separator) + " Hz GBW"
+                       : std::string("ideal op-amps");
+        circuit += ", gain resistors " + GivenText(m_request.gainOhm, separator) + " Ohm";
         return {{"Parts", PartsChoiceText(m_request.parts)}, {"Circuit", circuit}};
     }
 
@@ -143,6 +177,8 @@ public:
         if (key == "source-ohm" || key == "load-ohm" || key == "load-nf")
             return "Не действует для цепочек на ОУ: операционные усилители развязывают вход "
                    "и выходы, источник и нагрузка на отклик не влияют.";
+        if (key == "drive")
+            return "Не действует для цепочек на ОУ: у них один вход, источник один.";
         if (key == "order")
             return "Не действует для цепочек на ОУ: каждая секция развязана усилителем, порядок "
                    "не важен.";
@@ -161,6 +197,7 @@ public:
         CheckDesignParts(request.design.poleHz, request.design.resistanceOhm,
                          request.design.capacitanceFarad, choices.parts);
         request.gainOhm = choices.gainOhm;
+        request.opAmpGbwHz = choices.opAmpGbwHz;
         request.parts = choices.parts;
         request.responsePoints = choices.responsePoints;
         request.targetDb = choices.targetDb;

@@ -24,8 +24,17 @@ constexpr double kCapacitorMinNf = 0.001;
 constexpr double kCapacitorMaxNf = 10000.0;
 
 constexpr std::array<std::string_view, 2> kOrderNames = {"ascending", "descending"};
+constexpr std::array<std::string_view, 3> kDriveNames = {
+    exports::kPushPullDrive, exports::kSingleEndedDrive, exports::kQuadratureDrive};
 
-const std::array<Parameter, 6> kOwnParameters = {{
+const std::array<Parameter, 7> kOwnParameters = {{
+    {"drive", ParameterKind::Choice, "DRIVE",
+     "Drive: push-pull, single-ended (one source, the other pair to ground) or quadrature "
+     "(four sources, one a node) (polyphase).",
+     "Во&збуждение", "", 0.0, 0.0, false, kDriveNames, "push-pull",
+     [](Choices& c, const ParameterValue& v) {
+         c.drive = static_cast<analysis::Drive>(std::get<ChoiceIndex>(v).index);
+     }},
     {"source-ohm",
      ParameterKind::Number,
      "OHM",
@@ -146,6 +155,8 @@ public:
         m_figures.design = m_study.design;
         m_figures.response = m_study.response;
         m_figures.minSections = m_study.minSections;
+        m_figures.gainMinDb = m_study.gainDb.minValue;
+        m_figures.gainMaxDb = m_study.gainDb.maxValue;
         m_parts = FittedPartsTable(m_study.fit.sections, {});
         if (m_study.placement)
             m_placement = PlacementRowsOf(*m_request.stock, *m_study.placement);
@@ -188,7 +199,7 @@ public:
     {
         const analysis::Termination& t = m_request.termination;
         WritePartsChoiceKeys(object, m_request.parts);
-        object.Text("drive", exports::kPushPullDrive)
+        object.Text("drive", exports::DriveName(t.drive))
             .Number("source_ohm", t.sourceOhm)
             .Number("load_ohm", t.loadOhm)
             .Raw("load_nf", t.loadFarad
@@ -202,7 +213,7 @@ public:
     LabelledText TableChoices(std::string_view separator) const override
     {
         const analysis::Termination& t = m_request.termination;
-        std::string circuit(exports::kPushPullDrive);
+        std::string circuit(exports::DriveName(t.drive));
         circuit += " drive, source " + GivenText(t.sourceOhm, separator) + " Ohm, load ";
         if (!t.loadOhm && !t.loadFarad)
             circuit += "open";
@@ -238,7 +249,12 @@ public:
         return std::nullopt;
     }
 
-    std::string_view WindowWhyNot(std::string_view) const override { return {}; }
+    std::string_view WindowWhyNot(std::string_view key) const override
+    {
+        if (key == "opamp-gbw")
+            return "Не действует для пассивной RC-цепи: в ней нет операционных усилителей.";
+        return {};
+    }
 
     std::shared_ptr<const FormStudy> Run(const DesignInput& design,
                                          const Choices& choices) const override
@@ -250,6 +266,7 @@ public:
                          request.design.capacitanceFarad, choices.parts);
         request.parts = choices.parts;
         request.order = choices.order;
+        request.termination.drive = choices.drive;
         request.termination.sourceOhm = choices.sourceOhm;
         request.termination.loadOhm = choices.loadOhm;
         if (choices.loadNf)

@@ -186,24 +186,29 @@ struct FigureCase
 };
 
 // Each row derived by hand from the definitions, with I = 2 (d + i) and
-// Q = 2j (i - d) for desired d and image i.
+// Q = 2j (i - d) for desired d and image i (one input: the rejected image is
+// the image).
 const FigureCase kFigureCases[] = {
     // d = 1: I = 2, Q = -2j, I/Q = j.
-    {{{1.0, 0.0}, {0.0, 0.0}},
+    {{{1.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}},
      std::numeric_limits<double>::infinity(),
      20.0 * std::log10(2.0),
      0.0,
      0.0},
     // d = 1, i = 0.1: I = 2.2, Q = -1.8j; amplitude 20 log10(1.8 / 2.2).
-    {{{1.0, 0.0}, {0.1, 0.0}}, 20.0, 20.0 * std::log10(2.2), 0.0, 20.0 * std::log10(1.8 / 2.2)},
+    {{{1.0, 0.0}, {0.1, 0.0}, {0.1, 0.0}},
+     20.0,
+     20.0 * std::log10(2.2),
+     0.0,
+     20.0 * std::log10(1.8 / 2.2)},
     // d = 1, i = 0.1j: I/Q = j (1 + 0.1j)/(1 - 0.1j); phase 2 atan(0.1).
-    {{{1.0, 0.0}, {0.0, 0.1}},
+    {{{1.0, 0.0}, {0.0, 0.1}, {0.0, 0.1}},
      20.0,
      20.0 * std::log10(2.0 * std::hypot(1.0, 0.1)),
      2.0 * std::atan(0.1) * 180.0 / std::numbers::pi,
      0.0},
     // i = 1 only: I/Q = -j, arg -90, less 90 is -180, which wraps to +180.
-    {{{0.0, 0.0}, {1.0, 0.0}},
+    {{{0.0, 0.0}, {1.0, 0.0}, {1.0, 0.0}},
      -std::numeric_limits<double>::infinity(),
      20.0 * std::log10(2.0),
      180.0,

@@ -82,7 +82,11 @@ TEST(AllpassAnalysis, TableOfChainsAndPoles)
                   cells[2]);
     }
     EXPECT_TRUE(lines[header + 7].startsWith("Rejection of the parts (dB)"));
-    EXPECT_TRUE(lines[header + 8].startsWith("Fewest sections for 30 dB"));
+    EXPECT_TRUE(lines[header + 8].startsWith("Gain of A in the band (dB)"));
+    // Section 5's resistor (10k || 1k, 909 Ohm) loads its op-amp.
+    EXPECT_TRUE(lines[header + 9].startsWith("Resistors below 1 kOhm"));
+    EXPECT_TRUE(lines[header + 9].endsWith("sections 5 (they load the op-amps)"));
+    EXPECT_TRUE(lines[header + 10].startsWith("Fewest sections for 30 dB"));
 }
 
 } // namespace

@@ -150,16 +150,17 @@ struct FormRow
 const FormRow kForms[] = {
     {"polyphase",
      KeysOf({"resistors", "fit", "capacitors", "drive", "source_ohm", "load_ohm", "load_nf",
-             "order", "parts", "min_rejection_db", "min_rejection_hz", "response", "tolerance",
-             "target_db", "min_sections", "topology"}),
+             "order", "parts", "min_rejection_db", "min_rejection_hz", "gain_min_db", "gain_max_db",
+             "response", "tolerance", "target_db", "min_sections", "topology"}),
      KeysOf({"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz", "f_error_pct"}),
      RingRejectionDb, 1e-5},
     // The ring's keys in the same order, gain_ohm and topology last in the
     // analysis, chain last in each part.
     {"allpass",
-     KeysOf({"resistors", "fit", "capacitors", "drive", "source_ohm", "load_ohm", "load_nf",
-             "order", "parts", "min_rejection_db", "min_rejection_hz", "response", "tolerance",
-             "target_db", "min_sections", "gain_ohm", "topology"}),
+     KeysOf({"resistors",        "fit",          "capacitors",  "drive",        "source_ohm",
+             "load_ohm",         "load_nf",      "order",       "parts",        "min_rejection_db",
+             "min_rejection_hz", "gain_min_db",  "gain_max_db", "response",     "tolerance",
+             "target_db",        "min_sections", "gain_ohm",    "opamp_gbw_hz", "topology"}),
      KeysOf(
          {"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz", "f_error_pct", "chain"}),
      PairRejectionDb, 1e-4},

@@ -175,12 +175,10 @@ TEST(AnalysisOptions, TableOfPartsAndResults)
         EXPECT_EQ(errorEnd, row.size()) << "right-aligned: " << row.toStdString();
         EXPECT_EQ(QChar(','), row[errorEnd - 4]) << row.toStdString();
     }
-    const QStringList labels = {"Rejection of the parts (dB)",
-                                "Tolerances",
-                                "Quick estimate (dB)",
-                                "Monte Carlo (dB)",
-                                "Yield at 25 dB",
-                                "Fewest sections for 25 dB"};
+    const QStringList labels = {
+        "Rejection of the parts (dB)", "Gain of I in the band (dB)", "Tolerances",
+        "Quick estimate (dB)",         "Monte Carlo (dB)",           "Yield at 25 dB",
+        "Fewest sections for 25 dB"};
     qsizetype valueColumn = -1;
     for (int i = 0; i < labels.size(); ++i) {
         const QString& line = lines[parts + 5 + i];
@@ -190,7 +188,7 @@ TEST(AnalysisOptions, TableOfPartsAndResults)
             valueColumn = column;
         EXPECT_EQ(valueColumn, column) << line.toStdString();
     }
-    EXPECT_TRUE(lines[parts + 6].endsWith("R 1 %, C 2 %, uniform, independent parts, 200 trials, "
+    EXPECT_TRUE(lines[parts + 7].endsWith("R 1 %, C 2 %, uniform, independent parts, 200 trials, "
                                           "seed 1, 65 points"));
 }
 

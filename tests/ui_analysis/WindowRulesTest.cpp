@@ -272,6 +272,8 @@ TEST(Summary, FiguresCutToOneDecimalAndTheRunsState)
     facts.designDb = 52.67;
     facts.builtDb = 52.05;
     facts.builtHz = 256.19;
+    facts.gainMinDb = -20.57;
+    facts.gainMaxDb = -18.46;
     facts.estimateDb = 44.89;
     facts.targetDb = 40.0;
     facts.fewestSections = 5;
@@ -283,6 +285,7 @@ TEST(Summary, FiguresCutToOneDecimalAndTheRunsState)
     const auto value = [&rows](const std::string& label) { return ValueOf(rows, label); };
     EXPECT_EQ(value("Подавление расчётной цепи"), "52,6 дБ");
     EXPECT_EQ(value("Подавление цепи из деталей"), "52,0 дБ на 256,1 Гц");
+    EXPECT_EQ(value("Усиление в полосе"), "-20,5 … -18,4 дБ");
     EXPECT_EQ(value("Оценка с допусками"), "44,8 дБ");
     EXPECT_EQ(value("Монте-Карло"), "остановлен после 1234 испытаний из 10000");
     EXPECT_EQ(value("Медиана (p50)"), "45,3 дБ");
@@ -296,10 +299,12 @@ TEST(Summary, FiguresCutToOneDecimalAndTheRunsState)
     facts.targetDb.reset();
     facts.matched = true;
     facts.estimateDb.reset();
+
     const auto running = SummaryRowsOf(facts, ".");
     const auto find = [&running](const std::string& label) { return ValueOf(running, label); };
     EXPECT_EQ(find("Монте-Карло"), "идёт расчёт (10000 испытаний)…");
     EXPECT_EQ(find("Медиана (p50)"), "—");
+    EXPECT_EQ(find("Наибольший коэффициент шума"), "—");
     EXPECT_EQ(find("Выход годных"), "цель не задана");
     EXPECT_EQ(find("Оценка с допусками"), "нет: оценка — только для независимых деталей");
 }

@@ -248,11 +248,11 @@ QWidget* CAnalysisWindow::BuildRunRow()
     m_pExport->setEnabled(false);
     auto* menu = new QMenu(m_pExport);
     m_exportActions = {
-        {forms::ExportKind::Netlist,
-         menu->addAction(QStringLiteral("Список соединений &SPICE..."), this,
-                         &CAnalysisWindow::ExportNetlist)},
-        {forms::ExportKind::Bom, menu->addAction(QStringLiteral("&Спецификация деталей (BOM, CSV)..."),
-                                                 this, &CAnalysisWindow::ExportBom)},
+        {forms::ExportKind::Netlist, menu->addAction(QStringLiteral("Список соединений &SPICE..."),
+                                                     this, &CAnalysisWindow::ExportNetlist)},
+        {forms::ExportKind::Bom,
+         menu->addAction(QStringLiteral("&Спецификация деталей (BOM, CSV)..."), this,
+                         &CAnalysisWindow::ExportBom)},
         {forms::ExportKind::Header,
          menu->addAction(QStringLiteral("&Заголовок C с коэффициентами..."), this,
                          &CAnalysisWindow::ExportHeader)},
@@ -405,6 +405,10 @@ void CAnalysisWindow::ShowSummary()
     facts.designDb = study.designDb;
     facts.builtDb = study.built.db;
     facts.builtHz = study.built.hz;
+    facts.gainMinDb = study.gainMinDb;
+    facts.gainMaxDb = study.gainMaxDb;
+    facts.lowResistorSections = study.lowResistorSections;
+    facts.highResistorSections = study.highResistorSections;
     facts.matched = m_choices.tolerance.matched;
     facts.estimateDb = m_estimateDb;
     facts.targetDb = m_choices.targetDb;

@@ -158,9 +158,15 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
                         QStringLiteral("нет"));
     m_gain =
         AddTyped(wiring, Label("gain-ohm"), QStringLiteral("gainOhm"), Typed(defaults.gainOhm));
+    m_opAmpGbw = AddTyped(wiring, Label("opamp-gbw"), QStringLiteral("opAmpGbw"),
+                          Typed(defaults.opAmpGbwHz), QStringLiteral("идеальные"));
     m_pOrder = AddCombo(wiring, Label("order"), QStringLiteral("order"),
                         {QStringLiteral("Секция 1 у входа"), QStringLiteral("Секция N у входа")},
                         IndexOf(kOrders, defaults.order));
+    m_pDrive = AddCombo(wiring, Label("drive"), QStringLiteral("drive"),
+                        {QStringLiteral("Двухтактное"), QStringLiteral("Несимметричное"),
+                         QStringLiteral("Квадратурное (четыре источника)")},
+                        static_cast<int>(defaults.drive));
 
     QFormLayout* digital = group(QStringLiteral("Цифровая пара"));
     m_sampleRate = AddTyped(digital, Label("sample-rate"), QStringLiteral("sampleRate"),
@@ -207,6 +213,7 @@ void CChoicesPanel::ApplyTopology()
     Applies(m_loadOhm.edit, form, "load-ohm");
     Applies(m_loadNf.edit, form, "load-nf");
     Applies(m_pOrder, form, "order");
+    Applies(m_pDrive, form, "drive");
     Applies(m_pMatched, form, "matched");
     Applies(m_gain.edit, form, "gain-ohm");
     Applies(m_pResistorSeries, form, "resistors");
@@ -222,6 +229,7 @@ void CChoicesPanel::ApplyTopology()
     Applies(m_pFit, form, "fit");
     if (m_pResistorSeries->currentIndex() == 0)
         m_pFit->setEnabled(false);
+    Applies(m_opAmpGbw.edit, form, "opamp-gbw");
 }
 
 QComboBox* CChoicesPanel::AddCombo(QFormLayout* form, const QString& label, const QString& name,
@@ -314,17 +322,19 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
         judge(m_loadNf, applies("load-nf"), JudgeLoadNf(Text(m_loadNf.edit)), defaults.loadNf);
     const auto gain =
         judge(m_gain, applies("gain-ohm"), JudgeGainOhm(Text(m_gain.edit)), defaults.gainOhm);
+    const auto opAmpGbw = judge(m_opAmpGbw, applies("opamp-gbw"),
+                                JudgeOpAmpGbw(Text(m_opAmpGbw.edit)), defaults.opAmpGbwHz);
     const auto resistorPct =
         judge(m_resistorPct, applies("tolerance-r"), JudgeTolerancePct(Text(m_resistorPct.edit)),
               defaults.tolerance.resistorPct);
     const auto capacitorPct =
-        judge(m_capacitorPct, applies("tolerance-c"),
-              JudgeTolerancePct(Text(m_capacitorPct.edit)), defaults.tolerance.capacitorPct);
+        judge(m_capacitorPct, applies("tolerance-c"), JudgeTolerancePct(Text(m_capacitorPct.edit)),
+              defaults.tolerance.capacitorPct);
     const auto trials = judge(m_trials, applies("trials"), JudgeTrials(Text(m_trials.edit)),
                               defaults.tolerance.trials);
-    const auto sampleRate = judge(m_sampleRate, applies("sample-rate"),
-                                  JudgeSampleRateHz(Text(m_sampleRate.edit)),
-                                  defaults.sampleRateHz);
+    const auto sampleRate =
+        judge(m_sampleRate, applies("sample-rate"), JudgeSampleRateHz(Text(m_sampleRate.edit)),
+              defaults.sampleRateHz);
     const auto bits = judge(m_bits, applies("coefficient-bits"),
                             JudgeCoefficientBits(Text(m_bits.edit)), defaults.coefficientBits);
     const auto target =
@@ -343,8 +353,11 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
     choices.gainOhm = *gain;
     choices.sampleRateHz = *sampleRate;
     choices.coefficientBits = *bits;
+    choices.opAmpGbwHz = *opAmpGbw;
     if (applies("order"))
         choices.order = kOrders[m_pOrder->currentIndex()];
+    if (applies("drive"))
+        choices.drive = static_cast<analysis::Drive>(m_pDrive->currentIndex());
     choices.tolerance.resistorPct = *resistorPct;
     choices.tolerance.capacitorPct = *capacitorPct;
     choices.tolerance.matched = applies("matched") && m_pMatched->isChecked();

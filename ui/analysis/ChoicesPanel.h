@@ -78,7 +78,9 @@ private:
     TypedField m_gain;
     TypedField m_sampleRate;
     TypedField m_bits;
+    TypedField m_opAmpGbw;
     QComboBox* m_pOrder = nullptr;
+    QComboBox* m_pDrive = nullptr;
     TypedField m_resistorPct;
     TypedField m_capacitorPct;
     QCheckBox* m_pMatched = nullptr;

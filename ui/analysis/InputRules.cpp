@@ -92,6 +92,11 @@ JudgedOptional JudgeLoadNf(std::string_view text)
     return JudgeOptional("load-nf", text);
 }
 
+JudgedOptional JudgeOpAmpGbw(std::string_view text)
+{
+    return JudgeOptional("opamp-gbw", text);
+}
+
 Judged<double> JudgeTolerancePct(std::string_view text)
 {
     return JudgeNumber("tolerance-r", text);

@@ -33,6 +33,8 @@ std::string LabelOf(std::string_view key);
 Judged<double> JudgeSourceOhm(std::string_view text);
 // R_g in ohm: above 0 up to analysis::kMaxOhm.
 Judged<double> JudgeGainOhm(std::string_view text);
+// The op-amps' gain-bandwidth in Hz, blank for ideal op-amps.
+JudgedOptional JudgeOpAmpGbw(std::string_view text);
 // RL in ohm: blank, or above 0 up to analysis::kMaxOhm.
 JudgedOptional JudgeLoadOhm(std::string_view text);
 // CL in nF: blank, or above 0 up to analysis::kMaxLoadNf.

@@ -59,6 +59,22 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
     rows.push_back({"Подавление расчётной цепи", Db(facts.designDb, separator)});
     rows.push_back({"Подавление цепи из деталей",
                     Db(facts.builtDb, separator) + " на " + Cut(facts.builtHz, separator) + " Гц"});
+    rows.push_back({"Усиление в полосе",
+                    Cut(facts.gainMinDb, separator) + " … " + Db(facts.gainMaxDb, separator)});
+    const auto sectionList = [](const std::vector<int>& sections) {
+        std::string text;
+        for (const int section : sections)
+            text += (text.empty() ? "" : ", ") + std::to_string(section);
+        return text;
+    };
+    if (!facts.lowResistorSections.empty())
+        rows.push_back(
+            {"Резисторы меньше 1 кОм",
+             "секции " + sectionList(facts.lowResistorSections) + " (нагружают выход ОУ)"});
+    if (!facts.highResistorSections.empty())
+        rows.push_back(
+            {"Резисторы больше 1 МОм",
+             "секции " + sectionList(facts.highResistorSections) + " (шум и входной ток ОУ)"});
     if (!facts.tolerances) {
         if (facts.targetDb) {
             const std::string target =

@@ -28,18 +28,21 @@ struct SummaryFacts
     // section's four resistors and four capacitors are equal, so it depends on
     // neither drive, load nor order; the all-pass chains have none of these.
     double builtDb = 0.0;
-    double builtHz = 0.0;             // where it falls
-    bool matched = false;             // matched parts: no quick estimate
-    std::optional<double> estimateDb; // the quick tolerance estimate
+    double builtHz = 0.0;   // where it falls
+    double gainMinDb = 0.0; // the built network's gain over the band
+    double gainMaxDb = 0.0;
+    std::vector<int> lowResistorSections;  // resistors below 1 kOhm (op-amp drive)
+    std::vector<int> highResistorSections; // above 1 MOhm (noise and bias current)
+    bool matched = false;                  // matched parts: no quick estimate
+    std::optional<double> estimateDb;      // the quick tolerance estimate
     std::optional<double> targetDb;
     std::optional<int> fewestSections; // for the target
     ToleranceStage stage = ToleranceStage::Waiting;
     int requestedTrials = 0;
     const analysis::ToleranceResult* tolerance = nullptr; // Finished or Stopped
-    bool tolerances = true; // the form's parts vary: the tolerance rows are shown
+    bool tolerances = true;        // the form's parts vary: the tolerance rows are shown
     std::vector<SummaryRow> extra; // the form's own rows, shown last
 };
-
 
 // The rows in the order shown; decibels and percentages cut to one decimal
 // with separator as the decimal point.

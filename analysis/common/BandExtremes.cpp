@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BandExtremes.h"
+
+#include "Sweep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace analysis {
+namespace {
+
+constexpr double kBracketTolerance = 1e-9;
+constexpr int kMaxGoldenSteps = 100;
+constexpr double kGoldenFraction = 0.6180339887498949;
+
+struct Found
+{
+    double value;
+    double hz;
+};
+
+// The lowest of sign * figure met by golden section on ln f over [a, b].
+Found Refine(const std::function<std::vector<double>(std::span<const double>)>& figure, double sign,
+             double a, double b, double lowHz, double highHz, Found best)
+{
+    const auto consider = [&](double logHz) {
+        const double hz = std::clamp(std::exp(logHz), lowHz, highHz);
+        const double value = sign * figure(std::span<const double>(&hz, 1)).front();
+        if (value < best.value)
+            best = {value, hz};
+        return value;
+    };
+    double c = b - kGoldenFraction * (b - a);
+    double d = a + kGoldenFraction * (b - a);
+    double fc = consider(c);
+    double fd = consider(d);
+    for (int step = 0; step < kMaxGoldenSteps && b - a > kBracketTolerance; ++step) {
+        if (fc <= fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - kGoldenFraction * (b - a);
+            fc = consider(c);
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + kGoldenFraction * (b - a);
+            fd = consider(d);
+        }
+    }
+    return best;
+}
+
+// The lowest of sign * values over the band, every local low refined.
+Found Lowest(const std::function<std::vector<double>(std::span<const double>)>& figure, double sign,
+             std::span<const double> grid, std::span<const double> values)
+{
+    const std::size_t last = grid.size() - 1;
+    Found best{std::numeric_limits<double>::infinity(), grid.front()};
+    for (std::size_t i = 0; i <= last; ++i) {
+        const double v = sign * values[i];
+        const bool belowLeft = i == 0 || v <= sign * values[i - 1];
+        const bool belowRight = i == last || v <= sign * values[i + 1];
+        if (!belowLeft || !belowRight)
+            continue;
+        const Found local = Refine(figure, sign, std::log(grid[i == 0 ? 0 : i - 1]),
+                                   std::log(grid[i == last ? last : i + 1]), grid.front(),
+                                   grid.back(), {v, grid[i]});
+        if (local.value < best.value)
+            best = local;
+    }
+    return {sign * best.value, best.hz};
+}
+
+} // namespace
+
+std::vector<double> ExtremeGrid(double lowHz, double highHz, int sections)
+{
+    const int intervals = (std::max(sections, 0) + 1) * kExtremeGridPerSection;
+    return LogSweep(lowHz, highHz, intervals + 1);
+}
+
+BandExtremes
+FigureExtremes(double lowHz, double highHz, int sections,
+               const std::function<std::vector<double>(std::span<const double> hz)>& figure)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> grid = ExtremeGrid(lowHz, highHz, sections);
+    const std::vector<double> values = figure(grid);
+    if (grid.empty() ||
+        std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); }))
+        return {nan, nan, nan, nan};
+    const Found low = Lowest(figure, 1.0, grid, values);
+    const Found high = Lowest(figure, -1.0, grid, values);
+    return {low.value, low.hz, high.value, high.hz};
+}
+
+} // namespace analysis
