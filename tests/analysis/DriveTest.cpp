@@ -6,10 +6,11 @@
 #include "BlockSolver.h"
 #include "MatchedRejection.h"
 #include "MonteCarlo.h"
+#include "NgspiceRun.h"
+#include "PolyphaseNetlist.h"
 #include "RandomStream.h"
 #include "Response.h"
 #include "SequenceSolver.h"
-#include "SpiceSimulation.h"
 
 #include "NumericCompare.h"
 
@@ -229,15 +230,16 @@ TEST(Drive, MismatchedNetworkUnderEveryDriveAgreesWithNgspice)
                     section.resistorOhm[k] *= 1.0 + 0.02 * random.Symmetric();
                     section.capacitorFarad[k] *= 1.0 + 0.02 * random.Symmetric();
                 }
-            std::string log;
-            const auto first = testing_support::RunNgspiceRows(
-                *ngspice, DriveNetlist(network, 200.0, 5000.0, false), 4, log);
-            ASSERT_FALSE(first.empty()) << log;
-            std::vector<testing_support::SpiceRow> second = first;
+            const testing_support::NgspiceOutput firstRun = testing_support::RunNgspiceNetlist(
+                *ngspice, DriveNetlist(network, 200.0, 5000.0, false));
+            const auto first = testing_support::ComplexRows(firstRun, 4);
+            ASSERT_FALSE(first.empty()) << firstRun.log;
+            std::vector<testing_support::ComplexRow> second = first;
             if (drive == Drive::Quadrature) {
-                second = testing_support::RunNgspiceRows(
-                    *ngspice, DriveNetlist(network, 200.0, 5000.0, true), 4, log);
-                ASSERT_EQ(first.size(), second.size()) << log;
+                const testing_support::NgspiceOutput secondRun = testing_support::RunNgspiceNetlist(
+                    *ngspice, DriveNetlist(network, 200.0, 5000.0, true));
+                second = testing_support::ComplexRows(secondRun, 4);
+                ASSERT_EQ(first.size(), second.size()) << secondRun.log;
             }
             for (std::size_t i = 0; i < first.size(); ++i) {
                 const analysis::ResponsePoint actual = analysis::Evaluate(network, first[i].hz);

@@ -16,8 +16,6 @@
 
 namespace {
 
-using ngspice_run::SpiceOutput;
-using ngspice_run::SpiceRow;
 using testing_support::AbsolutelyClose;
 
 // As for the push-pull netlist: both solve the same circuit in double
@@ -34,7 +32,7 @@ const QStringList kSweep = {"-l", "200", "-u", "5000", "--points", "101"};
 // minimum against the JSON's.
 void ExpectAgreement(const QStringList& arguments)
 {
-    const auto ngspice = ngspice_run::Ngspice();
+    const auto ngspice = testing_support::NgspicePath();
     ASSERT_TRUE(ngspice.has_value());
     SCOPED_TRACE(arguments.join(' ').toStdString());
     QTemporaryDir folder;
@@ -45,36 +43,39 @@ void ExpectAgreement(const QStringList& arguments)
     ASSERT_EQ(0, run.exitCode) << run.err;
     const QJsonObject analysis = calc_process::ParseObject(run.out)["analysis"].toObject();
 
-    const SpiceOutput spice = ngspice_run::RunNgspice(*ngspice, netlist);
+    const testing_support::NgspiceOutput spice =
+        testing_support::RunNgspiceFile(*ngspice, netlist.toStdString());
     ASSERT_EQ(0, spice.exitCode) << spice.log;
-    EXPECT_FALSE(ngspice_run::MentionsAnError(spice.log)) << spice.log;
+    EXPECT_FALSE(testing_support::MentionsAnError(spice.log)) << spice.log;
+    // index, frequency, rejection, gain, phase error, amplitude error
+    const std::vector<std::vector<double>> rows = spice.Rows(6);
     const QJsonArray response = analysis["response"].toArray();
-    ASSERT_EQ(static_cast<std::size_t>(response.size()), spice.rows.size()) << spice.log;
+    ASSERT_EQ(static_cast<std::size_t>(response.size()), rows.size()) << spice.log;
     for (qsizetype i = 0; i < response.size(); ++i) {
-        const SpiceRow& expected = spice.rows[static_cast<std::size_t>(i)];
+        const std::vector<double>& expected = rows[static_cast<std::size_t>(i)];
         const QJsonObject actual = response[i].toObject();
-        SCOPED_TRACE(testing::Message() << "f = " << expected.hz << " Hz");
-        EXPECT_TRUE(
-            AbsolutelyClose(expected.rejectionDb, actual["rejection_db"].toDouble(), kDbTolerance));
-        EXPECT_TRUE(AbsolutelyClose(expected.gainDb, actual["gain_db"].toDouble(), kDbTolerance));
+        SCOPED_TRACE(testing::Message() << "f = " << expected[1] << " Hz");
+        EXPECT_TRUE(AbsolutelyClose(expected[2], actual["rejection_db"].toDouble(), kDbTolerance));
+        EXPECT_TRUE(AbsolutelyClose(expected[3], actual["gain_db"].toDouble(), kDbTolerance));
         EXPECT_TRUE(AbsolutelyClose(
-            0.0,
-            std::remainder(actual["phase_error_deg"].toDouble() - expected.phaseErrorDeg, 360.0),
+            0.0, std::remainder(actual["phase_error_deg"].toDouble() - expected[4], 360.0),
             kDegreeTolerance));
-        EXPECT_TRUE(AbsolutelyClose(expected.amplitudeErrorDb,
-                                    actual["amplitude_error_db"].toDouble(), kDbTolerance));
+        EXPECT_TRUE(
+            AbsolutelyClose(expected[5], actual["amplitude_error_db"].toDouble(), kDbTolerance));
     }
     const double minimumDb = analysis["min_rejection_db"].toDouble();
-    ASSERT_TRUE(spice.bandMinimumDb.has_value()) << spice.log;
-    ASSERT_TRUE(spice.atMinimumDb.has_value()) << spice.log;
-    EXPECT_TRUE(AbsolutelyClose(minimumDb, *spice.atMinimumDb, kDbTolerance));
-    EXPECT_TRUE(AbsolutelyClose(minimumDb, *spice.bandMinimumDb, kDbTolerance));
+    const std::optional<double> atMinimumDb = spice.Measured("rejection_at_minimum_db");
+    const std::optional<double> bandMinimumDb = spice.Measured("min_rejection_db");
+    ASSERT_TRUE(bandMinimumDb.has_value()) << spice.log;
+    ASSERT_TRUE(atMinimumDb.has_value()) << spice.log;
+    EXPECT_TRUE(AbsolutelyClose(minimumDb, *atMinimumDb, kDbTolerance));
+    EXPECT_TRUE(AbsolutelyClose(minimumDb, *bandMinimumDb, kDbTolerance));
 }
 
 // Every drive with and without source resistors, loads and both orders.
 TEST(NetworkCircuitExport, DrivesAgreeWithNgspice)
 {
-    if (!ngspice_run::Ngspice())
+    if (!testing_support::NgspicePath())
         GTEST_SKIP() << "ngspice was not found when the tests were configured";
     const QStringList circuits[] = {
         {"-n", "4"},
@@ -92,7 +93,7 @@ TEST(NetworkCircuitExport, DrivesAgreeWithNgspice)
 // odd and even section counts, wide and narrow bands.
 TEST(NetworkCircuitExport, RealOpAmpsAgreeWithNgspice)
 {
-    if (!ngspice_run::Ngspice())
+    if (!testing_support::NgspicePath())
         GTEST_SKIP() << "ngspice was not found when the tests were configured";
     const QStringList circuits[] = {
         {"-n", "7", "--opamp-gbw", "1000000"},
