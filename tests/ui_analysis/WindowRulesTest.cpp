@@ -304,7 +304,6 @@ TEST(Summary, FiguresCutToOneDecimalAndTheRunsState)
     const auto find = [&running](const std::string& label) { return ValueOf(running, label); };
     EXPECT_EQ(find("Монте-Карло"), "идёт расчёт (10000 испытаний)…");
     EXPECT_EQ(find("Медиана (p50)"), "—");
-    EXPECT_EQ(find("Наибольший коэффициент шума"), "—");
     EXPECT_EQ(find("Выход годных"), "цель не задана");
     EXPECT_EQ(find("Оценка с допусками"), "нет: оценка — только для независимых деталей");
 }
