@@ -129,6 +129,20 @@ std::string PartsTable(const forms::PartsTable& parts, const Texts& texts)
 
 using Labelled = std::vector<std::pair<std::string, std::string>>;
 
+// "independent parts", "matched parts" (identical in each section), or the
+// kinds sorted and how closely: "capacitors sorted to +-0.5 %".
+std::string MatchingText(const analysis::TolerancePlan& plan, const Texts& texts)
+{
+    if (plan.matching == analysis::Matching::None)
+        return "independent parts";
+    if (plan.Identical())
+        return "matched parts";
+    const std::string kinds = plan.matching == analysis::Matching::Both
+                                  ? std::string("resistors and capacitors")
+                                  : std::string(exports::MatchingName(plan.matching));
+    return kinds + " sorted to +-" + texts.Given(plan.matchPct) + " %";
+}
+
 std::string Choices(const forms::FormStudy& study, const Texts& texts)
 {
     std::vector<std::vector<std::string>> rows;
@@ -151,12 +165,11 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
             "Tolerances",
             "R " + texts.Given(plan.resistorPct) + " %, C " + texts.Given(plan.capacitorPct) +
                 " %, " + std::string(exports::DistributionName(plan.distribution)) + ", " +
-                (plan.matched ? "matched" : "independent") + " parts, " +
-                std::to_string(plan.trials) + " trials, seed " + std::to_string(plan.seed) + ", " +
-                std::to_string(plan.points) + " points");
+                MatchingText(plan, texts) + ", " + std::to_string(plan.trials) + " trials, seed " +
+                std::to_string(plan.seed) + ", " + std::to_string(plan.points) + " points");
         const std::optional<double>& estimate = run.tolerance->study.estimateDb;
-        rows.emplace_back("Quick estimate (dB)", estimate ? texts.Fixed(*estimate, kDbDecimals)
-                                                          : "none for matched parts");
+        rows.emplace_back("Quick estimate (dB)",
+                          estimate ? texts.Fixed(*estimate, kDbDecimals) : "none for sorted parts");
         rows.emplace_back("Monte Carlo (dB)", "mean " + texts.Fixed(result.mean, kDbDecimals) +
                                                   ", p50 " + texts.Fixed(result.p50, kDbDecimals) +
                                                   ", p10 " + texts.Fixed(result.p10, kDbDecimals) +

@@ -7,6 +7,7 @@
 #include "PartsFit.h"
 #include "StandardSeries.h"
 #include "Tolerance.h"
+#include "TolerancePlan.h"
 
 #include <optional>
 #include <string_view>
@@ -35,5 +36,10 @@ std::optional<analysis::SectionOrder> OrderFromName(std::string_view name);
 // "uniform", "normal" and back; nullopt for any other text.
 std::string_view DistributionName(analysis::Distribution distribution);
 std::optional<analysis::Distribution> DistributionFromName(std::string_view name);
+
+// "none", "resistors", "capacitors", "both" and back; nullopt for any other
+// text.
+std::string_view MatchingName(analysis::Matching matching);
+std::optional<analysis::Matching> MatchingFromName(std::string_view name);
 
 } // namespace exports

@@ -40,13 +40,15 @@ std::string Tolerance(const std::optional<ToleranceAnalysis>& tolerance)
         .Text("distribution", exports::DistributionName(plan.distribution))
         .Number("tolerance_r_pct", plan.resistorPct)
         .Number("tolerance_c_pct", plan.capacitorPct)
-        .Raw("matched", plan.matched ? "true" : "false")
+        .Raw("matched", plan.Identical() ? "true" : "false")
         .Integer("trials", plan.trials)
         .Raw("seed", std::to_string(plan.seed))
         .Integer("points", plan.points)
         .Number("estimate_db", tolerance->study.estimateDb)
         .Raw("min_rejection_db", statistics)
         .Number("yield", result.yield)
+        .Text("match", exports::MatchingName(plan.matching))
+        .Number("match_pct", plan.matchPct)
         .Close();
 }
 

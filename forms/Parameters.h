@@ -51,6 +51,10 @@ struct Parameter
     std::string_view defaultText;              // as --help gives it; "" for none
     // Stores a judged value into the choices.
     void (*apply)(Choices& choices, const ParameterValue& value) = nullptr;
+    // The key of a parameter that must be given with this one ("" for none),
+    // and the keys (separated by blanks) of those it cannot be given with.
+    std::string_view needs = {};
+    std::string_view excludes = {};
 };
 
 // What was wrong with a text.

@@ -183,8 +183,8 @@ void ExpectSameResults(const ToleranceResult& a, const ToleranceResult& b)
     }
 }
 
-// 1000 trials end in a short block; the pair has no matched sets, so asking
-// for matched parts changes nothing.
+// 1000 trials end in a short block; the pair has no sets of four parts, so
+// asking for sorted parts changes nothing.
 TEST(AllpassMonteCarlo, SameSeedGivesTheSameBitsForAnyThreadCount)
 {
     const AllpassNetwork pair = DesignedPair();
@@ -197,7 +197,8 @@ TEST(AllpassMonteCarlo, SameSeedGivesTheSameBitsForAnyThreadCount)
         plan.threads = threads;
         ExpectSameResults(one, analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, 40.0));
     }
-    plan.matched = true;
+    plan.matching = analysis::Matching::Both;
+    plan.matchPct = 0.0;
     ExpectSameResults(one, analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, 40.0));
 }
 

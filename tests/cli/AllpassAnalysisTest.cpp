@@ -56,7 +56,7 @@ const std::map<std::string, std::vector<std::string>> kObjectKeys = {
      KeysOf({"f_hz", "rejection_db", "gain_db", "phase_error_deg", "amplitude_error_db"})},
     {"analysis.tolerance",
      KeysOf({"distribution", "tolerance_r_pct", "tolerance_c_pct", "matched", "trials", "seed",
-             "points", "estimate_db", "min_rejection_db", "yield"})},
+             "points", "estimate_db", "min_rejection_db", "yield", "match", "match_pct"})},
     {"analysis.tolerance.min_rejection_db", KeysOf({"mean", "p50", "p10", "p1", "worst"})},
 };
 

@@ -386,7 +386,7 @@ void CAnalysisWindow::ShowSummary()
     facts.designDb = study.designDb;
     facts.builtDb = study.built.db;
     facts.builtHz = study.built.hz;
-    facts.matched = m_choices.tolerance.matched;
+    facts.matched = m_choices.tolerance.matching != analysis::Matching::None;
     facts.estimateDb = m_estimateDb;
     facts.targetDb = m_choices.targetDb;
     facts.fewestSections = study.minSections;

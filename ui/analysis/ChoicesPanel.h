@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window's controls: the form of the network, series and fit of
 // the parts, drive and load (or the all-pass gain resistors), section order,
-// tolerances, trials and target. Controls the chosen form has no use for are
-// disabled, with a tooltip saying why. Each typed value is judged as
-// it is typed, and what is wrong with it is shown under the field; nothing
-// modal interrupts a half-typed number.
+// tolerances and the matching plan, trials, target and yield goal. Controls the chosen form has no
+// use for are disabled, with a tooltip saying why. Each typed value is judged as it is typed, and
+// what is wrong with it is shown under the field; nothing modal interrupts a half-typed number.
 #pragma once
 
 #include "AnalysisChoices.h"
@@ -14,7 +13,6 @@
 
 #include <optional>
 
-class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -65,10 +63,12 @@ private:
     QComboBox* m_pOrder = nullptr;
     TypedField m_resistorPct;
     TypedField m_capacitorPct;
-    QCheckBox* m_pMatched = nullptr;
+    QComboBox* m_pMatching = nullptr;
+    TypedField m_matchPct;
     QComboBox* m_pDistribution = nullptr;
     TypedField m_trials;
     TypedField m_target;
+    TypedField m_yield;
 };
 
 } // namespace analysis_window
