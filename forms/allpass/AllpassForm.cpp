@@ -74,6 +74,9 @@ public:
                                                   progress, cancel);
     }
 
+    // Every part of the pair stands alone: nothing to sort into sets.
+    SortingSets Sets() const override { return {}; }
+
     std::optional<std::string> Netlist() const override
     {
         return exports::SpiceNetlist(m_request, m_study);

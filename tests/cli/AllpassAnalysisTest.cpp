@@ -49,7 +49,7 @@ const std::map<std::string, std::vector<std::string>> kObjectKeys = {
     {"analysis",
      KeysOf({"resistors", "fit", "capacitors", "drive", "source_ohm", "load_ohm", "load_nf",
              "order", "parts", "min_rejection_db", "min_rejection_hz", "response", "tolerance",
-             "target_db", "min_sections", "gain_ohm", "topology"})},
+             "target_db", "min_sections", "yield_study", "gain_ohm", "topology"})},
     {"analysis.parts[]", KeysOf({"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz",
                                  "f_error_pct", "chain"})},
     {"analysis.response[]",

@@ -151,9 +151,10 @@ const std::map<std::string, std::vector<std::string>> kObjectKeys = {
     {"", KeysOf({"inputs", "suppression_db", "suppression_text", "sections", "analysis"})},
     {"inputs", KeysOf({"sections", "low_hz", "high_hz", "capacitance_nf"})},
     {"sections[]", KeysOf({"label", "f_hz", "r_kohm", "f_text", "r_text"})},
-    {"analysis", KeysOf({"resistors", "fit", "capacitors", "drive", "source_ohm", "load_ohm",
-                         "load_nf", "order", "parts", "min_rejection_db", "min_rejection_hz",
-                         "response", "tolerance", "target_db", "min_sections", "topology"})},
+    {"analysis",
+     KeysOf({"resistors", "fit", "capacitors", "drive", "source_ohm", "load_ohm", "load_nf",
+             "order", "parts", "min_rejection_db", "min_rejection_hz", "response", "tolerance",
+             "target_db", "min_sections", "yield_study", "topology"})},
     {"analysis.parts[]",
      KeysOf({"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz", "f_error_pct"})},
     {"analysis.response[]",
@@ -162,6 +163,13 @@ const std::map<std::string, std::vector<std::string>> kObjectKeys = {
      KeysOf({"distribution", "tolerance_r_pct", "tolerance_c_pct", "matched", "trials", "seed",
              "points", "estimate_db", "min_rejection_db", "yield", "match", "match_pct"})},
     {"analysis.tolerance.min_rejection_db", KeysOf({"mean", "p50", "p10", "p1", "worst"})},
+    {"analysis.yield_study",
+     KeysOf({"goal", "sections", "min_sections", "plans", "recommended", "buy"})},
+    {"analysis.yield_study.sections[]",
+     KeysOf({"n", "design_db", "built_db", "p50_db", "p10_db", "yield"})},
+    {"analysis.yield_study.plans[]", KeysOf({"match", "yield", "min_sections"})},
+    {"analysis.yield_study.recommended", KeysOf({"match", "n"})},
+    {"analysis.yield_study.buy", KeysOf({"resistors_per_section", "capacitors"})},
 };
 
 QJsonObject Analysis(const QStringList& arguments)
@@ -175,7 +183,7 @@ TEST(AnalysisJson, EveryObjectHasItsKeysInOrder)
 {
     const calc_process::Run run =
         RunCalc({"-f", "json", "-n", "3", "--points", "5", "--tolerance-r", "1", "--trials", "64",
-                 "--target", "30"});
+                 "--target", "30", "--yield", "90"});
     ASSERT_EQ(0, run.exitCode) << run.err;
     std::map<std::string, int> seen;
     for (const calc_process::ObjectKeys& object : calc_process::ObjectsInOrder(run.out)) {
@@ -191,7 +199,13 @@ TEST(AnalysisJson, EveryObjectHasItsKeysInOrder)
                                                {"analysis.parts[]", 3},
                                                {"analysis.response[]", 5},
                                                {"analysis.tolerance", 1},
-                                               {"analysis.tolerance.min_rejection_db", 1}};
+                                               {"analysis.tolerance.min_rejection_db", 1},
+                                               {"analysis.yield_study", 1},
+                                               {"analysis.yield_study.plans[]", 4},
+                                               {"analysis.yield_study.recommended", 1},
+                                               {"analysis.yield_study.buy", 1}};
+    EXPECT_GE(seen["analysis.yield_study.sections[]"], 1) << "the counts tried";
+    seen.erase("analysis.yield_study.sections[]");
     EXPECT_EQ(counts, seen);
     EXPECT_EQ(run.out.size() - 1, run.out.find('\n')) << "one line";
 }
@@ -402,6 +416,49 @@ TEST(AnalysisJson, ToleranceSettingsAsGiven)
     EXPECT_LE(statistics["worst"].toDouble(), statistics["p1"].toDouble());
     EXPECT_LE(statistics["p1"].toDouble(), statistics["p10"].toDouble());
     EXPECT_LE(statistics["p10"].toDouble(), statistics["p50"].toDouble());
+}
+
+// --matched is the plan sorting both kinds to identical parts: the same
+// tolerance study to the last bit, and the plan named in the JSON.
+TEST(AnalysisJson, MatchedIsBothKindsSortedToIdenticalParts)
+{
+    const QStringList common = {"-n", "6",        "--tolerance-r", "1",        "--tolerance-c",
+                                "5",  "--trials", "1000",          "--target", "50"};
+    const QJsonObject flag = Analysis(common + QStringList{"--matched"})["tolerance"].toObject();
+    const QJsonObject plan =
+        Analysis(common + QStringList{"--match", "both", "--match-pct", "0"})["tolerance"]
+            .toObject();
+    EXPECT_EQ(flag, plan);
+    EXPECT_EQ(QString("both"), plan["match"].toString());
+    EXPECT_EQ(0.0, plan["match_pct"].toDouble());
+    EXPECT_TRUE(plan["matched"].toBool());
+    const QJsonObject loose =
+        Analysis(common + QStringList{"--match", "capacitors"})["tolerance"].toObject();
+    EXPECT_EQ(QString("capacitors"), loose["match"].toString());
+    EXPECT_EQ(0.5, loose["match_pct"].toDouble()) << "the default M";
+    EXPECT_FALSE(loose["matched"].toBool());
+}
+
+// The yield study: the plans in the order of least sorting,
+// the goal as a fraction, and the same study on any thread count.
+TEST(AnalysisJson, YieldStudyAsItsKeysSay)
+{
+    const QStringList common = {
+        "-n",       "6",    "--resistors", "E96", "--tolerance-r", "1", "--tolerance-c", "5",
+        "--trials", "1024", "--target",    "40",  "--yield",       "90"};
+    const QJsonObject study = Analysis(common)["yield_study"].toObject();
+    EXPECT_EQ(0.9, study["goal"].toDouble());
+    const QJsonArray plans = study["plans"].toArray();
+    ASSERT_EQ(4, plans.size());
+    const char* names[] = {"none", "resistors", "capacitors", "both"};
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(QString(names[p]), plans[p].toObject()["match"].toString());
+    const QJsonObject buy = study["buy"].toObject();
+    EXPECT_EQ(6, buy["resistors_per_section"].toArray().size());
+    EXPECT_TRUE(buy["capacitors"].isDouble());
+    EXPECT_EQ(RunCalc(QStringList{"-f", "json", "--threads", "1"} + common).out,
+              RunCalc(QStringList{"-f", "json", "--threads", "2"} + common).out);
+    EXPECT_TRUE(Analysis({"--target", "40"})["yield_study"].isNull());
 }
 
 // The seed fixes the trials, and the thread count changes nothing.
