@@ -195,21 +195,24 @@ struct BomLine
     std::string tolerance;
 };
 
-// "designators",value,quantity,series,tolerance with the designators quoted.
+// "designators",value,quantity,series,tolerance,buy with the designators
+// quoted; nothing of the pair is sorted, so buy is the quantity.
 std::vector<BomLine> ParseBom(const std::string& csv)
 {
     std::vector<BomLine> lines;
     std::istringstream in(csv);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ("designators,value,quantity,series,tolerance", line);
+    EXPECT_EQ("designators,value,quantity,series,tolerance,buy", line);
     while (std::getline(in, line)) {
         const std::size_t close = line.find('"', 1);
         EXPECT_EQ('"', line.front()) << line;
         EXPECT_NE(std::string::npos, close) << line;
         std::vector<std::string> rest = Split(line.substr(close + 2), ',');
-        while (rest.size() < 4)
-            rest.emplace_back(); // empty series or tolerance at the end
+        EXPECT_EQ(5u, rest.size()) << line;
+        if (rest.size() != 5)
+            continue;
+        EXPECT_EQ(rest[1], rest[4]) << "buy is the quantity: " << line;
         lines.push_back(
             {Split(line.substr(1, close - 1), ','), rest[0], std::stoi(rest[1]), rest[2], rest[3]});
     }

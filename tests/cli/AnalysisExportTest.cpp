@@ -3,6 +3,7 @@
 // and the JSON, the response CSV against the JSON, and files that cannot be
 // written.
 #include "CalcProcess.h"
+#include "FileNumbers.h"
 #include "NumericCompare.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,7 @@ struct BomLine
     int quantity;
     std::string series;
     std::string tolerance;
+    std::string buy;
 };
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -87,19 +89,19 @@ std::vector<BomLine> ParseBom(const std::string& csv)
     std::istringstream in(csv);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ("designators,value,quantity,series,tolerance", line);
+    EXPECT_EQ("designators,value,quantity,series,tolerance,buy", line);
     while (std::getline(in, line)) {
         const std::size_t close = line.find('"', 1);
         EXPECT_EQ('"', line.front()) << line;
         EXPECT_NE(std::string::npos, close) << line;
         std::vector<std::string> rest = Split(line.substr(close + 2), ',');
-        if (rest.size() == 3)
-            rest.emplace_back(); // an empty tolerance
-        EXPECT_EQ(4u, rest.size()) << line;
-        if (rest.size() != 4)
+        if (rest.size() == 4)
+            rest.emplace_back(); // an empty buy
+        EXPECT_EQ(5u, rest.size()) << line;
+        if (rest.size() != 5)
             continue;
-        lines.push_back(
-            {Split(line.substr(1, close - 1), ','), rest[0], std::stoi(rest[1]), rest[2], rest[3]});
+        lines.push_back({Split(line.substr(1, close - 1), ','), rest[0], std::stoi(rest[1]),
+                         rest[2], rest[3], rest[4]});
     }
     return lines;
 }
@@ -190,6 +192,7 @@ TEST(AnalysisExport, BomMatchesTheNetlistAndTheParts)
         int quantity = 0;
         for (const BomLine& line : ParseBom(exported.bom)) {
             EXPECT_EQ(static_cast<int>(line.designators.size()), line.quantity) << line.value;
+            EXPECT_EQ(std::to_string(line.quantity), line.buy) << "nothing sorted";
             quantity += line.quantity;
             const bool resistor = line.designators.front()[0] == 'R';
             EXPECT_EQ(resistor ? row.resistorSeries : row.capacitorSeries, line.series);
@@ -208,6 +211,43 @@ TEST(AnalysisExport, BomMatchesTheNetlistAndTheParts)
         EXPECT_EQ(expectedQuantity, quantity);
         EXPECT_EQ(netlist.size(), listed.size());
     }
+}
+
+// Sorted kinds: a resistor line buys the count of one section's set for each
+// section using its value, the capacitor line the pool for every section;
+// the same counts the yield study gives. Identical parts (--matched) have no
+// count to buy.
+TEST(AnalysisExport, BomBuysWhatSortingNeeds)
+{
+    const QStringList common = {
+        "-n",       "5",  "--resistors", "E24", "--tolerance-r", "1", "--tolerance-c", "5",
+        "--trials", "64", "--target",    "30",  "--yield",       "90"};
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Exported both = Export(common + QStringList{"--match", "both"}, folder);
+    const QJsonObject buy = both.analysis["yield_study"].toObject()["buy"].toObject();
+    const QJsonArray perSection = buy["resistors_per_section"].toArray();
+    ASSERT_EQ(5, perSection.size());
+    std::map<std::string, int> resistorBuy; // by value, from the JSON's parts and counts
+    const QJsonArray parts = both.analysis["parts"].toArray();
+    for (qsizetype j = 0; j < parts.size(); ++j) {
+        const QJsonArray values = parts[j].toObject()["resistors_ohm"].toArray();
+        for (const QJsonValue value : values)
+            resistorBuy[exports::PartValueText(value.toDouble(), exports::PartKind::Resistor)] +=
+                perSection[j].toInt() / static_cast<int>(values.size());
+    }
+    for (const BomLine& line : ParseBom(both.bom)) {
+        if (line.designators.front()[0] == 'R')
+            EXPECT_EQ(std::to_string(resistorBuy[line.value]), line.buy) << line.value;
+        else
+            EXPECT_EQ(std::to_string(buy["capacitors"].toInt()), line.buy) << line.value;
+    }
+    QTemporaryDir other;
+    for (const BomLine& line : ParseBom(Export({"-n", "5", "--tolerance-r", "1", "--tolerance-c",
+                                                "5", "--trials", "64", "--matched"},
+                                               other)
+                                            .bom))
+        EXPECT_EQ("", line.buy) << line.value;
 }
 
 TEST(AnalysisExport, ResponseCsvHoldsTheJsonsResponse)

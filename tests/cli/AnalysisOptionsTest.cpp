@@ -145,7 +145,7 @@ TEST(AnalysisOptions, OneExportMayTakeStandardOutput)
         const char* opening;
     } exports[] = {
         {"--spice", "* RC polyphase network as built"},
-        {"--bom", "designators,value,quantity,series,tolerance\n"},
+        {"--bom", "designators,value,quantity,series,tolerance,buy\n"},
         {"--response", "f_hz,rejection_db,gain_db,phase_error_deg,amplitude_error_db\n"},
     };
     for (const auto& toOutput : exports)

@@ -787,12 +787,14 @@ private slots:
 
         const std::string bom = read(ExportThroughMenu(window, "Спецификация деталей", "pair.csv"));
         QCOMPARE(bom, *study->Bom(analysis_window::TolerancePlanOf(window->CurrentChoices())));
-        // One op-amp a section, listed with no series and no tolerance.
+        // One op-amp a section, listed with no series and no tolerance, and
+        // bought as many as used.
         int opAmps = 0;
         for (const QString& line : QString::fromStdString(bom).split('\n', Qt::SkipEmptyParts))
-            if (line.section(',', -4, -4) == QStringLiteral("op-amp")) {
-                QVERIFY2(line.endsWith(QStringLiteral(",,")), qPrintable(line));
-                opAmps += line.section(',', -3, -3).toInt();
+            if (line.section(',', -5, -5) == QStringLiteral("op-amp")) {
+                QVERIFY2(line.section(',', -3, -2) == QStringLiteral(","), qPrintable(line));
+                QCOMPARE(line.section(',', -1, -1), line.section(',', -4, -4));
+                opAmps += line.section(',', -4, -4).toInt();
             }
         QCOMPARE(opAmps, kSections);
         QVERIFY(bom.find(",1%") != std::string::npos);
@@ -997,9 +999,9 @@ private slots:
         // with the best fit: the quantities add up to 8 N.
         int parts = 0;
         const QStringList lines = QString::fromStdString(bom).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.first(), QString("designators,value,quantity,series,tolerance"));
+        QCOMPARE(lines.first(), QString("designators,value,quantity,series,tolerance,buy"));
         for (qsizetype i = 1; i < lines.size(); ++i)
-            parts += lines[i].section(',', -3, -3).toInt();
+            parts += lines[i].section(',', -4, -4).toInt();
         QCOMPARE(parts, 8 * 6);
         QVERIFY(bom.find(",E24,0.5%") != std::string::npos);
 
