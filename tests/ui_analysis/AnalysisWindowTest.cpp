@@ -823,6 +823,54 @@ private slots:
         QVERIFY(window->Tolerance()->result.cancelled);
     }
 
+    // The yield goal runs the library's yield study off the interface
+    // thread: the same plans and counts as forms::RunYieldStudy gives for the
+    // window's choices, the plan table and the "Число секций" chart showing
+    // them; a change starts it anew.
+    void yieldStudyGivesTheLibrarysPlans()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        TypeInto(window, "trials", "1024");
+        Choose(window, "matching", QStringLiteral("Конденсаторы секции"));
+        TypeInto(window, "yieldPct", "90");
+        QTRY_VERIFY_WITH_TIMEOUT(!window->YieldRunning() && window->Yield().has_value(),
+                                 kRunTimeoutMs);
+        const forms::Choices& choices = window->CurrentChoices();
+        forms::Choices planned = choices;
+        planned.tolerance = analysis_window::TolerancePlanOf(choices);
+        const AnalysedDesign& design = window->Design();
+        const forms::DesignInput input{design.sections, design.lowHz, design.highHz,
+                                       design.capacitanceNf};
+        const forms::NetworkForm& form = *window->CurrentForm();
+        const forms::YieldStudy library =
+            forms::RunYieldStudy(form, input, planned, form.Run(input, planned));
+        const forms::YieldStudy& shown = *window->Yield();
+        QCOMPARE(shown.plans.size(), library.plans.size());
+        for (std::size_t p = 0; p < shown.plans.size(); ++p) {
+            QCOMPARE(shown.plans[p].minSections, library.plans[p].minSections);
+            QCOMPARE(shown.plans[p].yieldAtCurrent, library.plans[p].yieldAtCurrent);
+            QCOMPARE(shown.plans[p].rows.size(), library.plans[p].rows.size());
+        }
+        QCOMPARE(shown.inUse, analysis::Matching::Capacitors);
+        QCOMPARE(window->PlanTable().rows.size(), std::size_t{4});
+        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 4);
+        QVERIFY(Find<QLabel>(window, "recommendation")->text().startsWith("Рекомендация"));
+
+        Find<QTabWidget>(window, "charts")->setCurrentIndex(3);
+        QChart* chart = window->ChartViews().at(3)->chart();
+        const QLineSeries* yieldCurve = nullptr;
+        for (QAbstractSeries* series : chart->series())
+            if (series->name() == QStringLiteral("Выход"))
+                yieldCurve = qobject_cast<QLineSeries*>(series);
+        QVERIFY(yieldCurve != nullptr);
+        QCOMPARE(static_cast<std::size_t>(yieldCurve->count()), shown.InUse()->rows.size());
+
+        TypeInto(window, "yieldPct", "");
+        QVERIFY(!window->Yield().has_value());
+        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 0);
+    }
+
     void switchingBackRestoresThePolyphaseView()
     {
         CAnalysisWindow* window = OpenWindow();
@@ -907,7 +955,7 @@ private slots:
                 qobject_cast<QCheckBox*>(widget) || qobject_cast<QPushButton*>(widget) ||
                 qobject_cast<QTableWidget*>(widget) || qobject_cast<QTabWidget*>(widget))
                 controls.push_back(widget);
-        QCOMPARE(controls.size(), std::size_t{23});
+        QCOMPARE(controls.size(), std::size_t{24});
 
         // Tab from the first control round the whole window.
         std::set<QWidget*> reached;
