@@ -226,14 +226,19 @@ std::string BuyText(const forms::PartsToBuy& buy)
         if (same && !counts.empty()) {
             text += CountText(counts.front()) + " a section";
         } else {
-            for (std::size_t j = 0; j < counts.size(); ++j)
-                text += (j > 0 ? " " : "") + CountText(counts[j]);
+            for (std::size_t j = 0; j < counts.size(); ++j) {
+                if (j > 0)
+                    text += ' ';
+                text += CountText(counts[j]);
+            }
             text += " by section";
         }
     }
-    if (buy.capacitors)
-        text += (text.empty() ? "" : ", ") + std::string("capacitors ") +
-                CountText(*buy.capacitors) + " for the network";
+    if (buy.capacitors) {
+        if (!text.empty())
+            text += ", ";
+        text += "capacitors " + CountText(*buy.capacitors) + " for the network";
+    }
     return text.empty() ? std::string("nothing to sort") : text;
 }
 

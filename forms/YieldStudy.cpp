@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace forms {
 namespace {
@@ -133,8 +134,11 @@ YieldStudy RunYieldStudy(const NetworkForm& form, const DesignInput& design, con
     const bool sorts = OffersSorting(form);
     study.inUse = sorts ? choices.tolerance.matching : analysis::Matching::None;
     for (const analysis::Matching matching : kPlans)
-        if (sorts || matching == analysis::Matching::None)
-            study.plans.push_back({matching});
+        if (sorts || matching == analysis::Matching::None) {
+            PlanSearch plan;
+            plan.matching = matching;
+            study.plans.push_back(std::move(plan));
+        }
     if (sorts)
         study.buy = BuyForSorting(current->Sets(), choices.tolerance);
     if (!choices.targetDb || !choices.yieldPct)
@@ -143,11 +147,12 @@ YieldStudy RunYieldStudy(const NetworkForm& form, const DesignInput& design, con
     const std::optional<int> fewest =
         analysis::FewestSections(design.lowHz, design.highHz, *choices.targetDb, kMaxYieldSections);
     Search search(form, design, choices, current, cancel);
-    std::vector<PlanSearch*> order;
+    std::vector<PlanSearch*> order; // the plan in use first
     for (PlanSearch& plan : study.plans)
         if (plan.matching == study.inUse)
-            order.insert(order.begin(), &plan);
-        else
+            order.push_back(&plan);
+    for (PlanSearch& plan : study.plans)
+        if (plan.matching != study.inUse)
             order.push_back(&plan);
     const auto report = [&] {
         if (update)
