@@ -445,7 +445,9 @@ void CAnalysisWindow::StartTolerance()
 
 void CAnalysisWindow::StartYield()
 {
-    m_pYieldRunner->Stop();
+    // The run replaced ends by itself at its next block of trials; the
+    // interface does not wait for it.
+    m_pYieldRunner->Cancel();
     m_yield.reset();
     if (m_form && m_choices.targetDb && m_choices.yieldPct) {
         forms::Choices choices = m_choices;

@@ -65,6 +65,14 @@ void CYieldRunner::Start(Job job)
     m_runs.push_back(std::move(run));
 }
 
+void CYieldRunner::Cancel()
+{
+    for (const auto& run : m_runs)
+        run->cancel = true;
+    ++m_generation;
+    m_running = false;
+}
+
 void CYieldRunner::Stop()
 {
     for (const auto& run : m_runs)

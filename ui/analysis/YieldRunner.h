@@ -35,6 +35,8 @@ public:
 
     // Starts a run, cancelling the one under way; nothing more is heard of it.
     void Start(Job job);
+    // Cancels every run without waiting for it; nothing more is emitted.
+    void Cancel();
     // Cancels every run and waits for its thread; nothing more is emitted.
     void Stop();
     bool IsRunning() const { return m_running; }
