@@ -80,7 +80,10 @@ void BM_MonteCarlo(benchmark::State& state)
     analysis::TolerancePlan plan;
     plan.resistorPct = 1.0;
     plan.capacitorPct = 5.0;
-    plan.matched = state.range(0) == 1;
+    if (state.range(0) == 1) {
+        plan.matching = analysis::Matching::Both;
+        plan.matchPct = 0.0;
+    }
     plan.trials = 10000;
     plan.points = 65;
     plan.threads = static_cast<int>(state.range(1));

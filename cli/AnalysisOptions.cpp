@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -95,6 +97,19 @@ std::optional<std::string_view> WhyNotFor(const forms::NetworkForm& form,
     return std::string_view();
 }
 
+// The blank-separated words of a text.
+std::vector<std::string_view> Words(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        if (end > 0)
+            words.push_back(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return words;
+}
+
 std::string TopologyHelp()
 {
     std::string text = "Network: ";
@@ -171,6 +186,7 @@ std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& p
             Fail("--topology: expected " + forms::FormNamesText());
     }
     choices.analysis.form = choices.form->Name();
+    std::vector<std::string_view> valued; // the keys given a value, in the table's order
     for (const ParameterOption& p : m_parameters) {
         if (!parser.isSet(p.option))
             continue;
@@ -186,11 +202,31 @@ std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& p
         if (judged.problem != forms::Problem::None)
             Fail(forms::EnglishRefusal(p.parameter, judged));
         p.parameter.apply(choices.analysis, judged.value);
+        if (!std::holds_alternative<std::monostate>(judged.value))
+            valued.push_back(p.parameter.key);
     }
+    CheckCompanions(valued);
     ReadExports(parser, formatGiven, choices);
     if (choices.placementPath && !choices.analysis.stock)
         Fail("--placement: needs --stock");
     return choices;
+}
+
+void AnalysisOptions::CheckCompanions(const std::vector<std::string_view>& valued) const
+{
+    const auto given = [&](std::string_view key) {
+        return std::find(valued.begin(), valued.end(), key) != valued.end();
+    };
+    for (const ParameterOption& p : m_parameters) {
+        if (!given(p.parameter.key))
+            continue;
+        const std::string name = OptionName(p.option);
+        if (!p.parameter.needs.empty() && !given(p.parameter.needs))
+            Fail(name + ": needs --" + std::string(p.parameter.needs));
+        for (const std::string_view other : Words(p.parameter.excludes))
+            if (given(other))
+                Fail(name + ": cannot be given with --" + std::string(other));
+    }
 }
 
 void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatGiven,

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The most work one run may ask for, by default the limits of the analysis's
@@ -76,6 +77,9 @@ private:
     QCommandLineOption m_placement;
 
     std::vector<const QCommandLineOption*> All() const;
+    // Refuses a parameter given without the one it needs, or with one it
+    // excludes.
+    void CheckCompanions(const std::vector<std::string_view>& valued) const;
     void ReadExports(const QCommandLineParser& parser, bool formatGiven,
                      AnalysisChoices& choices) const;
 };

@@ -28,6 +28,8 @@ AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisChoices& choic
         run.tolerance =
             forms::ToleranceAnalysis{plan, run.study->RunTolerance(plan, run.choices.targetDb)};
     }
+    if (run.choices.yieldPct && run.choices.targetDb)
+        run.yield = forms::RunYieldStudy(*run.form, design, run.choices, run.study);
     return run;
 }
 

@@ -9,6 +9,7 @@
 #include "DesignOutput.h"
 #include "NetworkForm.h"
 #include "PlotData.h"
+#include "YieldStudy.h"
 
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@ struct AnalysisRun
     forms::Choices choices;
     std::shared_ptr<const forms::FormStudy> study;
     std::optional<forms::ToleranceAnalysis> tolerance;
+    std::optional<forms::YieldStudy> yield; // with a yield goal
 };
 
 AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisChoices& choices);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -139,6 +140,20 @@ std::string PlacementTable(const forms::PlacementRows& placement, const Texts& t
 
 using Labelled = std::vector<std::pair<std::string, std::string>>;
 
+// "independent parts", "matched parts" (identical in each section), or the
+// kinds sorted and how closely: "capacitors sorted to +-0.5 %".
+std::string MatchingText(const analysis::TolerancePlan& plan, const Texts& texts)
+{
+    if (plan.matching == analysis::Matching::None)
+        return "independent parts";
+    if (plan.Identical())
+        return "matched parts";
+    const std::string kinds = plan.matching == analysis::Matching::Both
+                                  ? std::string("resistors and capacitors")
+                                  : std::string(exports::MatchingName(plan.matching));
+    return kinds + " sorted to +-" + texts.Given(plan.matchPct) + " %";
+}
+
 std::string Choices(const forms::FormStudy& study, const Texts& texts)
 {
     std::vector<std::vector<std::string>> rows;
@@ -146,6 +161,9 @@ std::string Choices(const forms::FormStudy& study, const Texts& texts)
         rows.push_back({label, text});
     return Table(rows, {true, true});
 }
+
+// The yield study's lines, after the fewest sections of the ideal design.
+void YieldResults(const forms::YieldStudy& yield, const Texts& texts, Labelled& rows);
 
 Labelled Results(const AnalysisRun& run, const Texts& texts)
 {
@@ -178,12 +196,11 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
             "Tolerances",
             "R " + texts.Given(plan.resistorPct) + " %, C " + texts.Given(plan.capacitorPct) +
                 " %, " + std::string(exports::DistributionName(plan.distribution)) + ", " +
-                (plan.matched ? "matched" : "independent") + " parts, " +
-                std::to_string(plan.trials) + " trials, seed " + std::to_string(plan.seed) + ", " +
-                std::to_string(plan.points) + " points");
+                MatchingText(plan, texts) + ", " + std::to_string(plan.trials) + " trials, seed " +
+                std::to_string(plan.seed) + ", " + std::to_string(plan.points) + " points");
         const std::optional<double>& estimate = run.tolerance->study.estimateDb;
-        rows.emplace_back("Quick estimate (dB)", estimate ? texts.Fixed(*estimate, kDbDecimals)
-                                                          : "none for matched parts");
+        rows.emplace_back("Quick estimate (dB)",
+                          estimate ? texts.Fixed(*estimate, kDbDecimals) : "none for sorted parts");
         if (result.trialsWithoutFigure > 0)
             rows.emplace_back("Monte Carlo (dB)",
                               "none: " + std::to_string(result.trialsWithoutFigure) + " of " +
@@ -205,7 +222,93 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
                           figures.minSections
                               ? std::to_string(*figures.minSections)
                               : "more than " + std::to_string(analysis::kMaxReportedSections));
+    if (run.yield)
+        YieldResults(*run.yield, texts, rows);
     return rows;
+}
+
+std::string PercentText(double fraction, const Texts& texts)
+{
+    return texts.Fixed(fraction * 100.0, kYieldDecimals) + " %";
+}
+
+// "4", or why no count reaches the goal.
+std::string FewestText(const forms::PlanSearch& plan, const Texts& texts)
+{
+    if (plan.minSections)
+        return std::to_string(*plan.minSections);
+    if (plan.rows.empty())
+        return "more than " + std::to_string(forms::kMaxYieldSections);
+    return "none: the tolerances hold the rejection (best " + std::to_string(plan.bestSections) +
+           " sections, " + PercentText(plan.bestYield, texts) + ")";
+}
+
+std::string CountText(const std::optional<int>& count)
+{
+    return count ? std::to_string(*count) : "no count (identical parts)";
+}
+
+std::string BuyText(const forms::PartsToBuy& buy)
+{
+    std::string text;
+    if (buy.resistorsPerSection) {
+        const auto& counts = *buy.resistorsPerSection;
+        const bool same =
+            std::adjacent_find(counts.begin(), counts.end(), std::not_equal_to<>()) == counts.end();
+        text += "resistors ";
+        if (same && !counts.empty()) {
+            text += CountText(counts.front()) + " a section";
+        } else {
+            for (std::size_t j = 0; j < counts.size(); ++j) {
+                if (j > 0)
+                    text += ' ';
+                text += CountText(counts[j]);
+            }
+            text += " by section";
+        }
+    }
+    if (buy.capacitors) {
+        if (!text.empty())
+            text += ", ";
+        text += "capacitors " + CountText(*buy.capacitors) + " for the network";
+    }
+    return text.empty() ? std::string("nothing to sort") : text;
+}
+
+void YieldResults(const forms::YieldStudy& yield, const Texts& texts, Labelled& rows)
+{
+    const std::string goal = texts.Given(yield.goal * 100.0) + " %";
+    rows.emplace_back("Yield goal", goal + " of builds at " + texts.Given(yield.targetDb) + " dB");
+    if (const forms::PlanSearch* inUse = yield.InUse()) {
+        for (const forms::YieldRow& row : inUse->rows)
+            rows.emplace_back("  " + std::to_string(row.sections) + " sections",
+                              "design " + texts.Fixed(row.designDb, kDbDecimals) + ", built " +
+                                  texts.Fixed(row.builtDb, kDbDecimals) + ", p50 " +
+                                  texts.Fixed(row.p50Db, kDbDecimals) + ", p10 " +
+                                  texts.Fixed(row.p10Db, kDbDecimals) + " dB, yield " +
+                                  PercentText(row.yield, texts));
+        rows.emplace_back("Fewest sections at " + goal, FewestText(*inUse, texts));
+    }
+    std::string plans;
+    for (const forms::PlanSearch& plan : yield.plans) {
+        plans += plans.empty() ? "" : "; ";
+        plans += std::string(exports::MatchingName(plan.matching)) + " " +
+                 (plan.yieldAtCurrent ? PercentText(*plan.yieldAtCurrent, texts) : "-") + ", " +
+                 (plan.minSections ? std::to_string(*plan.minSections) + " for the goal"
+                                   : std::string("never"));
+    }
+    rows.emplace_back("Plans at " + std::to_string(yield.currentSections) + " sections", plans);
+    rows.emplace_back(
+        "Recommended",
+        yield.recommended
+            ? std::string(
+                  yield.recommended->matching == analysis::Matching::None
+                      ? "no sorting"
+                      : "sort " + std::string(exports::MatchingName(yield.recommended->matching)) +
+                            " to +-" + texts.Given(yield.matchPct) + " %") +
+                  ", " + std::to_string(yield.recommended->sections) + " sections"
+            : std::string("no plan reaches the goal"));
+    rows.emplace_back("Parts to buy (sorting)", BuyText(yield.buy));
 }
 
 } // namespace

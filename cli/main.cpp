@@ -28,6 +28,8 @@
 
 namespace {
 
+// Standard output's buffer: the help, a design and an ordinary analysis fit.
+constexpr std::size_t kOutputBuffer = std::size_t{1} << 20;
 // Room for the reason a plot failed.
 constexpr int kPlotErrorSize = 1024;
 
@@ -118,6 +120,11 @@ std::optional<std::string> WriteFiles(const std::vector<OutputFile>& files)
 int main(int argc, char** argv)
 {
     exports::RemoveTemporariesOnSignals();
+    // Standard output is held until the exit's flush (up to kOutputBuffer),
+    // where a failed write still tells its reason: a write that fails when a
+    // smaller buffer fills leaves the exit's check only the error flag.
+    static std::array<char, kOutputBuffer> outputBuffer;
+    std::setvbuf(stdout, outputBuffer.data(), _IOFBF, outputBuffer.size());
     auto app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUADRATURE_VERSION));
     std::setvbuf(stdout, nullptr, _IOFBF, kOutputBufferSize);

@@ -38,13 +38,26 @@ void BomLines::Add(BomKind kind, double sortValue, std::string valueText, std::s
                            {std::move(designator)}});
 }
 
+void BomLines::Buy(BomKind kind, std::string_view valueText, std::optional<int> count)
+{
+    for (Line& line : m_lines) {
+        if (line.kind != kind || line.valueText != valueText)
+            continue;
+        line.buy = (line.sorted ? line.buy : std::optional(0)) && count
+                       ? std::optional(line.buy.value_or(0) + *count)
+                       : std::nullopt;
+        line.sorted = true;
+        return;
+    }
+}
+
 std::string BomLines::Csv() const
 {
     std::vector<Line> lines = m_lines;
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
         return std::tie(a.kind, a.value) < std::tie(b.kind, b.value);
     });
-    std::string out = "designators,value,quantity,series,tolerance\n";
+    std::string out = "designators,value,quantity,series,tolerance,buy\n";
     for (const Line& line : lines) {
         out += '"';
         out += Joined(line.designators);
@@ -56,6 +69,11 @@ std::string BomLines::Csv() const
         out += line.series;
         out += ',';
         out += line.tolerance;
+        out += ',';
+        if (!line.sorted)
+            out += std::to_string(line.designators.size());
+        else if (line.buy)
+            out += std::to_string(*line.buy);
         out += '\n';
     }
     return out;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of a bill of materials as both kinds of network write it: one
-// line per distinct part, "designators",value,quantity,series,tolerance.
+// line per distinct part, "designators",value,quantity,series,tolerance,buy.
+// buy is how many to order: the quantity, or for parts sorted into sets the
+// count that gives the sets (PartsToBuy.h), empty where no count does.
 #pragma once
 
 #include "PartsFit.h"
@@ -24,6 +26,11 @@ public:
     void Add(BomKind kind, double sortValue, std::string valueText, std::string_view series,
              std::string_view tolerance, std::string designator);
 
+    // Parts of the line of that kind and value text to be sorted: count more
+    // to buy (the line's buy is then the sum of its counts instead of its
+    // quantity), or none known.
+    void Buy(BomKind kind, std::string_view valueText, std::optional<int> count);
+
     // The header and the lines: by kind, then by value, lines of equal value
     // in the order they were started; designators in the order added.
     std::string Csv() const;
@@ -37,6 +44,8 @@ private:
         std::string series;
         std::string tolerance;
         std::vector<std::string> designators;
+        bool sorted = false;
+        std::optional<int> buy; // when sorted; nullopt for none known
     };
     std::vector<Line> m_lines;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChoiceNames.h"
 
+#include <iterator>
+
 namespace exports {
 namespace {
 
@@ -8,6 +10,7 @@ constexpr std::string_view kAscending = "ascending";
 constexpr std::string_view kDescending = "descending";
 constexpr std::string_view kUniform = "uniform";
 constexpr std::string_view kNormal = "normal";
+constexpr std::string_view kMatchingNames[] = {"none", "resistors", "capacitors", "both"};
 
 } // namespace
 
@@ -65,6 +68,19 @@ std::optional<analysis::Distribution> DistributionFromName(std::string_view name
         return analysis::Distribution::Uniform;
     if (name == kNormal)
         return analysis::Distribution::Normal;
+    return std::nullopt;
+}
+
+std::string_view MatchingName(analysis::Matching matching)
+{
+    return kMatchingNames[static_cast<std::size_t>(matching)];
+}
+
+std::optional<analysis::Matching> MatchingFromName(std::string_view name)
+{
+    for (std::size_t i = 0; i < std::size(kMatchingNames); ++i)
+        if (name == kMatchingNames[i])
+            return static_cast<analysis::Matching>(i);
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "PartsFit.h"
 #include "StandardSeries.h"
 #include "Tolerance.h"
+#include "TolerancePlan.h"
 
 #include <optional>
 #include <string_view>
@@ -44,5 +45,10 @@ std::string_view DriveName(analysis::Drive drive);
 // "uniform", "normal" and back; nullopt for any other text.
 std::string_view DistributionName(analysis::Distribution distribution);
 std::optional<analysis::Distribution> DistributionFromName(std::string_view name);
+
+// "none", "resistors", "capacitors", "both" and back; nullopt for any other
+// text.
+std::string_view MatchingName(analysis::Matching matching);
+std::optional<analysis::Matching> MatchingFromName(std::string_view name);
 
 } // namespace exports

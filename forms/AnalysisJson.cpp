@@ -40,7 +40,7 @@ std::string Tolerance(const std::optional<ToleranceAnalysis>& tolerance)
         .Text("distribution", exports::DistributionName(plan.distribution))
         .Number("tolerance_r_pct", plan.resistorPct)
         .Number("tolerance_c_pct", plan.capacitorPct)
-        .Raw("matched", plan.matched ? "true" : "false")
+        .Raw("matched", plan.Identical() ? "true" : "false")
         .Integer("trials", plan.trials)
         .Raw("seed", std::to_string(plan.seed))
         .Integer("points", plan.points)
@@ -48,6 +48,8 @@ std::string Tolerance(const std::optional<ToleranceAnalysis>& tolerance)
         .Raw("min_rejection_db", statistics)
         .Number("yield", result.yield)
         .Integer("trials_without_figure", result.trialsWithoutFigure)
+        .Text("match", exports::MatchingName(plan.matching))
+        .Number("match_pct", plan.matchPct)
         .Close();
 }
 
@@ -105,11 +107,66 @@ std::string PlacementJson(const PlacementRows& placement)
     });
 }
 
+std::string Count(const std::optional<int>& count)
+{
+    return count ? std::to_string(*count) : "null";
+}
+
+std::string Row(const YieldRow& row)
+{
+    return JsonObject()
+        .Integer("n", row.sections)
+        .Number("design_db", row.designDb)
+        .Number("built_db", row.builtDb)
+        .Number("p50_db", row.p50Db)
+        .Number("p10_db", row.p10Db)
+        .Number("yield", row.yield)
+        .Close();
+}
+
+std::string Plan(const PlanSearch& plan)
+{
+    return JsonObject()
+        .Text("match", exports::MatchingName(plan.matching))
+        .Number("yield", plan.yieldAtCurrent)
+        .Raw("min_sections", Count(plan.minSections))
+        .Close();
+}
+
+std::string Buy(const PartsToBuy& buy)
+{
+    return JsonObject()
+        .Raw("resistors_per_section",
+             buy.resistorsPerSection ? JsonArray(*buy.resistorsPerSection, Count) : "null")
+        .Raw("capacitors", buy.capacitors ? Count(*buy.capacitors) : "null")
+        .Close();
+}
+
+std::string YieldJson(const YieldStudy& yield)
+{
+    const PlanSearch* inUse = yield.InUse();
+    const std::vector<YieldRow> none;
+    return JsonObject()
+        .Number("goal", yield.goal)
+        .Raw("sections", JsonArray(inUse ? inUse->rows : none, Row))
+        .Raw("min_sections", Count(inUse ? inUse->minSections : std::nullopt))
+        .Raw("plans", JsonArray(yield.plans, Plan))
+        .Raw("recommended",
+             yield.recommended
+                 ? JsonObject()
+                       .Text("match", exports::MatchingName(yield.recommended->matching))
+                       .Integer("n", yield.recommended->sections)
+                       .Close()
+                 : "null")
+        .Raw("buy", Buy(yield.buy))
+        .Close();
+}
+
 } // namespace
 
 std::string AnalysisJson(const NetworkForm& form, const FormStudy& study,
                          const std::optional<ToleranceAnalysis>& tolerance,
-                         std::optional<double> targetDb)
+                         std::optional<double> targetDb, const std::optional<YieldStudy>& yield)
 {
     const Figures& figures = study.Shown();
     JsonObject object;
@@ -125,7 +182,8 @@ std::string AnalysisJson(const NetworkForm& form, const FormStudy& study,
         .Raw("response", JsonArray(figures.response, Point))
         .Raw("tolerance", Tolerance(tolerance))
         .Number("target_db", targetDb)
-        .Raw("min_sections", figures.minSections ? std::to_string(*figures.minSections) : "null");
+        .Raw("min_sections", figures.minSections ? std::to_string(*figures.minSections) : "null")
+        .Raw("yield_study", yield ? YieldJson(*yield) : "null");
     study.WriteExtraKeys(object);
     return object.Text("topology", form.Name()).Close();
 }

@@ -11,13 +11,21 @@
 //               "tolerance_c_pct":x,"matched":false,"trials":n,"seed":n,
 //               "points":k,"estimate_db":x|null,
 //               "min_rejection_db":{"mean":x,"p50":x,"p10":x,"p1":x,"worst":x},
-//               "yield":x|null},
-//  "target_db":x|null,"min_sections":n|null,<own keys>,"topology":"<form>"}
+//               "yield":x|null,"match":"none","match_pct":x},
+//  "target_db":x|null,"min_sections":n|null,
+//  "yield_study":null|{"goal":x,"sections":[{"n":n,"design_db":x,"built_db":x,
+//               "p50_db":x,"p10_db":x,"yield":x},...],"min_sections":n|null,
+//               "plans":[{"match":"none","yield":x,"min_sections":n|null},...],
+//               "recommended":{"match":"capacitors","n":n}|null,
+//               "buy":{"resistors_per_section":[n|null,...]|null,
+//                      "capacitors":n|null}},
+//  <own keys>,"topology":"<form>"}
 // on one line without spaces. Numbers in the shortest form that reads back to
 // the same double, null when not finite.
 #pragma once
 
 #include "NetworkForm.h"
+#include "YieldStudy.h"
 
 #include <optional>
 #include <string>
@@ -33,6 +41,7 @@ struct ToleranceAnalysis
 
 std::string AnalysisJson(const NetworkForm& form, const FormStudy& study,
                          const std::optional<ToleranceAnalysis>& tolerance,
-                         std::optional<double> targetDb);
+                         std::optional<double> targetDb,
+                         const std::optional<YieldStudy>& yield = std::nullopt);
 
 } // namespace forms

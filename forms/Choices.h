@@ -49,6 +49,9 @@ struct Choices
     // The Monte-Carlo settings; the study runs when a tolerance is above 0.
     analysis::TolerancePlan tolerance;
     std::optional<double> targetDb;
+    // The yield goal in percent of the fewest-sections search (needs the
+    // target); none for no search.
+    std::optional<double> yieldPct;
     int responsePoints = analysis::kDefaultResponsePoints;
 
     bool RunsToleranceStudy() const

@@ -49,6 +49,15 @@ struct Figures
 // netlist for ngspice, a bill of materials, a C header of filter
 // coefficients, a coefficients CSV.
 enum class ExportKind { Netlist, Bom, Header, Coefficients };
+// The sets of four parts a matching plan sorts in a study's network: per
+// section, how many parts make each of its four resistors (two for a pair),
+// and for each capacitor value the number of sections that share it. Empty
+// where the form has no sets of four.
+struct SortingSets
+{
+    std::vector<int> resistorPartsPerSection;
+    std::vector<int> sectionsPerCapacitorValue;
+};
 
 // A label and its text, as the command line's table lists the choices.
 using LabelledText = std::vector<std::pair<std::string, std::string>>;
@@ -73,6 +82,8 @@ public:
     RunTolerance(const analysis::TolerancePlan& plan, std::optional<double> targetDb,
                  const std::function<void(double fraction)>& progress = {},
                  const std::atomic<bool>* cancel = nullptr) const = 0;
+
+    virtual SortingSets Sets() const = 0;
 
     // The exports: a netlist for ngspice and a bill of materials (CSV); nullopt
     // where the form has none.

@@ -20,6 +20,8 @@ constexpr std::array<std::string_view, 8> kResistorNames = {"exact", "E3",  "E6"
 constexpr std::array<std::string_view, 5> kCapacitorNames = {"given", "E3", "E6", "E12", "E24"};
 constexpr std::array<std::string_view, 3> kFitNames = {"nearest", "best", "pairs"};
 constexpr std::array<std::string_view, 2> kDistributionNames = {"uniform", "normal"};
+constexpr std::array<std::string_view, 4> kMatchingNames = {"none", "resistors", "capacitors",
+                                                            "both"};
 
 std::optional<analysis::Series> SeriesAt(std::size_t index)
 {
@@ -44,7 +46,7 @@ int Count(const ParameterValue& value)
     return static_cast<int>(std::get<std::uint64_t>(value));
 }
 
-const std::array<Parameter, 13> kShared = {{
+const std::array<Parameter, 16> kShared = {{
     {"resistors", ParameterKind::Choice, "SERIES", "Resistors: exact, or the series E3 to E192.",
      "Ряд &резисторов", "", 0.0, 0.0, false, kResistorNames, "exact",
      [](Choices& c, const ParameterValue& v) {
@@ -85,18 +87,42 @@ const std::array<Parameter, 13> kShared = {{
      {},
      "0",
      [](Choices& c, const ParameterValue& v) { c.tolerance.capacitorPct = Number(v); }},
+    {"match", ParameterKind::Choice, "PLAN",
+     "Parts sorted to agree in each section: none, resistors, capacitors or both.", "План под&бора",
+     "", 0.0, 0.0, false, kMatchingNames, "none",
+     [](Choices& c, const ParameterValue& v) {
+         c.tolerance.matching = static_cast<analysis::Matching>(std::get<ChoiceIndex>(v).index);
+     }},
+    {"match-pct",
+     ParameterKind::Number,
+     "M",
+     "Sorted parts lie within +-M percent of their common value.",
+     "&Точность подбора ±",
+     "%",
+     0.0,
+     analysis::kMaxMatchPct,
+     false,
+     {},
+     "0.5",
+     [](Choices& c, const ParameterValue& v) { c.tolerance.matchPct = Number(v); }},
     {"matched",
      ParameterKind::Flag,
      "",
-     "One draw for a section's four resistors and one for its capacitors.",
-     "Подо&бранные детали (в секции одинаковые)",
+     "The same as --match both --match-pct 0: a section's four resistors identical, and its "
+     "four capacitors.",
+     "",
      "",
      0.0,
      0.0,
      false,
      {},
      "",
-     [](Choices& c, const ParameterValue& v) { c.tolerance.matched = std::get<bool>(v); }},
+     [](Choices& c, const ParameterValue&) {
+         c.tolerance.matching = analysis::Matching::Both;
+         c.tolerance.matchPct = 0.0;
+     },
+     {},
+     "match match-pct"},
     {"distribution", ParameterKind::Choice, "DIST",
      "Deviations: uniform, or normal with sigma a third of the tolerance.", "Распреде&ление", "",
      0.0, 0.0, false, kDistributionNames, "uniform",
@@ -165,6 +191,20 @@ const std::array<Parameter, 13> kShared = {{
      {},
      "none",
      [](Choices& c, const ParameterValue& v) { c.targetDb = OptionalNumber(v); }},
+    {"yield",
+     ParameterKind::OptionalNumber,
+     "Y",
+     "Yield goal in percent: the fewest sections that reach the target in Y % of builds, and "
+     "the matching plans side by side.",
+     "&Выход",
+     "%",
+     analysis::kMinYieldPct,
+     analysis::kMaxYieldPct,
+     false,
+     {},
+     "none",
+     [](Choices& c, const ParameterValue& v) { c.yieldPct = OptionalNumber(v); },
+     "target"},
     {"points",
      ParameterKind::Count,
      "N",

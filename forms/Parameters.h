@@ -58,6 +58,10 @@ struct Parameter
     // Stores a judged value into the choices.
     void (*apply)(Choices& choices, const ParameterValue& value) = nullptr;
     std::string_view itemName = "value"; // a NumberList's values: "section"
+    // The key of a parameter that must be given with this one ("" for none),
+    // and the keys (separated by blanks) of those it cannot be given with.
+    std::string_view needs = {};
+    std::string_view excludes = {};
 };
 
 // What was wrong with a text.

@@ -17,7 +17,7 @@ namespace analysis {
 // same blocks, random streams, statistics, determinism for any thread count,
 // progress, cancellation and errors). Every part deviates on its own, drawn
 // per section in design order: R (resistorPct), C (capacitorPct), R_g1 and
-// R_g2 (gainResistorPct). The pair has no matched sets, so plan.matched is not
+// R_g2 (gainResistorPct). The pair has no matched sets, so plan.matching is not
 // read.
 ToleranceResult RunAllpassMonteCarlo(const AllpassNetwork& nominal, double lowHz, double highHz,
                                      const TolerancePlan& plan, double gainResistorPct,

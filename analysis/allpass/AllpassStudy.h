@@ -50,7 +50,7 @@ AllpassStudy RunAllpassStudy(const AllpassStudyRequest& request);
 
 // The quick estimate alone (AllpassQuickToleranceEstimateDb on the built pair,
 // gain resistors with the resistor tolerance), shown while the Monte-Carlo run
-// is still going. Every part of the pair is independent, so plan.matched does
+// is still going. Every part of the pair is independent, so plan.matching does
 // not matter.
 std::optional<double> AllpassToleranceEstimateDb(const AllpassStudy& study,
                                                  const AllpassDesign& design,

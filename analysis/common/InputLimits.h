@@ -19,6 +19,13 @@ inline constexpr double kMaxOpAmpGbwHz = 1e12;
 // negative, so every uniform draw stays positive and a normal one (sigma =
 // t / 3) six sigma away from zero.
 inline constexpr double kMaxTolerancePct = 50.0;
+// How closely sorted parts agree, percent: up to 10 %, looser than any
+// sorting a builder would do by hand.
+inline constexpr double kMaxMatchPct = 10.0;
+// The yield goal of the fewest-sections search, percent: at least half the
+// builds, at most 99.9 % (beyond that no affordable run of trials tells).
+inline constexpr double kMinYieldPct = 50.0;
+inline constexpr double kMaxYieldPct = 99.9;
 // Fewest Monte-Carlo trials.
 inline constexpr int kMinTrials = 1;
 // Most Monte-Carlo trials in one run.

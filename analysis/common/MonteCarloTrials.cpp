@@ -38,6 +38,12 @@ constexpr double kPilotSigmas = 5.0;
 // Progress is reported when it has advanced by at least this fraction.
 constexpr double kProgressStep = 0.005;
 constexpr int kMinimumPoints = 2;
+// With a yield goal, the trials are judged after the pilot and then every
+// kStopCheckBlocks blocks: fixed boundaries, so a run stops after the same
+// trials whatever the thread count.
+constexpr std::int64_t kStopCheckBlocks = 16;
+// The two-sided 99 % normal quantile of the confidence interval.
+constexpr double kConfidenceZ = 2.5758293035489004;
 // The quantiles of the curves.
 constexpr double kCurveMedian = 0.5;
 constexpr double kCurveLow = 0.1;
@@ -157,6 +163,21 @@ ToleranceResult Summarise(const Tally& tally, std::vector<double> hz,
     if (targetDb)
         result.yield = static_cast<double>(tally.atOrAboveTarget) / done;
     return result;
+}
+
+// Whether the Wilson score interval at 99 % of a yield of successes in
+// trials lies wholly above or below goal.
+bool ClearOfGoal(std::int64_t successes, std::int64_t trials, double goal)
+{
+    if (trials <= 0)
+        return false;
+    const auto n = static_cast<double>(trials);
+    const double share = static_cast<double>(successes) / n;
+    const double z2 = kConfidenceZ * kConfidenceZ;
+    const double centre = (share + z2 / (2.0 * n)) / (1.0 + z2 / n);
+    const double half =
+        kConfidenceZ / (1.0 + z2 / n) * std::sqrt(share * (1.0 - share) / n + z2 / (4.0 * n * n));
+    return centre - half > goal || centre + half < goal;
 }
 
 // What a pass over blocks counts.
@@ -330,8 +351,20 @@ ToleranceResult RunTrials(double lowHz, double highHz, const TolerancePlan& plan
         }
         pilot = {};
     }
-    if (complete)
-        complete = runPass(Pass::Main, pilotBlocks, blocks);
+    // Without a goal one pass; with one, passes between the fixed boundaries
+    // where the yield is judged.
+    const bool judged = plan.stopAtYield && targetDb;
+    bool stoppedEarly = false;
+    for (std::int64_t first = pilotBlocks; complete && first < blocks;) {
+        if (judged &&
+            ClearOfGoal(tally.atOrAboveTarget, tally.figures.Count(), *plan.stopAtYield)) {
+            stoppedEarly = true;
+            break;
+        }
+        const std::int64_t last = judged ? std::min(blocks, first + kStopCheckBlocks) : blocks;
+        complete = runPass(Pass::Main, first, last);
+        first = last;
+    }
 
     // A point whose quantile fell outside its windows is counted again, its
     // windows on the coarse bins that hold its quantiles: the blocks draw the
@@ -359,7 +392,8 @@ ToleranceResult RunTrials(double lowHz, double highHz, const TolerancePlan& plan
     }
 
     ToleranceResult result = Summarise(tally, std::move(hz), targetDb, trials);
-    result.cancelled = result.cancelled || cancelledRecount;
+    result.stoppedEarly = stoppedEarly;
+    result.cancelled = (result.cancelled && !stoppedEarly) || cancelledRecount;
     if (progress && !result.cancelled)
         progress(1.0);
     return result;

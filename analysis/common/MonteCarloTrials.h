@@ -40,11 +40,16 @@ double DrawDeviation(RandomStream& random, double tolerancePct, Distribution dis
 // lowHz to highHz (log-spaced, both edges included; fewer than two points are
 // taken as two) and gathers their statistics as RunMonteCarlo describes: the
 // same blocks, random streams, statistics, progress, cancellation and
-// exception handling. Only plan's trials, seed, points and threads are read
-// here; the tolerances are the trial's business. A trial with a rejection
-// that is NaN has no figure: it is counted in trialsWithoutFigure and the
-// statistics are none (TolerancePlan.h). Values outside [kLowestDb,
-// kHighestDb] count at the nearer end.
+// exception handling. Only plan's trials, seed, points, threads and
+// stopAtYield are read here; the tolerances are the trial's business. With
+// stopAtYield and a target, the yield is judged after the pilot's blocks and
+// then every 16 blocks, in block order, and the run ends at the first such
+// boundary where its 99 % Wilson interval lies wholly above or below the goal
+// (stoppedEarly; the statistics are those of the trials done), so the trials
+// counted are the same for any thread count. A trial with a rejection that is
+// NaN has no figure: it is counted in trialsWithoutFigure and the statistics
+// are none (TolerancePlan.h). Values outside [kLowestDb, kHighestDb] count at
+// the nearer end.
 ToleranceResult RunTrials(double lowHz, double highHz, const TolerancePlan& plan,
                           std::optional<double> targetDb, const TrialFactory& makeTrial,
                           const std::function<void(double fraction)>& progress = {},

@@ -12,18 +12,43 @@
 
 namespace analysis {
 
+// Which parts of a section are sorted to agree: none (each of the 8N parts
+// drawn on its own), its four resistors, its four capacitors, or both kinds.
+enum class Matching { None, Resistors, Capacitors, Both };
+
+// How closely sorted parts agree unless asked otherwise, in percent.
+inline constexpr double kDefaultMatchPct = 0.5;
+
 struct TolerancePlan
 {
     double resistorPct = 0.0;
     double capacitorPct = 0.0;
     Distribution distribution = Distribution::Uniform;
-    // Matched: per section one draw shared by its four resistors and one by
-    // its four capacitors. Independent: each of the 8N parts drawn on its own.
-    bool matched = false;
+    // A sorted kind: per section one draw of the common value from the part
+    // tolerance, and each of its four parts within +-matchPct percent of it
+    // (uniform, or normal with sigma = matchPct / 3 when the distribution is
+    // normal); matchPct = 0 makes the four identical.
+    Matching matching = Matching::None;
+    double matchPct = kDefaultMatchPct;
     int trials = 10000;
     std::uint64_t seed = 1;
     int points = 65; // log-spaced over [lowHz, highHz], both edges included
     int threads = 0; // 0 = all cores
+    // With a target: the trials may stop at a fixed block boundary once the
+    // yield's 99 % confidence interval lies wholly above or below this
+    // fraction (the yield search's trials, which only ask which side).
+    std::optional<double> stopAtYield;
+
+    bool SortsResistors() const
+    {
+        return matching == Matching::Resistors || matching == Matching::Both;
+    }
+    bool SortsCapacitors() const
+    {
+        return matching == Matching::Capacitors || matching == Matching::Both;
+    }
+    // Every section's four resistors identical, and its four capacitors.
+    bool Identical() const { return matching == Matching::Both && matchPct == 0.0; }
 };
 
 // Statistics of the trials' figure (its minimum rejection over the points, in
@@ -48,6 +73,7 @@ struct ToleranceResult
     int trialsDone;
     bool cancelled;
     int trialsWithoutFigure = 0;
+    bool stoppedEarly = false; // the yield was clear of plan.stopAtYield
 };
 
 // Resolution of the reported quantiles: the figure's quantiles lie within

@@ -8,6 +8,7 @@
 #include "SequenceSolver.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <numbers>
 #include <span>
@@ -17,9 +18,13 @@ namespace analysis {
 namespace {
 
 // The parts of one trial: the nominal cascade with every part scaled by
-// 1 + deviation. Draws run over the sections in design order: matched, one
-// resistor then one capacitor deviation; independent, the four resistors then
-// the four capacitors.
+// its factor 1 + deviation. Draws run over the sections in design order, the
+// resistors' then the capacitors': a kind drawn on its own takes four
+// deviations; a sorted kind one for the section's common value and, unless
+// its parts are identical, one for each part around it (within the smaller of
+// the match and the tolerance). So a plan sorting
+// both kinds to identical parts draws one resistor then one capacitor
+// deviation per section.
 class PartDraw
 {
 public:
@@ -32,23 +37,15 @@ public:
     void Draw(RandomStream& random, Cascade& trial) const
     {
         const std::size_t count = m_nominal.conductance.size();
+        std::array<double, kPhases> factors{};
         for (std::size_t j = 0; j < count; ++j) {
             const std::size_t p = WiringPosition(j, count, m_order);
-            if (m_plan.matched) {
-                const double r = 1.0 + Deviation(random, m_plan.resistorPct);
-                const double c = 1.0 + Deviation(random, m_plan.capacitorPct);
-                for (std::size_t k = 0; k < kPhases; ++k) {
-                    trial.conductance[p][k] = m_nominal.conductance[p][k] / r;
-                    trial.capacitance[p][k] = m_nominal.capacitance[p][k] * c;
-                }
-            } else {
-                for (std::size_t k = 0; k < kPhases; ++k)
-                    trial.conductance[p][k] =
-                        m_nominal.conductance[p][k] / (1.0 + Deviation(random, m_plan.resistorPct));
-                for (std::size_t k = 0; k < kPhases; ++k)
-                    trial.capacitance[p][k] = m_nominal.capacitance[p][k] *
-                                              (1.0 + Deviation(random, m_plan.capacitorPct));
-            }
+            DrawFactors(random, m_plan.SortsResistors(), m_plan.resistorPct, factors);
+            for (std::size_t k = 0; k < kPhases; ++k)
+                trial.conductance[p][k] = m_nominal.conductance[p][k] / factors[k];
+            DrawFactors(random, m_plan.SortsCapacitors(), m_plan.capacitorPct, factors);
+            for (std::size_t k = 0; k < kPhases; ++k)
+                trial.capacitance[p][k] = m_nominal.capacitance[p][k] * factors[k];
         }
     }
 
@@ -60,6 +57,21 @@ private:
     double Deviation(RandomStream& random, double pct) const
     {
         return DrawDeviation(random, pct, m_plan.distribution);
+    }
+
+    void DrawFactors(RandomStream& random, bool sorted, double pct,
+                     std::array<double, kPhases>& factors) const
+    {
+        if (!sorted) {
+            for (double& factor : factors)
+                factor = 1.0 + Deviation(random, pct);
+            return;
+        }
+        // Sorting cannot spread the parts wider than their tolerance.
+        const double spreadPct = std::min(m_plan.matchPct, pct);
+        const double common = 1.0 + Deviation(random, pct);
+        for (double& factor : factors)
+            factor = spreadPct > 0.0 ? common * (1.0 + Deviation(random, spreadPct)) : common;
     }
 };
 
@@ -95,7 +107,7 @@ ToleranceResult RunMonteCarlo(const BuiltNetwork& nominal, double lowHz, double 
                               const std::atomic<bool>* cancel)
 {
     const PartDraw draw(nominal, plan);
-    const bool bySequences = plan.matched && IsMatched(nominal);
+    const bool bySequences = plan.Identical() && IsMatched(nominal);
     const auto makeTrial = [&](std::span<const double> hz) -> TrialFunction {
         std::vector<double> omega(hz.size());
         std::transform(hz.begin(), hz.end(), omega.begin(),

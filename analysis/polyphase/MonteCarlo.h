@@ -21,9 +21,11 @@ namespace analysis {
 // (plan.seed, b) in a fixed order, and every statistic is a count, an integer
 // sum or a minimum, so the same seed gives bit-identical results for any
 // thread count. Each trial perturbs every part by a relative deviation,
-// uniform within +-t or normal with sigma = t/3 (untruncated). A matched
-// nominal network with matched draws stays matched and is solved by sequences;
-// everything else by block elimination.
+// uniform within +-t or normal with sigma = t/3 (untruncated); the kinds a
+// plan sorts draw a common value per section and each part around it
+// (TolerancePlan). A matched nominal network with identical sorted parts
+// stays matched and is solved by sequences; everything else by block
+// elimination.
 //
 // progress, if given, is called on the calling thread with the fraction of
 // trials done, ending with 1 unless cancelled. Setting *cancel stops the run

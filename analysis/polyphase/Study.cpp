@@ -87,7 +87,7 @@ Study RunStudy(const StudyRequest& request)
 
 std::optional<double> ToleranceEstimateDb(const Study& study, const TolerancePlan& plan)
 {
-    if (plan.matched)
+    if (plan.matching != Matching::None)
         return std::nullopt;
     return QuickToleranceEstimateDb(study.fit.minimum.db, plan.resistorPct, plan.capacitorPct,
                                     plan.distribution);

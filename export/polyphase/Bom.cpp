@@ -3,8 +3,40 @@
 
 #include "BomLines.h"
 #include "Designators.h"
+#include "FileNumbers.h"
+#include "PartsToBuy.h"
+
+#include <map>
+#include <string>
 
 namespace exports {
+namespace {
+
+// The parts to buy where the plan sorts: each section's resistors are sorted
+// among parts of their own value, the capacitors of one value in one pool for
+// every section that uses it.
+void AddSortingPurchase(const analysis::Study& study, const analysis::TolerancePlan& plan,
+                        BomLines& lines)
+{
+    if (plan.SortsResistors()) {
+        const std::optional<int> perValue =
+            analysis::PartsForSets(1, plan.resistorPct, plan.matchPct, plan.distribution);
+        for (const analysis::FittedSection& section : study.fit.sections)
+            for (const double ohm : section.resistor.partsOhm)
+                lines.Buy(BomKind::Resistor, PartValueText(ohm, PartKind::Resistor), perValue);
+    }
+    if (plan.SortsCapacitors()) {
+        std::map<std::string, int> sectionsPerValue;
+        for (const analysis::FittedSection& section : study.fit.sections)
+            ++sectionsPerValue[PartValueText(section.capacitorFarad, PartKind::Capacitor)];
+        for (const auto& [text, sections] : sectionsPerValue)
+            lines.Buy(BomKind::Capacitor, text,
+                      analysis::PartsForSets(sections, plan.capacitorPct, plan.matchPct,
+                                             plan.distribution));
+    }
+}
+
+} // namespace
 
 std::string BomCsv(const analysis::StudyRequest& request, const analysis::Study& study,
                    const std::optional<analysis::TolerancePlan>& tolerance)
@@ -36,6 +68,8 @@ std::string BomCsv(const analysis::StudyRequest& request, const analysis::Study&
             columns.AddCapacitor(lines, section.capacitorFarad,
                                  CapacitorDesignator(section.section, k));
     }
+    if (tolerance)
+        AddSortingPurchase(study, *tolerance, lines);
     return lines.Csv();
 }
 

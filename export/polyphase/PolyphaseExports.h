@@ -16,7 +16,9 @@ namespace exports {
 // and prints the rejection in dB; comments that give the design.
 std::string SpiceNetlist(const analysis::StudyRequest& request, const analysis::Study& study);
 
-// One line per distinct part value (BomLines.h): designators,value,quantity,series,tolerance.
+// One line per distinct part value (BomLines.h):
+// designators,value,quantity,series,tolerance,buy; buy for the kinds the
+// tolerance plan sorts.
 std::string BomCsv(const analysis::StudyRequest& request, const analysis::Study& study,
                    const std::optional<analysis::TolerancePlan>& tolerance);
 

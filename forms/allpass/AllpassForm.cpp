@@ -106,6 +106,9 @@ public:
                                                   progress, cancel);
     }
 
+    // Every part of the pair stands alone: nothing to sort into sets.
+    SortingSets Sets() const override { return {}; }
+
     std::optional<std::string> Netlist() const override
     {
         return exports::SpiceNetlist(m_request, m_study);
@@ -167,7 +170,9 @@ public:
     std::span<const Parameter> OwnParameters() const override { return kOwnParameters; }
     std::optional<std::string_view> RefusesShared(const Parameter& parameter) const override
     {
-        if (parameter.key == "matched")
+        // A section of the pair has one resistor and one capacitor of its own:
+        // no four parts to sort into a set.
+        if (parameter.key == "matched" || parameter.key == "match" || parameter.key == "match-pct")
             return "whose parts all vary on their own";
         return std::nullopt;
     }
@@ -182,7 +187,7 @@ public:
         if (key == "order")
             return "Не действует для цепочек на ОУ: каждая секция развязана усилителем, порядок "
                    "не важен.";
-        if (key == "matched")
+        if (key == "matched" || key == "match" || key == "match-pct")
             return "Не действует для цепочек на ОУ: у каждой секции свои детали, подбирать их в "
                    "комплекты не нужно — все детали считаются независимыми.";
         return {};

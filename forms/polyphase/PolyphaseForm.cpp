@@ -10,6 +10,7 @@
 #include "PolyphaseExports.h"
 #include "Study.h"
 
+#include <algorithm>
 #include <array>
 
 namespace forms {
@@ -182,6 +183,26 @@ public:
     {
         return analysis::RunToleranceStudy(m_study, m_request.design, plan, targetDb, progress,
                                            cancel);
+    }
+
+    SortingSets Sets() const override
+    {
+        SortingSets sets;
+        std::vector<double> capacitors;
+        for (const analysis::FittedSection& section : m_study.fit.sections) {
+            sets.resistorPartsPerSection.push_back(
+                static_cast<int>(section.resistor.partsOhm.size()));
+            const auto same =
+                std::find(capacitors.begin(), capacitors.end(), section.capacitorFarad);
+            if (same == capacitors.end()) {
+                capacitors.push_back(section.capacitorFarad);
+                sets.sectionsPerCapacitorValue.push_back(1);
+            } else {
+                ++sets.sectionsPerCapacitorValue[static_cast<std::size_t>(same -
+                                                                          capacitors.begin())];
+            }
+        }
+        return sets;
     }
 
     std::optional<std::string> Netlist() const override

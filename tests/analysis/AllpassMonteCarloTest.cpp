@@ -133,15 +133,16 @@ TEST(AllpassMonteCarlo, QuickEstimateFollowsTheMedianTrial)
                                                               0.0, Distribution::Uniform, 65));
 }
 
-// The pair has no matched sets: asking for matched parts draws the same
-// parts and gives the same bits.
+// The pair has no sets of four parts: asking for sorted parts draws the
+// same parts and gives the same bits.
 TEST(AllpassMonteCarlo, MatchedPartsChangeNothing)
 {
     const AllpassNetwork pair = DesignedPair();
     TolerancePlan plan = Plan(1.0, 5.0, Distribution::Normal, 1000);
     const ToleranceResult independent =
         analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, 40.0);
-    plan.matched = true;
+    plan.matching = analysis::Matching::Both;
+    plan.matchPct = 0.0;
     testing_support::ExpectSameResults(
         independent, analysis::RunAllpassMonteCarlo(pair, kLowHz, kHighHz, plan, 40.0));
 }

@@ -60,7 +60,10 @@ TolerancePlan Plan(double resistorPct, double capacitorPct, Distribution distrib
     plan.resistorPct = resistorPct;
     plan.capacitorPct = capacitorPct;
     plan.distribution = distribution;
-    plan.matched = matched;
+    if (matched) { // identical parts in each section
+        plan.matching = analysis::Matching::Both;
+        plan.matchPct = 0.0;
+    }
     plan.trials = trials;
     plan.seed = 20240611;
     return plan;
@@ -140,6 +143,55 @@ TEST(MonteCarlo, YieldIsTheShareAtOrAboveTheTarget)
     ASSERT_TRUE(atP10.yield);
     EXPECT_TRUE(AbsolutelyClose(0.9, *atP10.yield, 0.01));
     EXPECT_FALSE(analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, {}).yield);
+}
+
+void ExpectSameStudy(const ToleranceResult& a, const ToleranceResult& b)
+{
+    EXPECT_TRUE(BitEqual(a.mean, b.mean));
+    EXPECT_TRUE(BitEqual(a.p50, b.p50));
+    EXPECT_TRUE(BitEqual(a.p10, b.p10));
+    EXPECT_TRUE(BitEqual(a.p1, b.p1));
+    EXPECT_TRUE(BitEqual(a.worst, b.worst));
+    ASSERT_EQ(a.yield.has_value(), b.yield.has_value());
+    if (a.yield) {
+        EXPECT_TRUE(BitEqual(*a.yield, *b.yield));
+    }
+    EXPECT_EQ(a.trialsDone, b.trialsDone);
+    EXPECT_EQ(a.cancelled, b.cancelled);
+    EXPECT_EQ(a.stoppedEarly, b.stoppedEarly);
+    ASSERT_EQ(a.p50Db.size(), b.p50Db.size());
+    for (std::size_t i = 0; i < a.p50Db.size(); ++i) {
+        EXPECT_TRUE(BitEqual(a.p50Db[i], b.p50Db[i])) << "p50 at point " << i;
+        EXPECT_TRUE(BitEqual(a.p10Db[i], b.p10Db[i])) << "p10 at point " << i;
+    }
+}
+
+// 1000 trials end in a short block; both solvers and both distributions,
+// sorted parts, and a run that stops early at its yield.
+TEST(MonteCarlo, SameSeedGivesTheSameBitsForAnyThreadCount)
+{
+    const analysis::BuiltNetwork network = DesignedNetwork(6);
+    TolerancePlan sorted = Plan(1.0, 5.0, Distribution::Normal, false, 1000);
+    sorted.matching = analysis::Matching::Capacitors;
+    TolerancePlan stopping = Plan(1.0, 5.0, Distribution::Uniform, false, 5000);
+    stopping.matching = analysis::Matching::Resistors;
+    stopping.stopAtYield = 0.9;
+    const TolerancePlan plans[] = {Plan(1.0, 5.0, Distribution::Uniform, false, 1000),
+                                   Plan(1.0, 5.0, Distribution::Normal, true, 1000), sorted,
+                                   stopping};
+    for (const TolerancePlan& base : plans) {
+        TolerancePlan plan = base;
+        plan.threads = 1;
+        const ToleranceResult one = analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, 40.0);
+        EXPECT_EQ(one.trialsDone == plan.trials, !one.stoppedEarly);
+        for (int threads : {2, 3}) {
+            SCOPED_TRACE(testing::Message()
+                         << threads << " threads, plan " << static_cast<int>(plan.matching)
+                         << ", M " << plan.matchPct << (plan.stopAtYield ? ", stopping" : ""));
+            plan.threads = threads;
+            ExpectSameStudy(one, analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, 40.0));
+        }
+    }
 }
 
 TEST(MonteCarlo, DifferentSeedsDrawDifferentParts)

@@ -3,6 +3,7 @@
 // network: the BOM against the netlist and the JSON, the response CSV
 // against the JSON, and files that cannot be written.
 #include "CalcProcess.h"
+#include "FileNumbers.h"
 #include "NumericCompare.h"
 #include "PartsLists.h"
 #include "TextNumbers.h"
@@ -196,6 +197,7 @@ TEST_P(EveryFormsBom, ListsEveryPartOfTheNetlistOnce)
     for (const BomLine& line : testing_support::ParseBom(exported.bom)) {
         ASSERT_FALSE(line.designators.empty()) << line.value;
         EXPECT_EQ(static_cast<int>(line.designators.size()), line.quantity) << line.value;
+        EXPECT_EQ(std::to_string(line.quantity), line.buy) << "nothing sorted: " << line.value;
         const std::string kind = KindOf(line.designators.front());
         quantities[kind] += line.quantity;
         const auto columns = row.columns.find(kind);
@@ -265,6 +267,45 @@ TEST_P(EveryFormsResponseCsv, HoldsTheJsonsResponse)
 
 // A file that cannot be written whole is not written at all: the old file
 // stays, no temporary file is left, standard output stays empty.
+// Sorted kinds: a resistor line buys the count of one section's set for each
+// section using its value, the capacitor line the pool for every section;
+// the same counts the yield study gives. Identical parts (--matched) have no
+// count to buy.
+TEST(AnalysisExport, BomBuysWhatSortingNeeds)
+{
+    const QStringList common = {
+        "-n",       "5",  "--resistors", "E24", "--tolerance-r", "1", "--tolerance-c", "5",
+        "--trials", "64", "--target",    "30",  "--yield",       "90"};
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Exported both = Export(common + QStringList{"--match", "both"}, folder);
+    const QJsonObject buy = both.analysis["yield_study"].toObject()["buy"].toObject();
+    const QJsonArray perSection = buy["resistors_per_section"].toArray();
+    ASSERT_EQ(5, perSection.size());
+    std::map<std::string, int> resistorBuy; // by value, from the JSON's parts and counts
+    const QJsonArray parts = both.analysis["parts"].toArray();
+    for (qsizetype j = 0; j < parts.size(); ++j) {
+        const QJsonArray values = parts[j].toObject()["resistors_ohm"].toArray();
+        for (const QJsonValue value : values)
+            resistorBuy[exports::PartValueText(value.toDouble(), exports::PartKind::Resistor)] +=
+                perSection[j].toInt() / static_cast<int>(values.size());
+    }
+    for (const BomLine& line : testing_support::ParseBom(both.bom)) {
+        if (line.designators.front()[0] == 'R')
+            EXPECT_EQ(std::to_string(resistorBuy[line.value]), line.buy) << line.value;
+        else
+            EXPECT_EQ(std::to_string(buy["capacitors"].toInt()), line.buy) << line.value;
+    }
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    for (const BomLine& line :
+         testing_support::ParseBom(Export({"-n", "5", "--tolerance-r", "1", "--tolerance-c", "5",
+                                           "--trials", "64", "--matched"},
+                                          other)
+                                       .bom))
+        EXPECT_EQ("", line.buy) << line.value;
+}
+
 TEST(AnalysisExport, FailedWriteLeavesTheOldFile)
 {
     QTemporaryDir folder;

@@ -151,16 +151,17 @@ const FormRow kForms[] = {
     {"polyphase",
      KeysOf({"resistors", "fit", "capacitors", "drive", "source_ohm", "load_ohm", "load_nf",
              "order", "parts", "min_rejection_db", "min_rejection_hz", "gain_min_db", "gain_max_db",
-             "response", "tolerance", "target_db", "min_sections", "topology"}),
+             "response", "tolerance", "target_db", "min_sections", "yield_study", "topology"}),
      KeysOf({"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz", "f_error_pct"}),
      RingRejectionDb, 1e-5},
     // The ring's keys in the same order, gain_ohm and topology last in the
     // analysis, chain last in each part.
     {"allpass",
-     KeysOf({"resistors",        "fit",          "capacitors",  "drive",        "source_ohm",
-             "load_ohm",         "load_nf",      "order",       "parts",        "min_rejection_db",
-             "min_rejection_hz", "gain_min_db",  "gain_max_db", "response",     "tolerance",
-             "target_db",        "min_sections", "gain_ohm",    "opamp_gbw_hz", "topology"}),
+     KeysOf({"resistors",        "fit",          "capacitors",  "drive",    "source_ohm",
+             "load_ohm",         "load_nf",      "order",       "parts",    "min_rejection_db",
+             "min_rejection_hz", "gain_min_db",  "gain_max_db", "response", "tolerance",
+             "target_db",        "min_sections", "yield_study", "gain_ohm", "opamp_gbw_hz",
+             "topology"}),
      KeysOf(
          {"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz", "f_error_pct", "chain"}),
      PairRejectionDb, 1e-4},
@@ -205,7 +206,8 @@ TEST_P(EveryFormsJson, EveryObjectHasItsKeysInOrder)
          KeysOf({"f_hz", "rejection_db", "gain_db", "phase_error_deg", "amplitude_error_db"})},
         {"analysis.tolerance",
          KeysOf({"distribution", "tolerance_r_pct", "tolerance_c_pct", "matched", "trials", "seed",
-                 "points", "estimate_db", "min_rejection_db", "yield", "trials_without_figure"})},
+                 "points", "estimate_db", "min_rejection_db", "yield", "trials_without_figure",
+                 "match", "match_pct"})},
         {"analysis.tolerance.min_rejection_db", KeysOf({"mean", "p50", "p10", "p1", "worst"})},
     };
     std::map<std::string, int> seen;
@@ -501,6 +503,66 @@ TEST(AnalysisJson, TerminationsAndMatchingAsGiven)
     const QJsonObject tolerance = analysis["tolerance"].toObject();
     EXPECT_TRUE(tolerance["matched"].toBool());
     EXPECT_TRUE(tolerance["estimate_db"].isNull()) << "no quick estimate for matched parts";
+}
+
+// --matched is the plan sorting both kinds to identical parts: the same
+// tolerance study to the last bit, and the plan named in the JSON.
+TEST(AnalysisJson, MatchedIsBothKindsSortedToIdenticalParts)
+{
+    const QStringList common = {"-n", "6",        "--tolerance-r", "1",        "--tolerance-c",
+                                "5",  "--trials", "1000",          "--target", "50"};
+    const QJsonObject flag = AnalysisOf(common + QStringList{"--matched"})["tolerance"].toObject();
+    const QJsonObject plan =
+        AnalysisOf(common + QStringList{"--match", "both", "--match-pct", "0"})["tolerance"]
+            .toObject();
+    EXPECT_EQ(flag, plan);
+    EXPECT_EQ(QString("both"), plan["match"].toString());
+    EXPECT_EQ(0.0, plan["match_pct"].toDouble());
+    EXPECT_TRUE(plan["matched"].toBool());
+    const QJsonObject loose =
+        AnalysisOf(common + QStringList{"--match", "capacitors"})["tolerance"].toObject();
+    EXPECT_EQ(QString("capacitors"), loose["match"].toString());
+    EXPECT_EQ(0.5, loose["match_pct"].toDouble()) << "the default M";
+    EXPECT_FALSE(loose["matched"].toBool());
+}
+
+// The yield study: its keys in order, the plans in the order of least
+// sorting, the goal as a fraction, and the same study on any thread count.
+TEST(AnalysisJson, YieldStudyAsItsKeysSay)
+{
+    const QStringList common = {
+        "-n",       "6",    "--resistors", "E96", "--tolerance-r", "1", "--tolerance-c", "5",
+        "--trials", "1024", "--target",    "40",  "--yield",       "90"};
+    const calc_process::Run run = RunCalc(QStringList{"-f", "json", "--threads", "1"} + common);
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    const std::map<std::string, std::vector<std::string>> keys = {
+        {"analysis.yield_study",
+         KeysOf({"goal", "sections", "min_sections", "plans", "recommended", "buy"})},
+        {"analysis.yield_study.sections[]",
+         KeysOf({"n", "design_db", "built_db", "p50_db", "p10_db", "yield"})},
+        {"analysis.yield_study.plans[]", KeysOf({"match", "yield", "min_sections"})},
+        {"analysis.yield_study.recommended", KeysOf({"match", "n"})},
+        {"analysis.yield_study.buy", KeysOf({"resistors_per_section", "capacitors"})},
+    };
+    for (const testing_support::ObjectKeys& object : testing_support::ObjectsInOrder(run.out)) {
+        const auto expected = keys.find(object.path);
+        if (expected != keys.end()) {
+            EXPECT_EQ(expected->second, object.keys) << object.path;
+        }
+    }
+    const QJsonObject study =
+        calc_process::ParseObject(run.out)["analysis"].toObject()["yield_study"].toObject();
+    EXPECT_EQ(0.9, study["goal"].toDouble());
+    const QJsonArray plans = study["plans"].toArray();
+    ASSERT_EQ(4, plans.size());
+    const char* names[] = {"none", "resistors", "capacitors", "both"};
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(QString(names[p]), plans[p].toObject()["match"].toString());
+    const QJsonObject buy = study["buy"].toObject();
+    EXPECT_EQ(6, buy["resistors_per_section"].toArray().size());
+    EXPECT_TRUE(buy["capacitors"].isDouble());
+    EXPECT_EQ(run.out, RunCalc(QStringList{"-f", "json", "--threads", "2"} + common).out);
+    EXPECT_TRUE(AnalysisOf({"--target", "40"})["yield_study"].isNull());
 }
 
 } // namespace

@@ -102,6 +102,23 @@ TEST(AnalysisOptions, RefusedValuesNameTheOption)
          "--capacitors-nf: section 2: Please enter a number from 0.001 to 10000."},
         {{"--topology", "allpass", "--capacitors-nf", "22"},
          "--capacitors-nf: does not apply to --topology allpass"},
+        {{"--topology", "allpass", "--match", "capacitors"},
+         "--match: does not apply to --topology allpass, whose parts all vary on their own"},
+        {{"--topology", "allpass", "--match-pct", "1"},
+         "--match-pct: does not apply to --topology allpass, whose parts all vary on their own"},
+        // The matching plans, how closely, and the yield goal with its target.
+        {{"--match", "caps"}, "--match: expected none, resistors, capacitors or both"},
+        {{"--match", "Both"}, "--match: expected none, resistors, capacitors or both"},
+        {{"--match-pct", "-0.1"}, "--match-pct: Please enter a number from 0 to 10."},
+        {{"--match-pct", "10.5"}, "--match-pct: Please enter a number from 0 to 10."},
+        {{"--match-pct", "0,5"}, "--match-pct: Please enter a number."},
+        {{"--matched", "--match", "both"}, "--matched: cannot be given with --match"},
+        {{"--matched", "--match-pct", "0"}, "--matched: cannot be given with --match-pct"},
+        {{"--yield", "90"}, "--yield: needs --target"},
+        {{"--yield", "90", "--target", ""}, "--yield: needs --target"},
+        {{"--target", "40", "--yield", "49.9"}, "--yield: Please enter a number from 50 to 99.9."},
+        {{"--target", "40", "--yield", "100"}, "--yield: Please enter a number from 50 to 99.9."},
+        {{"--target", "40", "--yield", "0.9"}, "--yield: Please enter a number from 50 to 99.9."},
         // The design's options are judged first.
         {{"-n", "0", "--trials", "0"}, "--sections: Please enter an integer between 1 and 50."},
     };
@@ -136,7 +153,7 @@ TEST(AnalysisOptions, OneExportMayTakeStandardOutput)
         const char* opening;
     } exports[] = {
         {"--spice", "* RC polyphase network as built"},
-        {"--bom", "designators,value,quantity,series,tolerance\n"},
+        {"--bom", "designators,value,quantity,series,tolerance,buy\n"},
         {"--response", "f_hz,rejection_db,gain_db,phase_error_deg,amplitude_error_db\n"},
     };
     for (const auto& toOutput : exports)

@@ -23,7 +23,7 @@ std::vector<BomLine> ParseBom(const std::string& csv)
     std::istringstream in(csv);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ("designators,value,quantity,series,tolerance", line);
+    EXPECT_EQ("designators,value,quantity,series,tolerance,buy", line);
     while (std::getline(in, line)) {
         const std::size_t close = line.find('"', 1);
         EXPECT_EQ('"', line.front()) << line;
@@ -32,15 +32,15 @@ std::vector<BomLine> ParseBom(const std::string& csv)
             continue;
         }
         std::vector<std::string> rest = Split(line.substr(close + 2), ',');
-        while (rest.size() < 4)
-            rest.emplace_back(); // an empty series or tolerance at the end
+        while (rest.size() < 5)
+            rest.emplace_back(); // an empty series, tolerance or count to buy at the end
         const std::optional<double> quantity = ParseNumber(rest[1]);
-        EXPECT_EQ(4u, rest.size()) << line;
+        EXPECT_EQ(5u, rest.size()) << line;
         EXPECT_TRUE(quantity.has_value()) << line;
-        if (rest.size() != 4 || !quantity)
+        if (rest.size() != 5 || !quantity)
             continue;
         lines.push_back({Split(line.substr(1, close - 1), ','), rest[0],
-                         static_cast<int>(*quantity), rest[2], rest[3]});
+                         static_cast<int>(*quantity), rest[2], rest[3], rest[4]});
     }
     return lines;
 }

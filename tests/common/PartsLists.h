@@ -19,6 +19,7 @@ struct BomLine
     int quantity;
     std::string series;
     std::string tolerance;
+    std::string buy; // how many to buy for the matching plan; the quantity when nothing is sorted
 };
 
 // The BOM's lines; a test failure for a header or a line of another shape.

@@ -762,7 +762,8 @@ private slots:
         QVERIFY(!Find<QLineEdit>(window, "gainOhm")->isEnabled());
         QVERIFY(!Find<QLineEdit>(window, "gainOhm")->toolTip().isEmpty());
         Choose(window, "topology", kAllpassItem);
-        for (const char* name : {"sourceOhm", "loadOhm", "loadNf", "order", "matched"}) {
+        for (const char* name :
+             {"sourceOhm", "loadOhm", "loadNf", "order", "matching", "matchPct"}) {
             auto* control = Find<QWidget>(window, name);
             QVERIFY2(!control->isEnabled(), name);
             QVERIFY2(!control->toolTip().isEmpty(), name);
@@ -872,12 +873,14 @@ private slots:
 
         const std::string bom = read(ExportThroughMenu(window, "Спецификация деталей", "pair.csv"));
         QCOMPARE(bom, *study->Bom(analysis_window::TolerancePlanOf(window->CurrentChoices())));
-        // One op-amp a section, listed with no series and no tolerance.
+        // One op-amp a section, listed with no series and no tolerance, and
+        // bought as many as used.
         int opAmps = 0;
         for (const QString& line : QString::fromStdString(bom).split('\n', Qt::SkipEmptyParts))
-            if (line.section(',', -4, -4) == QStringLiteral("op-amp")) {
-                QVERIFY2(line.endsWith(QStringLiteral(",,")), qPrintable(line));
-                opAmps += line.section(',', -3, -3).toInt();
+            if (line.section(',', -5, -5) == QStringLiteral("op-amp")) {
+                QVERIFY2(line.section(',', -3, -2) == QStringLiteral(","), qPrintable(line));
+                QCOMPARE(line.section(',', -1, -1), line.section(',', -4, -4));
+                opAmps += line.section(',', -4, -4).toInt();
             }
         QCOMPARE(opAmps, kSections);
         QVERIFY(bom.find(",1%") != std::string::npos);
@@ -906,6 +909,54 @@ private slots:
         QVERIFY(window->Tolerance()->result.cancelled);
     }
 
+    // The yield goal runs the library's yield study off the interface
+    // thread: the same plans and counts as forms::RunYieldStudy gives for the
+    // window's choices, the plan table and the "Число секций" chart showing
+    // them; a change starts it anew.
+    void yieldStudyGivesTheLibrarysPlans()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        TypeInto(window, "trials", "1024");
+        Choose(window, "matching", QStringLiteral("Конденсаторы секции"));
+        TypeInto(window, "yieldPct", "90");
+        QTRY_VERIFY_WITH_TIMEOUT(!window->YieldRunning() && window->Yield().has_value(),
+                                 kRunTimeoutMs);
+        const forms::Choices& choices = window->CurrentChoices();
+        forms::Choices planned = choices;
+        planned.tolerance = analysis_window::TolerancePlanOf(choices);
+        const AnalysedDesign& design = window->Design();
+        const forms::DesignInput input{design.sections, design.lowHz, design.highHz,
+                                       design.capacitanceNf};
+        const forms::NetworkForm& form = *window->CurrentForm();
+        const forms::YieldStudy library =
+            forms::RunYieldStudy(form, input, planned, form.Run(input, planned));
+        const forms::YieldStudy& shown = *window->Yield();
+        QCOMPARE(shown.plans.size(), library.plans.size());
+        for (std::size_t p = 0; p < shown.plans.size(); ++p) {
+            QCOMPARE(shown.plans[p].minSections, library.plans[p].minSections);
+            QCOMPARE(shown.plans[p].yieldAtCurrent, library.plans[p].yieldAtCurrent);
+            QCOMPARE(shown.plans[p].rows.size(), library.plans[p].rows.size());
+        }
+        QCOMPARE(shown.inUse, analysis::Matching::Capacitors);
+        QCOMPARE(window->PlanTable().rows.size(), std::size_t{4});
+        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 4);
+        QVERIFY(Find<QLabel>(window, "recommendation")->text().startsWith("Рекомендация"));
+
+        Find<QTabWidget>(window, "charts")->setCurrentIndex(3);
+        QChart* chart = window->ChartViews().at(3)->chart();
+        const QLineSeries* yieldCurve = nullptr;
+        for (QAbstractSeries* series : chart->series())
+            if (series->name() == QStringLiteral("Выход"))
+                yieldCurve = qobject_cast<QLineSeries*>(series);
+        QVERIFY(yieldCurve != nullptr);
+        QCOMPARE(static_cast<std::size_t>(yieldCurve->count()), shown.InUse()->rows.size());
+
+        TypeInto(window, "yieldPct", "");
+        QVERIFY(!window->Yield().has_value());
+        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 0);
+    }
+
     void switchingBackRestoresThePolyphaseView()
     {
         CAnalysisWindow* window = OpenWindow();
@@ -927,7 +978,7 @@ private slots:
             if (now[i].label != "Монте-Карло") // the run may stand elsewhere
                 QCOMPARE(now[i].value, summary[i].value);
         }
-        for (const char* name : {"sourceOhm", "loadOhm", "loadNf", "order", "matched"})
+        for (const char* name : {"sourceOhm", "loadOhm", "loadNf", "order", "matching"})
             QVERIFY2(Find<QWidget>(window, name)->isEnabled(), name);
         QVERIFY(ExportAction(window, "Список соединений SPICE")->isEnabled());
         QVERIFY(ExportAction(window, "Спецификация деталей")->isEnabled());
@@ -990,7 +1041,7 @@ private slots:
                 qobject_cast<QCheckBox*>(widget) || qobject_cast<QPushButton*>(widget) ||
                 qobject_cast<QTableWidget*>(widget) || qobject_cast<QTabWidget*>(widget))
                 controls.push_back(widget);
-        QCOMPARE(controls.size(), std::size_t{25});
+        QCOMPARE(controls.size(), std::size_t{28});
 
         // Tab from the first control round the whole window.
         std::set<QWidget*> reached;
@@ -1082,9 +1133,9 @@ private slots:
         // with the best fit: the quantities add up to 8 N.
         int parts = 0;
         const QStringList lines = QString::fromStdString(bom).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.first(), QString("designators,value,quantity,series,tolerance"));
+        QCOMPARE(lines.first(), QString("designators,value,quantity,series,tolerance,buy"));
         for (qsizetype i = 1; i < lines.size(); ++i)
-            parts += lines[i].section(',', -3, -3).toInt();
+            parts += lines[i].section(',', -4, -4).toInt();
         QCOMPARE(parts, 8 * 6);
         QVERIFY(bom.find(",E24,0.5%") != std::string::npos);
 

@@ -8,10 +8,12 @@
 #include "DecimalSeparator.h"
 #include "Help.h"
 #include "MessageBox.h"
+#include "PlanTable.h"
 #include "Registry.h"
 #include "ResponseCharts.h"
 #include "SectionCountChart.h"
 #include "ToleranceRunner.h"
+#include "YieldRunner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,6 +100,12 @@ CAnalysisWindow::CAnalysisWindow(QWidget* parent)
     connect(m_pRunner, &CToleranceRunner::Progress, this, &CAnalysisWindow::OnToleranceProgress);
     connect(m_pRunner, &CToleranceRunner::Finished, this, &CAnalysisWindow::OnToleranceFinished);
     connect(m_pRunner, &CToleranceRunner::Failed, this, &CAnalysisWindow::OnToleranceFailed);
+    m_pYieldRunner = new CYieldRunner(this);
+    connect(m_pYieldRunner, &CYieldRunner::Updated, this, &CAnalysisWindow::OnYieldUpdated);
+    connect(m_pYieldRunner, &CYieldRunner::Finished, this, &CAnalysisWindow::OnYieldUpdated);
+    connect(m_pYieldRunner, &CYieldRunner::Failed, this, [this](const QString& reason) {
+        m_pRecommendation->setText(QStringLiteral("Подбор не рассчитан: ") + reason);
+    });
 
     BuildLayout();
     connect(m_pChoices, &CChoicesPanel::Changed, this, &CAnalysisWindow::Refresh);
@@ -138,7 +146,12 @@ void CAnalysisWindow::BuildLayout()
     auto* right = new QVBoxLayout;
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(BuildChartsArea());
-    splitter->addWidget(BuildPartsArea());
+    auto* tables = new QSplitter(Qt::Horizontal, splitter);
+    tables->addWidget(BuildPartsArea());
+    tables->addWidget(BuildPlanArea());
+    tables->setStretchFactor(0, 3);
+    tables->setStretchFactor(1, 2);
+    splitter->addWidget(tables);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     splitter->setSizes({kChartsHeight, kTablesHeight});
@@ -207,6 +220,21 @@ QWidget* CAnalysisWindow::BuildPartsArea()
     m_pPartsTable->addAction(copyKey);
     layout->addWidget(copy, 0, Qt::AlignLeft);
     return parts;
+}
+
+QWidget* CAnalysisWindow::BuildPlanArea()
+{
+    auto* area = new QGroupBox(QStringLiteral("План подбора"), this);
+    auto* layout = new QVBoxLayout(area);
+    m_pPlanTable = ReadOnlyTable(area, QStringLiteral("plans"), QStringLiteral("План подбора"));
+    layout->addWidget(m_pPlanTable, 1);
+    m_pRecommendation = new QLabel(area);
+    m_pRecommendation->setObjectName(QStringLiteral("recommendation"));
+    m_pRecommendation->setWordWrap(true);
+    m_pRecommendation->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_pRecommendation);
+    ShowPlans();
+    return area;
 }
 
 QWidget* CAnalysisWindow::BuildSummaryArea()
@@ -378,7 +406,7 @@ void CAnalysisWindow::ShowCurrentChart()
         break;
     case kSectionsTab:
         m_pSectionChart->Show(lowHz, highHz, m_design.sections, m_choices.targetDb,
-                              study.minSections);
+                              study.minSections, m_yield ? &*m_yield : nullptr);
         break;
     default:
         break;
@@ -409,7 +437,7 @@ void CAnalysisWindow::ShowSummary()
     facts.gainMaxDb = study.gainMaxDb;
     facts.lowResistorSections = study.lowResistorSections;
     facts.highResistorSections = study.highResistorSections;
-    facts.matched = m_choices.tolerance.matched;
+    facts.matched = m_choices.tolerance.matching != analysis::Matching::None;
     facts.estimateDb = m_estimateDb;
     facts.targetDb = m_choices.targetDb;
     facts.fewestSections = study.minSections;
@@ -444,11 +472,70 @@ void CAnalysisWindow::StartTolerance()
             return study->RunTolerance(plan, targetDb, progress, cancel);
         });
     ShowToleranceRunning(true);
+    StartYield();
+}
+
+void CAnalysisWindow::StartYield()
+{
+    // The run replaced ends by itself at its next block of trials; the
+    // interface does not wait for it.
+    m_pYieldRunner->Cancel();
+    m_yield.reset();
+    if (m_form && m_choices.targetDb && m_choices.yieldPct) {
+        forms::Choices choices = m_choices;
+        choices.tolerance = TolerancePlanOf(m_choices);
+        const forms::DesignInput design{m_design.sections, m_design.lowHz, m_design.highHz,
+                                        m_design.capacitanceNf};
+        m_pYieldRunner->Start([form = m_form, design, choices, study = m_study](
+                                  const auto& update, const std::atomic<bool>* cancel) {
+            return forms::RunYieldStudy(*form, design, choices, study, update, cancel);
+        });
+    }
+    m_staleCharts.set(kSectionsTab);
+    ShowCurrentChart();
+    ShowPlans();
+}
+
+bool CAnalysisWindow::YieldRunning() const
+{
+    return m_pYieldRunner->IsRunning();
+}
+
+void CAnalysisWindow::OnYieldUpdated(const forms::YieldStudy& study)
+{
+    m_yield = study;
+    m_staleCharts.set(kSectionsTab);
+    ShowCurrentChart();
+    ShowPlans();
+}
+
+void CAnalysisWindow::ShowPlans()
+{
+    if (!m_yield) {
+        m_plans = {};
+        m_pPlanTable->setColumnCount(0);
+        m_pPlanTable->setRowCount(0);
+        m_pRecommendation->setText(
+            QStringLiteral("Задайте цель и выход, %: здесь появятся планы подбора деталей."));
+        return;
+    }
+    m_plans = PlanTableOf(*m_yield, m_separator);
+    QStringList headers;
+    for (const std::string& header : m_plans.headers)
+        headers.append(QString::fromStdString(header));
+    m_pPlanTable->setColumnCount(static_cast<int>(headers.size()));
+    m_pPlanTable->setHorizontalHeaderLabels(headers);
+    FillTable(m_pPlanTable, m_plans.rows);
+    const bool done = !YieldRunning();
+    m_pRecommendation->setText(
+        done ? QString::fromStdString(RecommendationText(*m_yield, m_separator))
+             : QStringLiteral("Подбор считается..."));
 }
 
 void CAnalysisWindow::StopTolerance()
 {
     m_pRunner->Stop();
+    m_pYieldRunner->Stop();
     if (m_stage == ToleranceStage::Running)
         m_stage = ToleranceStage::Waiting;
     ShowToleranceRunning(false);

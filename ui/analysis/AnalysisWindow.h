@@ -13,6 +13,7 @@
 #include "PartsTable.h"
 #include "RejectionChart.h"
 #include "Summary.h"
+#include "YieldStudy.h"
 
 #include <QWidget>
 
@@ -37,6 +38,7 @@ class CPhaseChart;
 class CSectionCountChart;
 class CToleranceRunner;
 class CTransferChart;
+class CYieldRunner;
 } // namespace analysis_window
 
 class CAnalysisWindow : public QWidget, public IAnalysisWindow
@@ -61,6 +63,11 @@ public:
     const std::optional<analysis::ToleranceStudy>& Tolerance() const { return m_tolerance; }
     const std::vector<analysis_window::SummaryRow>& SummaryRows() const { return m_summary; }
     const analysis_window::TextTable& PartsTable() const { return m_parts; }
+    // The yield study of the target at the yield goal, as far as it has come
+    // (none without a goal); whether it is still running.
+    const std::optional<forms::YieldStudy>& Yield() const { return m_yield; }
+    bool YieldRunning() const;
+    const analysis_window::TextTable& PlanTable() const { return m_plans; }
 
     // The chart tabs, in order: "Подавление", "Передача", "Фаза и
     // амплитуда", "Число секций". A chart shows the current analysis once
@@ -99,6 +106,7 @@ private:
     QWidget* BuildPartsArea();
     QWidget* BuildSummaryArea();
     QWidget* BuildRunRow();
+    QWidget* BuildPlanArea();
 
     // Runs the nominal analysis of the design with the choices, when every
     // choice is accepted, and starts the tolerance run.
@@ -117,6 +125,10 @@ private:
     void OnToleranceFinished(const analysis::ToleranceStudy& result);
     void OnToleranceFailed(const QString& reason);
     void ShowToleranceRunning(bool running);
+    // The yield study: started with the tolerance run, shown as it comes.
+    void StartYield();
+    void OnYieldUpdated(const forms::YieldStudy& study);
+    void ShowPlans();
     void ShowCurrentChart();
     void SetStatus(const QString& text);
     // Asks for a file and replaces it with what content gives for its path.
@@ -136,6 +148,8 @@ private:
     std::bitset<kChartCount> m_staleCharts; // charts not yet showing the current analysis
     analysis_window::TextTable m_parts;
     std::vector<analysis_window::SummaryRow> m_summary;
+    std::optional<forms::YieldStudy> m_yield;
+    analysis_window::TextTable m_plans;
 
     analysis_window::CChoicesPanel* m_pChoices = nullptr;
     QTabWidget* m_pTabs = nullptr;
@@ -153,4 +167,7 @@ private:
     QPushButton* m_pExport = nullptr;
     std::vector<std::pair<forms::ExportKind, QAction*>> m_exportActions;
     analysis_window::CToleranceRunner* m_pRunner = nullptr;
+    analysis_window::CYieldRunner* m_pYieldRunner = nullptr;
+    QTableWidget* m_pPlanTable = nullptr;
+    QLabel* m_pRecommendation = nullptr;
 };

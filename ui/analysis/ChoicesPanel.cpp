@@ -6,7 +6,6 @@
 #include "Parameters.h"
 #include "Registry.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -179,12 +178,13 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
                              Typed(defaults.tolerance.resistorPct));
     m_capacitorPct = AddTyped(tolerance, Label("tolerance-c"), QStringLiteral("capacitorPct"),
                               Typed(defaults.tolerance.capacitorPct));
-    m_pMatched = new QCheckBox(Label("matched"), this);
-    m_pMatched->setObjectName(QStringLiteral("matched"));
-    m_pMatched->setAccessibleName(Plain(m_pMatched->text()));
-    m_pMatched->setChecked(defaults.tolerance.matched);
-    connect(m_pMatched, &QCheckBox::toggled, this, &CChoicesPanel::Changed);
-    tolerance->addRow(m_pMatched);
+    m_pMatching = AddCombo(
+        tolerance, Label("match"), QStringLiteral("matching"),
+        {QStringLiteral("Нет (все детали независимы)"), QStringLiteral("Резисторы секции"),
+         QStringLiteral("Конденсаторы секции"), QStringLiteral("Резисторы и конденсаторы")},
+        static_cast<int>(defaults.tolerance.matching));
+    m_matchPct = AddTyped(tolerance, Label("match-pct"), QStringLiteral("matchPct"),
+                          Typed(defaults.tolerance.matchPct));
     m_pDistribution =
         AddCombo(tolerance, Label("distribution"), QStringLiteral("distribution"),
                  {QStringLiteral("Равномерное"), QStringLiteral("Нормальное (σ = допуск / 3)")},
@@ -193,11 +193,14 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
                         QString::number(defaults.tolerance.trials));
     m_target = AddTyped(tolerance, Label("target"), QStringLiteral("targetDb"),
                         Typed(defaults.targetDb), QStringLiteral("нет"));
+    m_yield = AddTyped(tolerance, Label("yield"), QStringLiteral("yieldPct"),
+                       Typed(defaults.yieldPct), QStringLiteral("нет"));
     layout->addStretch();
 
     connect(m_pResistorSeries, &QComboBox::currentIndexChanged, this,
             &CChoicesPanel::ApplyTopology);
     connect(m_pTopology, &QComboBox::currentIndexChanged, this, &CChoicesPanel::ApplyTopology);
+    connect(m_pMatching, &QComboBox::currentIndexChanged, this, &CChoicesPanel::ApplyTopology);
     ApplyTopology();
 }
 
@@ -214,7 +217,11 @@ void CChoicesPanel::ApplyTopology()
     Applies(m_loadNf.edit, form, "load-nf");
     Applies(m_pOrder, form, "order");
     Applies(m_pDrive, form, "drive");
-    Applies(m_pMatched, form, "matched");
+    Applies(m_pMatching, form, "match");
+    Applies(m_matchPct.edit, form, "match-pct");
+    // How closely means nothing while nothing is sorted.
+    if (m_matchPct.edit->isEnabled() && m_pMatching->currentIndex() == 0)
+        m_matchPct.edit->setEnabled(false);
     Applies(m_gain.edit, form, "gain-ohm");
     Applies(m_pResistorSeries, form, "resistors");
     Applies(m_pCapacitorSeries, form, "capacitors");
@@ -337,8 +344,14 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
               defaults.sampleRateHz);
     const auto bits = judge(m_bits, applies("coefficient-bits"),
                             JudgeCoefficientBits(Text(m_bits.edit)), defaults.coefficientBits);
+    const auto matchPct = judge(m_matchPct, m_matchPct.edit->isEnabled(),
+                                JudgeMatchPct(Text(m_matchPct.edit)), defaults.tolerance.matchPct);
     const auto target =
         judge(m_target, true, JudgeTargetDb(Text(m_target.edit)), defaults.targetDb);
+    auto yieldJudged = JudgeYieldPct(Text(m_yield.edit));
+    if (yieldJudged.value && *yieldJudged.value && target && !*target)
+        yieldJudged = {std::nullopt, "Выход считается для заданной цели: введите цель."};
+    const auto yield = judge(m_yield, true, yieldJudged, defaults.yieldPct);
     if (!accepted)
         return std::nullopt;
 
@@ -360,10 +373,14 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
         choices.drive = static_cast<analysis::Drive>(m_pDrive->currentIndex());
     choices.tolerance.resistorPct = *resistorPct;
     choices.tolerance.capacitorPct = *capacitorPct;
-    choices.tolerance.matched = applies("matched") && m_pMatched->isChecked();
+    if (applies("match")) {
+        choices.tolerance.matching = static_cast<analysis::Matching>(m_pMatching->currentIndex());
+        choices.tolerance.matchPct = *matchPct;
+    }
     choices.tolerance.distribution = kDistributions[m_pDistribution->currentIndex()];
     choices.tolerance.trials = *trials;
     choices.targetDb = *target;
+    choices.yieldPct = *yield;
     return choices;
 }
 

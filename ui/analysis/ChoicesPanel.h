@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window's controls: the form of the network, series and fit of
 // the parts, drive and load (or the all-pass gain resistors), section order,
-// tolerances, trials and target. Controls the chosen form has no use for are
-// disabled, with a tooltip saying why. Each typed value is judged as
-// it is typed, and what is wrong with it is shown under the field; nothing
-// modal interrupts a half-typed number. A typed value is taken when it is
-// complete: when its field's editing is finished (Enter, or the focus
-// leaves) or after a pause in the typing, so that a number typed digit by
-// digit does not start an analysis for every prefix it passes.
+// tolerances and the matching plan, trials, target and yield goal. Controls the chosen form has no
+// use for are disabled, with a tooltip saying why. Each typed value is judged as it is typed, and
+// what is wrong with it is shown under the field; nothing modal interrupts a half-typed number. A
+// typed value is taken when it is complete: when its field's editing is finished (Enter, or the
+// focus leaves) or after a pause in the typing, so that a number typed digit by digit does not
+// start an analysis for every prefix it passes.
 #pragma once
 
 #include "AnalysisChoices.h"
@@ -17,7 +16,6 @@
 
 #include <optional>
 
-class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -83,10 +81,12 @@ private:
     QComboBox* m_pDrive = nullptr;
     TypedField m_resistorPct;
     TypedField m_capacitorPct;
-    QCheckBox* m_pMatched = nullptr;
+    QComboBox* m_pMatching = nullptr;
+    TypedField m_matchPct;
     QComboBox* m_pDistribution = nullptr;
     TypedField m_trials;
     TypedField m_target;
+    TypedField m_yield;
 };
 
 } // namespace analysis_window

@@ -102,6 +102,16 @@ Judged<double> JudgeTolerancePct(std::string_view text)
     return JudgeNumber("tolerance-r", text);
 }
 
+Judged<double> JudgeMatchPct(std::string_view text)
+{
+    return JudgeNumber("match-pct", text);
+}
+
+JudgedOptional JudgeYieldPct(std::string_view text)
+{
+    return JudgeOptional("yield", text);
+}
+
 Judged<int> JudgeTrials(std::string_view text)
 {
     const forms::Parameter& p = ParameterOf("trials");

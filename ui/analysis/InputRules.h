@@ -41,6 +41,11 @@ JudgedOptional JudgeLoadOhm(std::string_view text);
 JudgedOptional JudgeLoadNf(std::string_view text);
 // A part tolerance in percent: 0 .. analysis::kMaxTolerancePct.
 Judged<double> JudgeTolerancePct(std::string_view text);
+// How closely sorted parts agree, percent: 0 .. analysis::kMaxMatchPct.
+Judged<double> JudgeMatchPct(std::string_view text);
+// The yield goal in percent: blank, or analysis::kMinYieldPct ..
+// analysis::kMaxYieldPct.
+JudgedOptional JudgeYieldPct(std::string_view text);
 // The number of Monte-Carlo trials: an integer analysis::kMinTrials .. analysis::kMaxTrials.
 Judged<int> JudgeTrials(std::string_view text);
 // The target rejection in dB: blank, or above 0 up to analysis::kMaxTargetDb.

@@ -22,6 +22,7 @@ constexpr double kCountMargin = 0.5;
 // Most labels on the count axis before every second (third...) is left out.
 constexpr int kMaxCountLabels = 14;
 constexpr double kMarkerSize = 11.0;
+constexpr double kFullYieldPct = 100.0;
 
 } // namespace
 
@@ -65,12 +66,66 @@ CSectionCountChart::CSectionCountChart()
     m_pFewest->setMarkerSize(kMarkerSize);
     m_pFewest->setColor(colours::kTarget);
     attach(m_pFewest, QStringLiteral("Наименьшее N для цели"));
+
+    m_pP50 = new QLineSeries(this);
+    m_pP50->setPen(QPen(colours::kMonteCarlo, 1.5, Qt::DashLine));
+    m_pP50->setPointsVisible(true);
+    attach(m_pP50, QStringLiteral("Монте-Карло p50"));
+    m_pP10 = new QLineSeries(this);
+    m_pP10->setPen(QPen(colours::kMonteCarlo, 1.5, Qt::DotLine));
+    m_pP10->setPointsVisible(true);
+    attach(m_pP10, QStringLiteral("Монте-Карло p10"));
+    m_pYieldAxis = new QValueAxis(this);
+    m_pYieldAxis->setTitleText(QStringLiteral("Выход, %"));
+    m_pYieldAxis->setRange(0.0, kFullYieldPct);
+    addAxis(m_pYieldAxis, Qt::AlignRight);
+    const auto attachYield = [this](QXYSeries* series, const QString& name) {
+        series->setName(name);
+        series->setProperty(kUnitProperty, QStringLiteral("%"));
+        addSeries(series);
+        series->attachAxis(m_pCount);
+        series->attachAxis(m_pYieldAxis);
+    };
+    m_pYield = new QLineSeries(this);
+    m_pYield->setPen(QPen(colours::kSecond, 1.5));
+    m_pYield->setPointsVisible(true);
+    attachYield(m_pYield, QStringLiteral("Выход"));
+    m_pYieldFewest = new QScatterSeries(this);
+    m_pYieldFewest->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+    m_pYieldFewest->setMarkerSize(kMarkerSize);
+    m_pYieldFewest->setColor(colours::kTarget);
+    attachYield(m_pYieldFewest, QStringLiteral("Наименьшее N для выхода"));
 }
 
 void CSectionCountChart::Show(double lowHz, double highHz, int sections,
-                              std::optional<double> targetDb, std::optional<int> fewestSections)
+                              std::optional<double> targetDb, std::optional<int> fewestSections,
+                              const forms::YieldStudy* yield)
 {
-    const int last = sections + kExtraSections;
+    const forms::PlanSearch* inUse = yield ? yield->InUse() : nullptr;
+    QList<QPointF> p50;
+    QList<QPointF> p10;
+    QList<QPointF> share;
+    QList<QPointF> yieldFewest;
+    int last = sections + kExtraSections;
+    if (inUse)
+        for (const forms::YieldRow& row : inUse->rows) {
+            const auto n = static_cast<double>(row.sections);
+            p50.append({n, row.p50Db});
+            p10.append({n, row.p10Db});
+            share.append({n, row.yield * kFullYieldPct});
+            if (inUse->minSections == row.sections)
+                yieldFewest.append(share.back());
+            last = std::max(last, row.sections);
+        }
+    m_pP50->replace(p50);
+    m_pP10->replace(p10);
+    m_pYield->replace(share);
+    m_pYieldFewest->replace(yieldFewest);
+    for (QLineSeries* series : {m_pP50, m_pP10, m_pYield})
+        ShowSeries(this, series, inUse != nullptr);
+    ShowSeries(this, m_pYieldFewest, !yieldFewest.isEmpty());
+    m_pYieldAxis->setVisible(inUse != nullptr);
+
     QList<QPointF> design;
     for (int n = 1; n <= last; ++n)
         design.append({static_cast<double>(n), analysis::DesignRejectionDb(lowHz, highHz, n)});
@@ -92,6 +147,7 @@ void CSectionCountChart::Show(double lowHz, double highHz, int sections,
 
     YSpan span;
     span.Include(design);
+    span.Include(p10);
     if (targetDb)
         span.Include(*targetDb);
     SetNiceRange(m_pRejection, std::min(0.0, span.low), span.high, kMinimumRejectionSpanDb);

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "План подбора": the matching plans side by side as the window shows them,
+// one row a plan: its yield at the chosen count of sections, the fewest
+// sections at the goal, and the parts to buy for its sorting; and the line
+// that recommends the least sorting that reaches the goal. Plain text, so
+// that it is tested without widgets.
+#pragma once
+
+#include "PartsTable.h"
+#include "YieldStudy.h"
+
+#include <string>
+#include <string_view>
+
+namespace analysis_window {
+
+TextTable PlanTableOf(const forms::YieldStudy& study, std::string_view separator);
+
+// "Подобрать конденсаторы (±0,5 %), 5 секций", or why none is recommended.
+std::string RecommendationText(const forms::YieldStudy& study, std::string_view separator);
+
+} // namespace analysis_window
