@@ -83,7 +83,7 @@ public:
                  const std::function<void(double fraction)>& progress = {},
                  const std::atomic<bool>* cancel = nullptr) const = 0;
 
-    virtual SortingSets Sets() const = 0;
+    virtual SortingSets Sets() const { return {}; }
 
     // The exports: a netlist for ngspice and a bill of materials (CSV); nullopt
     // where the form has none.

@@ -87,7 +87,8 @@ TEST(Drive, MonteCarloOfMatchedDrawsDoesNotDependOnTheDrive)
     analysis::TolerancePlan plan;
     plan.resistorPct = 1.0;
     plan.capacitorPct = 2.0;
-    plan.matched = true;
+    plan.matching = analysis::Matching::Both;
+    plan.matchPct = 0.0;
     plan.trials = 300;
     plan.seed = 11;
     plan.points = 33;
