@@ -106,7 +106,8 @@ TEST_P(EveryForm, ToleranceRunIsTheSameForTheSameSeedOnAnyThreads)
         plan.capacitorPct = 5.0;
         plan.distribution =
             matched ? analysis::Distribution::Normal : analysis::Distribution::Uniform;
-        plan.matched = matched;
+        plan.matching = matched ? analysis::Matching::Both : analysis::Matching::None;
+        plan.matchPct = 0.0;
         plan.trials = 1000;
         plan.seed = 20240611;
         plan.threads = 1;
@@ -152,7 +153,8 @@ TEST_P(EveryForm, WithoutToleranceEveryStatisticIsTheNominalFigure)
     for (const bool matched : {false, true}) {
         SCOPED_TRACE(matched ? "matched draws" : "independent draws");
         analysis::TolerancePlan plan;
-        plan.matched = matched;
+        plan.matching = matched ? analysis::Matching::Both : analysis::Matching::None;
+        plan.matchPct = 0.0;
         plan.trials = 100;
         plan.points = kPoints;
         plan.seed = 20240611;
