@@ -57,11 +57,11 @@ struct Parameter
     std::string_view defaultText;              // as --help gives it; "" for none
     // Stores a judged value into the choices.
     void (*apply)(Choices& choices, const ParameterValue& value) = nullptr;
-    std::string_view itemName = "value"; // a NumberList's values: "section"
     // The key of a parameter that must be given with this one ("" for none),
     // and the keys (separated by blanks) of those it cannot be given with.
     std::string_view needs = {};
     std::string_view excludes = {};
+    std::string_view itemName = "value"; // a NumberList's values: "section"
 };
 
 // What was wrong with a text.

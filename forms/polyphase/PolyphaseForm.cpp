@@ -102,6 +102,8 @@ const std::array<Parameter, 7> kOwnParameters = {{
          for (const double nf : std::get<std::vector<double>>(v))
              c.parts.sectionCapacitorsFarad.push_back(nf * kFaradPerNanofarad);
      },
+     {},
+     {},
      "section"},
     {"stock",
      ParameterKind::StockFile,
