@@ -59,8 +59,9 @@ std::string HelpText(const forms::Parameter& p)
     case forms::ParameterKind::OptionalCount:
     case forms::ParameterKind::Seed:
     case forms::ParameterKind::NumberList:
-        text += p.kind == forms::ParameterKind::NumberList ? ", each " : "";
-        text += p.lowExcluded ? ", above " : ", ";
+        text += ", ";
+        text += p.kind == forms::ParameterKind::NumberList ? "each " : "";
+        text += p.lowExcluded ? "above " : "";
         text += forms::LimitText(p.low);
         text += p.lowExcluded ? " up to " : " to ";
         text += forms::LimitText(p.high);

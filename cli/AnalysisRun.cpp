@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnalysisRun.h"
 
+#include "PlotSubtitle.h"
+
 namespace {
 
 PlotCurveData Rejection(const std::vector<analysis::ResponsePoint>& response)
@@ -20,9 +22,9 @@ AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisChoices& choic
     AnalysisRun run;
     run.form = choices.form;
     run.choices = choices.analysis;
-    const forms::DesignInput design{static_cast<int>(inputs.nSections), inputs.dLowFreq,
-                                    inputs.dHighFreq, inputs.dCapacitanceNf};
-    run.study = run.form->Run(design, run.choices);
+    run.design = {static_cast<int>(inputs.nSections), inputs.dLowFreq, inputs.dHighFreq,
+                  inputs.dCapacitanceNf};
+    run.study = run.form->Run(run.design, run.choices);
     if (run.choices.RunsToleranceStudy()) {
         const analysis::TolerancePlan& plan = run.choices.tolerance;
         run.tolerance =
@@ -48,5 +50,6 @@ PlotData MakePlotData(const AnalysisRun& run, const std::string& path)
         plot.p10 = {result.hz, result.p10Db};
     }
     plot.targetDb = run.choices.targetDb;
+    plot.subtitle = forms::PlotSubtitle(*run.form, run.design, run.choices);
     return plot;
 }

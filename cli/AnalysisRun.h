@@ -18,6 +18,7 @@
 struct AnalysisRun
 {
     const forms::NetworkForm* form = nullptr;
+    forms::DesignInput design;
     forms::Choices choices;
     std::shared_ptr<const forms::FormStudy> study;
     std::optional<forms::ToleranceAnalysis> tolerance;

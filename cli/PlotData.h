@@ -23,4 +23,5 @@ struct PlotData
     PlotCurveData p50;    // the tolerance study's quantiles, when it ran
     PlotCurveData p10;
     std::optional<double> targetDb;
+    std::string subtitle; // the design and its choices, under the chart
 };

@@ -56,5 +56,6 @@ PlotRequest MakePlotRequest(const PlotData& plot, const std::string& drawPath)
     request.p10 = Curve(plot.p10);
     request.hasTarget = plot.targetDb.has_value();
     request.targetDb = plot.targetDb.value_or(0.0);
+    request.subtitle = plot.subtitle.c_str();
     return request;
 }

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -326,10 +327,33 @@ TEST(PlotOption, RealModuleDrawsPngAndSvg)
     const QString png = QDir(root.path()).filePath("rejection.png");
     const QString svg = QDir(root.path()).filePath("rejection.svg");
     for (const QString& path : {png, svg}) {
-        const calc_process::Run run =
-            RunCalc({"-n", "5", "--resistors", "E24", "--tolerance-r", "1", "--tolerance-c", "2",
-                     "--trials", "500", "--target", "45", "--plot", path});
+        const calc_process::Run run = RunCalc({"-n",
+                                               "5",
+                                               "-l",
+                                               "250",
+                                               "-u",
+                                               "3400",
+                                               "-c",
+                                               "15",
+                                               "--resistors",
+                                               "E24",
+                                               "--fit",
+                                               "pairs",
+                                               "--tolerance-r",
+                                               "1",
+                                               "--tolerance-c",
+                                               "2.5",
+                                               "--distribution",
+                                               "normal",
+                                               "--trials",
+                                               "500",
+                                               "--target",
+                                               "45",
+                                               "--plot",
+                                               path});
         ASSERT_EQ(0, run.exitCode) << run.err;
+        // The offscreen drawing says nothing of itself.
+        EXPECT_EQ("", run.err);
     }
     // A PNG: its signature, then the IHDR chunk with the picture's size.
     constexpr qint64 kSensibleBytes = 4096;
@@ -363,6 +387,23 @@ TEST(PlotOption, RealModuleDrawsPngAndSvg)
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     EXPECT_EQ(QString("svg"), rootElement);
     EXPECT_GT(elements, 10);
+
+    // The subtitle names the design and the choices given above, as typed.
+    // The SVG writes each wrapped line and each run of one script as a text
+    // of its own, so the texts are compared without their spaces.
+    QXmlStreamReader texts(QByteArray::fromStdString(drawing));
+    QString drawn;
+    while (!texts.atEnd())
+        if (texts.readNext() == QXmlStreamReader::Characters)
+            drawn += texts.text();
+    drawn.remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const char* piece : {"Полифазная RC-цепь", "полоса 250–3400 Гц", "секций: 5", "C = 15 нФ",
+                              "резисторы E24 (pairs), конденсаторы given",
+                              "допуски R 1 %, C 2.5 %, normal", "испытаний: 500", "цель 45 дБ"}) {
+        QString expected = QString::fromUtf8(piece);
+        expected.remove(QRegularExpression(QStringLiteral("\\s")));
+        EXPECT_TRUE(drawn.contains(expected)) << piece << " not in " << drawn.toStdString();
+    }
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 // and exports.
 #include "AnalysisWindow.h"
 #include "AnalysisLink.h"
+#include "ChartImage.h"
 #include "ChartView.h"
 #include "ChoicesPanel.h"
 #include "DialogSuite.h"
 #include "Exports.h"
 #include "Help.h"
+#include "PlotSubtitle.h"
 #include "QuadratureDlg.h"
 #include "Registry.h"
 #include "Resources.h"
@@ -32,6 +34,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -1087,16 +1090,33 @@ private slots:
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray bytes = written.readAll();
-        const QSize size = window->ChartViews().at(static_cast<std::size_t>(tab))->size();
+        // The chart as shown, and below it a strip with the line naming the
+        // design and the choices.
+        const AnalysedDesign& shown = window->Design();
+        const QString subtitle = QString::fromStdString(
+            forms::PlotSubtitle(*window->CurrentForm(),
+                                {shown.sections, shown.lowHz, shown.highHz, shown.capacitanceNf},
+                                window->CurrentChoices()));
+        const QChartView& view = *window->ChartViews().at(static_cast<std::size_t>(tab));
+        const int strip = analysis_window::SubtitleHeight(view, subtitle);
+        QVERIFY(strip > 0);
+        const QSize size = view.size() + QSize(0, strip);
         if (file.endsWith("svg", Qt::CaseInsensitive)) {
             QXmlStreamReader svg(bytes);
             QVERIFY(svg.readNextStartElement());
             QCOMPARE(svg.name(), QLatin1String("svg"));
             QCOMPARE(svg.attributes().value("viewBox").toString(),
                      QString("0 0 %1 %2").arg(size.width()).arg(size.height()));
+            // Each wrapped line, and each run of one script, is a text of
+            // its own: the texts are compared without their spaces.
+            QString drawn;
             while (!svg.atEnd())
-                svg.readNext();
+                if (svg.readNext() == QXmlStreamReader::Characters)
+                    drawn += svg.text();
             QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+            const QRegularExpression spaces(QStringLiteral("\\s"));
+            QVERIFY2(drawn.remove(spaces).contains(QString(subtitle).remove(spaces)),
+                     qPrintable(subtitle));
         } else {
             QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n"));
             QCOMPARE(QImage::fromData(bytes).size(), size);

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLibrary>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -22,6 +23,19 @@
 #include <vector>
 
 namespace {
+
+// A subtitle long enough to wrap, in both scripts.
+constexpr char kSubtitle[] = "Полифазная RC-цепь · полоса 200–4000 Гц · секций: 6 · C = 22 нФ · "
+                             "резисторы E24 (best), конденсаторы given · допуски R 1 %, C 2 %, "
+                             "uniform, испытаний: 500 · цель 40 дБ";
+
+// The text with every space taken out: the SVG writes a wrapped line, and a
+// run of another script, as a text of its own.
+QString WithoutSpaces(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
 
 // A design with everything the plot can show: built parts, Monte-Carlo
 // quantiles and a target.
@@ -63,6 +77,7 @@ struct PlotData
         request.p10 = {tolerance.result.hz.data(), tolerance.result.p10Db.data(), mcCount};
         request.hasTarget = true;
         request.targetDb = 40.0;
+        request.subtitle = kSubtitle;
         return request;
     }
 };
@@ -152,6 +167,9 @@ private slots:
              {"Подавление", "Частота, Гц", "Подавление, дБ", "Рабочая полоса", "Расчётная цепь",
               "Из деталей", "Монте-Карло: от p10 до p50", "Цель", "1000"})
             QVERIFY2(drawn.contains(QString::fromUtf8(text)), text);
+        // The subtitle under the chart, whole, within the same picture size.
+        QVERIFY2(WithoutSpaces(drawn).contains(WithoutSpaces(QString::fromUtf8(kSubtitle))),
+                 qPrintable(drawn));
     }
 
     void badRequestsWriteNothingAndSayWhy_data()

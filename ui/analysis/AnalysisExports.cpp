@@ -8,6 +8,7 @@
 #include "ChartView.h"
 #include "Exports.h"
 #include "MessageBox.h"
+#include "PlotSubtitle.h"
 #include "SaveDialog.h"
 
 #include <QTabWidget>
@@ -86,5 +87,11 @@ void CAnalysisWindow::ExportChart()
         return;
     SaveExport(QStringLiteral("Сохранить график"), QStringLiteral("quadrature-chart.png"),
                QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"),
-               [view](const QString& path) { return ChartImage(*view, path); });
+               [this, view](const QString& path) {
+                   const forms::DesignInput design{m_design.sections, m_design.lowHz,
+                                                   m_design.highHz, m_design.capacitanceNf};
+                   return ChartImage(
+                       *view, path,
+                       QString::fromStdString(forms::PlotSubtitle(*m_form, design, m_choices)));
+               });
 }

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 namespace analysis_window {
 
 namespace {
@@ -21,6 +23,27 @@ QList<QPointF> PointsOf(const PlotCurve& curve)
     for (int i = 0; i < curve.count; ++i)
         points.append({curve.hz[i], curve.db[i]});
     return points;
+}
+
+// The handler before the plot's own, which still hears what matters.
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform and a process without a session talk of what they
+// do not support ("This plugin does not support propagateSizeHints()", no
+// XDG_RUNTIME_DIR): nothing a plot's reader acts on, so only critical and
+// fatal messages reach standard error; a failed plot says why through its
+// return value.
+void KeepOnlySeriousMessages(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message)
+{
+    if (type != QtCriticalMsg && type != QtFatalMsg)
+        return;
+    if (g_previousHandler != nullptr)
+        g_previousHandler(type, context, message);
+    else {
+        std::fputs(qUtf8Printable(message), stderr);
+        std::fputc('\n', stderr);
+    }
 }
 
 } // namespace
@@ -47,13 +70,18 @@ QString RenderPlot(const PlotRequest& request, bool* fileNotWritten)
     auto* chart = new CRejectionChart;
     chart->Show(curves);
     CChartView view(chart);
+    const QString subtitle = QString::fromUtf8(request.subtitle != nullptr ? request.subtitle : "");
+    // The chart gives up the height of the subtitle's strip: the file keeps
+    // kPlotSize.
     view.resize(kPlotSize);
+    view.resize(kPlotSize - QSize(0, SubtitleHeight(view, subtitle)));
     // Laid out as if shown, without a window on any screen.
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.show();
     QCoreApplication::processEvents();
     try {
-        exports::WriteFileInPlace(request.path, ChartImage(view, QString::fromUtf8(request.path)));
+        exports::WriteFileInPlace(request.path,
+                                  ChartImage(view, QString::fromUtf8(request.path), subtitle));
     } catch (const exports::FileError& error) {
         if (fileNotWritten != nullptr)
             *fileNotWritten = true;
@@ -67,6 +95,7 @@ QCoreApplication* CreateOffscreenApplication(int* argc, char** argv)
     if (QCoreApplication::instance() != nullptr)
         return nullptr;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_previousHandler = qInstallMessageHandler(KeepOnlySeriousMessages);
     return new QApplication(*argc, argv);
 }
 

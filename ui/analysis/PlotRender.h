@@ -25,7 +25,9 @@ QString RenderPlot(const PlotRequest& request, bool* fileNotWritten = nullptr);
 
 // A QApplication on the offscreen platform, for a program that has no
 // application object yet and no display; null when an application object
-// already exists. argc must outlive the application.
+// already exists. argc must outlive the application. Qt's debug, info and
+// warning messages are dropped from then on: the program's standard error
+// stays its own.
 QCoreApplication* CreateOffscreenApplication(int* argc, char** argv);
 
 } // namespace analysis_window

@@ -24,6 +24,10 @@ struct PlotRequest
     PlotCurve p10;
     bool hasTarget = false;
     double targetDb = 0.0;
+    // The line under the chart naming the design and its choices (UTF-8);
+    // null or empty for none. Last, so that the fields before it keep their
+    // places.
+    const char* subtitle = nullptr;
 };
 
 // Draws the plot into request->path, the file as it stands (the caller
