@@ -46,8 +46,9 @@ std::string ToleranceText(const analysis::TolerancePlan& plan)
     std::string text =
         "допуски R " + Number(plan.resistorPct) + " %, C " + Number(plan.capacitorPct) + " %, ";
     text += exports::DistributionName(plan.distribution);
-    if (plan.matched)
-        text += ", подобранные";
+    if (plan.matching != analysis::Matching::None)
+        text += ", подбор " + std::string(exports::MatchingName(plan.matching)) + " ±" +
+                Number(plan.matchPct) + " %";
     text += ", испытаний: " + std::to_string(plan.trials);
     return text;
 }
