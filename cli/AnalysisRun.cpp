@@ -31,7 +31,7 @@ AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisChoices& choic
             forms::ToleranceAnalysis{plan, run.study->RunTolerance(plan, run.choices.targetDb)};
     }
     if (run.choices.yieldPct && run.choices.targetDb)
-        run.yield = forms::RunYieldStudy(*run.form, design, run.choices, run.study);
+        run.yield = forms::RunYieldStudy(*run.form, run.design, run.choices, run.study);
     return run;
 }
 
