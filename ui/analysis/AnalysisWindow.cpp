@@ -407,6 +407,7 @@ void CAnalysisWindow::ShowSummary()
     facts.builtHz = study.built.hz;
     facts.gainMinDb = study.gainMinDb;
     facts.gainMaxDb = study.gainMaxDb;
+    facts.noiseFigureMaxDb = study.noiseFigureMaxDb;
     facts.lowResistorSections = study.lowResistorSections;
     facts.highResistorSections = study.highResistorSections;
     facts.matched = m_choices.tolerance.matched;
