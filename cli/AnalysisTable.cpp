@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -174,6 +175,9 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
     rows.emplace_back("Gain of " + figures.gainOutput + " in the band (dB)",
                       texts.Fixed(figures.gainMinDb, kDbDecimals) + " to " +
                           texts.Fixed(figures.gainMaxDb, kDbDecimals));
+    if (std::isfinite(figures.noiseFigureMaxDb))
+        rows.emplace_back("Worst noise figure in the band (dB)",
+                          texts.Fixed(figures.noiseFigureMaxDb, kDbDecimals));
     const auto sectionList = [](const std::vector<int>& sections) {
         std::string text;
         for (const int section : sections)

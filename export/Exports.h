@@ -14,7 +14,8 @@
 
 namespace exports {
 
-// f_hz,rejection_db,gain_db,phase_error_deg,amplitude_error_db and a line per point;
+// f_hz,rejection_db,gain_db,phase_error_deg,amplitude_error_db,noise_nv_rthz and a
+// line per point;
 // a figure that is not finite is left empty.
 std::string ResponseCsv(std::span<const analysis::ResponsePoint> response);
 

@@ -19,11 +19,12 @@ std::string CsvNumber(double value)
 
 std::string ResponseCsv(std::span<const analysis::ResponsePoint> response)
 {
-    std::string out = "f_hz,rejection_db,gain_db,phase_error_deg,amplitude_error_db\n";
+    std::string out =
+        "f_hz,rejection_db,gain_db,phase_error_deg,amplitude_error_db,noise_nv_rthz\n";
     for (const analysis::ResponsePoint& point : response)
         out += CsvNumber(point.hz) + "," + CsvNumber(point.rejectionDb) + "," +
                CsvNumber(point.gainDb) + "," + CsvNumber(point.phaseErrorDeg) + "," +
-               CsvNumber(point.amplitudeErrorDb) + "\n";
+               CsvNumber(point.amplitudeErrorDb) + "," + CsvNumber(point.noiseNvRtHz) + "\n";
     return out;
 }
 

@@ -20,6 +20,8 @@ std::string Point(const analysis::ResponsePoint& point)
         .Number("gain_db", point.gainDb)
         .Number("phase_error_deg", point.phaseErrorDeg)
         .Number("amplitude_error_db", point.amplitudeErrorDb)
+        .Number("noise_nv_rthz", point.noiseNvRtHz)
+        .Number("nf_db", point.noiseFigureDb)
         .Close();
 }
 
@@ -179,6 +181,7 @@ std::string AnalysisJson(const NetworkForm& form, const FormStudy& study,
         .Number("min_rejection_hz", figures.built.hz)
         .Number("gain_min_db", figures.gainMinDb)
         .Number("gain_max_db", figures.gainMaxDb)
+        .Number("nf_max_db", figures.noiseFigureMaxDb)
         .Raw("response", JsonArray(figures.response, Point))
         .Raw("tolerance", Tolerance(tolerance))
         .Number("target_db", targetDb)

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -38,6 +39,9 @@ struct Figures
     std::optional<int> minSections;                // fewest sections for the target
     double gainMinDb = 0.0;                        // the built network's gain over the band:
     double gainMaxDb = 0.0;                        //   its lowest and highest
+    // The built network's worst noise figure over the band; NaN where the
+    // form does not compute it or there is no source resistance.
+    double noiseFigureMaxDb = std::numeric_limits<double>::quiet_NaN();
     // Sections with a resistor below 1 kOhm (it loads an op-amp's output) or
     // above 1 MOhm (its noise and the op-amp's bias current), where it matters.
     std::vector<int> lowResistorSections;

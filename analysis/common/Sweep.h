@@ -3,6 +3,7 @@
 // and what is measured at each, the same for every form of the network.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 namespace analysis {
@@ -22,6 +23,11 @@ struct ResponsePoint
     double gainDb;           // 20 log10 |I|
     double phaseErrorDeg;    // arg(I / Q) in degrees minus 90, wrapped to (-180, 180]
     double amplitudeErrorDb; // 20 log10(|Q| / |I|)
+    // The thermal noise at I (nV/sqrt(Hz)) and the noise figure against the
+    // source resistors' own noise (dB); NaN where not computed (or, for the
+    // figure, without source resistance).
+    double noiseNvRtHz = std::numeric_limits<double>::quiet_NaN();
+    double noiseFigureDb = std::numeric_limits<double>::quiet_NaN();
 };
 
 // points frequencies spaced evenly in log f from fromHz to toHz, the first and

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Study.h"
 
+#include "Noise.h"
 #include "SectionCount.h"
 
 #include <cmath>
@@ -73,12 +74,24 @@ Study RunStudy(const StudyRequest& request)
         design.lowHz / kSweepBandFactor, design.highHz * kSweepBandFactor, request.responsePoints);
     study.design = Response(DesignNetwork(design, request.order, request.termination), sweep);
     study.response = Response(study.built, sweep);
+    const std::vector<OutputNoise> noise = NoiseAtOutput(study.built, sweep);
+    for (std::size_t i = 0; i < sweep.size(); ++i) {
+        study.response[i].noiseNvRtHz = NoiseNanovoltsPerRootHz(noise[i]);
+        study.response[i].noiseFigureDb = NoiseFigureDb(noise[i]);
+    }
     study.gainDb =
         FigureExtremes(design.lowHz, design.highHz, sections, [&](std::span<const double> hz) {
             std::vector<double> gain;
             for (const ResponsePoint& p : Response(study.built, hz))
                 gain.push_back(p.gainDb);
             return gain;
+        });
+    study.noiseFigureDb =
+        FigureExtremes(design.lowHz, design.highHz, sections, [&](std::span<const double> hz) {
+            std::vector<double> figure;
+            for (const OutputNoise& n : NoiseAtOutput(study.built, hz))
+                figure.push_back(NoiseFigureDb(n));
+            return figure;
         });
     if (request.targetDb)
         study.minSections = FewestSections(design.lowHz, design.highHz, *request.targetDb);

@@ -42,6 +42,7 @@ struct Study
     std::vector<ResponsePoint> design;   // the ideal design's response
     std::vector<ResponsePoint> response; // the built network's response
     BandExtremes gainDb;                 // the built network's gain over the band
+    BandExtremes noiseFigureDb;          // its noise figure over the band (NaN without Rs)
     std::optional<int> minSections;      // fewest sections for the target
     // With a stock: where its parts go. `built` then holds the placed values,
     // and each section of `fit` the geometric means of its four resistors and

@@ -160,6 +160,7 @@ public:
         m_figures.minSections = m_study.minSections;
         m_figures.gainMinDb = m_study.gainDb.minValue;
         m_figures.gainMaxDb = m_study.gainDb.maxValue;
+        m_figures.noiseFigureMaxDb = m_study.noiseFigureDb.maxValue;
         m_parts = FittedPartsTable(m_study.fit.sections, {});
         if (m_study.placement)
             m_placement = PlacementRowsOf(*m_request.stock, *m_study.placement);

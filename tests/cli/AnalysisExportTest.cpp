@@ -248,19 +248,27 @@ TEST_P(EveryFormsResponseCsv, HoldsTheJsonsResponse)
     std::istringstream in(exported.response);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ("f_hz,rejection_db,gain_db,phase_error_deg,amplitude_error_db", line);
-    const char* keys[] = {"f_hz", "rejection_db", "gain_db", "phase_error_deg",
-                          "amplitude_error_db"};
+    EXPECT_EQ("f_hz,rejection_db,gain_db,phase_error_deg,amplitude_error_db,noise_nv_rthz", line);
+    const char* keys[] = {
+        "f_hz",         "rejection_db", "gain_db", "phase_error_deg", "amplitude_error_db",
+        "noise_nv_rthz"};
     int row = 0;
     for (; std::getline(in, line); ++row) {
         ASSERT_LT(row, response.size());
-        const std::vector<std::string> fields = testing_support::Split(line, ',');
-        ASSERT_EQ(5u, fields.size()) << line;
+        // A figure not computed is an empty field, the last one dropped by Split.
+        std::vector<std::string> fields = testing_support::Split(line, ',');
+        ASSERT_LE(fields.size(), std::size(keys)) << line;
+        fields.resize(std::size(keys));
         const QJsonObject point = response[row].toObject();
-        for (std::size_t i = 0; i < fields.size(); ++i)
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (point[keys[i]].isNull()) {
+                EXPECT_TRUE(fields[i].empty()) << keys[i] << " in " << line;
+                continue;
+            }
             EXPECT_EQ(point[keys[i]].toDouble(), testing_support::ParseNumber(fields[i]).value_or(
                                                      std::numeric_limits<double>::quiet_NaN()))
                 << keys[i] << " in " << line;
+        }
     }
     EXPECT_EQ(57, row);
 }

@@ -154,7 +154,8 @@ TEST(AnalysisOptions, OneExportMayTakeStandardOutput)
     } exports[] = {
         {"--spice", "* RC polyphase network as built"},
         {"--bom", "designators,value,quantity,series,tolerance,buy\n"},
-        {"--response", "f_hz,rejection_db,gain_db,phase_error_deg,amplitude_error_db\n"},
+        {"--response",
+         "f_hz,rejection_db,gain_db,phase_error_deg,amplitude_error_db,noise_nv_rthz\n"},
     };
     for (const auto& toOutput : exports)
         for (const auto& toFile : exports) {

@@ -43,9 +43,9 @@ TEST(DigitalCli, JsonKeysInOrder)
     const std::map<std::string, std::vector<std::string>> expected = {
         {"analysis",
          {"sample_rate_hz", "coefficient_bits", "symmetric", "half_band", "parts",
-          "min_rejection_db", "min_rejection_hz", "gain_min_db", "gain_max_db", "response",
-          "tolerance", "target_db", "min_sections", "yield_study", "min_coefficient_bits",
-          "topology"}},
+          "min_rejection_db", "min_rejection_hz", "gain_min_db", "gain_max_db", "nf_max_db",
+          "response", "tolerance", "target_db", "min_sections", "yield_study",
+          "min_coefficient_bits", "topology"}},
         {"analysis.parts[]", {"section", "chain", "f_hz", "a", "a_quantized"}},
     };
     for (const testing_support::ObjectKeys& object : testing_support::ObjectsInOrder(run.out)) {

@@ -435,6 +435,7 @@ void CAnalysisWindow::ShowSummary()
     facts.builtHz = study.built.hz;
     facts.gainMinDb = study.gainMinDb;
     facts.gainMaxDb = study.gainMaxDb;
+    facts.noiseFigureMaxDb = study.noiseFigureMaxDb;
     facts.lowResistorSections = study.lowResistorSections;
     facts.highResistorSections = study.highResistorSections;
     facts.matched = m_choices.tolerance.matching != analysis::Matching::None;

@@ -61,6 +61,8 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
                     Db(facts.builtDb, separator) + " на " + Cut(facts.builtHz, separator) + " Гц"});
     rows.push_back({"Усиление в полосе",
                     Cut(facts.gainMinDb, separator) + " … " + Db(facts.gainMaxDb, separator)});
+    if (std::isfinite(facts.noiseFigureMaxDb))
+        rows.push_back({"Наибольший коэффициент шума", Db(facts.noiseFigureMaxDb, separator)});
     const auto sectionList = [](const std::vector<int>& sections) {
         std::string text;
         for (const int section : sections)

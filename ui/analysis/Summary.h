@@ -5,6 +5,7 @@
 
 #include "TolerancePlan.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ struct SummaryFacts
     double builtHz = 0.0;   // where it falls
     double gainMinDb = 0.0; // the built network's gain over the band
     double gainMaxDb = 0.0;
+    // The worst noise figure over the band; NaN where not computed (no row).
+    double noiseFigureMaxDb = std::numeric_limits<double>::quiet_NaN();
     std::vector<int> lowResistorSections;  // resistors below 1 kOhm (op-amp drive)
     std::vector<int> highResistorSections; // above 1 MOhm (noise and bias current)
     bool matched = false;                  // matched parts: no quick estimate
