@@ -72,7 +72,10 @@ TEST(StockFile, RefusesEachMalformedLineByItsNumber)
         {"empty id", header + ",R,1000\n", 2, StockProblem::BadId},
         {"quote in id", header + "\"r1\",R,1000\n", 2, StockProblem::BadId},
         {"backslash in id", header + "r\\1,R,1000\n", 2, StockProblem::BadId},
-        {"non-ASCII id", header + "r\xC3\xA91,R,1000\n", 2, StockProblem::BadId},
+        {"non-ASCII id",
+         header + "r\xC3\xA9"
+                  "1,R,1000\n",
+         2, StockProblem::BadId},
         {"NUL in id",
          header + std::string("r\0"
                               "1,R,1000\n",

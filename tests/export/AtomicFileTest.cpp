@@ -184,7 +184,8 @@ TEST_F(AtomicFile, WritesAndReplaces)
 // usual ones.
 TEST_F(AtomicFile, ReplacementKeepsThePermissions)
 {
-    for (const auto& [name, write] : kWriters) {
+    for (const auto& [name, writer] : kWriters) {
+        const Writer& write = writer;
         SCOPED_TRACE(name);
         const std::string path = Path(std::string(name) + ".csv");
         Write(path, "old");
@@ -262,7 +263,8 @@ TEST_F(AtomicFile, FailuresNameThePathAndTheReason)
         {Path("loop-a"), "Too many levels of symbolic links"},
         {socketPath, "No such device or address"},
     };
-    for (const auto& [name, write] : kWriters) {
+    for (const auto& [name, writer] : kWriters) {
+        const Writer& write = writer;
         for (const auto& row : cases) {
             SCOPED_TRACE(std::string(name) + " " + row.path);
             EXPECT_EQ(row.path + ": " + row.reason, FailureOf([&] { write(row.path, "x"); }));
@@ -372,7 +374,8 @@ TEST_F(AtomicFile, DevicesAreWrittenInPlace)
     const TemporaryFolderSetting temporaryFolder(Path("tmp"));
     const std::string null = DeviceNode(Path("null"), 3, "/dev/null");
     const std::string full = DeviceNode(Path("full"), 7, "/dev/full");
-    for (const auto& [name, write] : kWriters) {
+    for (const auto& [name, writer] : kWriters) {
+        const Writer& write = writer;
         SCOPED_TRACE(name);
         EXPECT_EQ("", FailureOf([&] { write(null, "netlist"); }));
         EXPECT_EQ(full + ": No space left on device", FailureOf([&] { write(full, "netlist"); }));
@@ -396,7 +399,8 @@ TEST_F(AtomicFile, AFifoIsWrittenForItsReader)
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
     // More than the FIFO holds at once.
     const std::string big(1 << 20, 'b');
-    for (const auto& [name, write] : kWriters) {
+    for (const auto& [name, writer] : kWriters) {
+        const Writer& write = writer;
         SCOPED_TRACE(name);
         for (const std::string& text : {std::string("f_hz,rejection_db\n"), big})
             EXPECT_EQ(text, ReadWhileWriting(fifo, [&] { write(fifo, text); }));
@@ -417,7 +421,8 @@ TEST_F(AtomicFile, AFifoIsWrittenForItsReader)
 TEST_F(AtomicFile, AnOpenFileIsWrittenInPlace)
 {
     const TemporaryFolderSetting temporaryFolder(Path("tmp"));
-    for (const auto& [name, write] : kWriters) {
+    for (const auto& [name, writer] : kWriters) {
+        const Writer& write = writer;
         SCOPED_TRACE(name);
         int ends[2] = {-1, -1};
         ASSERT_EQ(0, pipe2(ends, O_CLOEXEC));
