@@ -762,7 +762,7 @@ private slots:
         QVERIFY(!Find<QLineEdit>(window, "gainOhm")->isEnabled());
         QVERIFY(!Find<QLineEdit>(window, "gainOhm")->toolTip().isEmpty());
         Choose(window, "topology", kAllpassItem);
-        for (const char* name : {"sourceOhm", "loadOhm", "loadNf", "order", "matched"}) {
+        for (const char* name : {"sourceOhm", "loadOhm", "loadNf", "order", "taper", "matched"}) {
             auto* control = Find<QWidget>(window, name);
             QVERIFY2(!control->isEnabled(), name);
             QVERIFY2(!control->toolTip().isEmpty(), name);
@@ -927,7 +927,7 @@ private slots:
             if (now[i].label != "Монте-Карло") // the run may stand elsewhere
                 QCOMPARE(now[i].value, summary[i].value);
         }
-        for (const char* name : {"sourceOhm", "loadOhm", "loadNf", "order", "matched"})
+        for (const char* name : {"sourceOhm", "loadOhm", "loadNf", "order", "taper", "matched"})
             QVERIFY2(Find<QWidget>(window, name)->isEnabled(), name);
         QVERIFY(ExportAction(window, "Список соединений SPICE")->isEnabled());
         QVERIFY(ExportAction(window, "Спецификация деталей")->isEnabled());
@@ -990,7 +990,7 @@ private slots:
                 qobject_cast<QCheckBox*>(widget) || qobject_cast<QPushButton*>(widget) ||
                 qobject_cast<QTableWidget*>(widget) || qobject_cast<QTabWidget*>(widget))
                 controls.push_back(widget);
-        QCOMPARE(controls.size(), std::size_t{25});
+        QCOMPARE(controls.size(), std::size_t{26});
 
         // Tab from the first control round the whole window.
         std::set<QWidget*> reached;
