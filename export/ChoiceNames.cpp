@@ -44,6 +44,11 @@ std::optional<analysis::SectionOrder> OrderFromName(std::string_view name)
     return std::nullopt;
 }
 
+std::string_view TaperName(analysis::Taper taper)
+{
+    return taper == analysis::Taper::Optimal ? "optimal" : "none";
+}
+
 std::string_view DriveName(analysis::Drive drive)
 {
     switch (drive) {

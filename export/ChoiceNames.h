@@ -6,6 +6,7 @@
 #include "Network.h"
 #include "PartsFit.h"
 #include "StandardSeries.h"
+#include "Taper.h"
 #include "Tolerance.h"
 #include "TolerancePlan.h"
 
@@ -38,6 +39,9 @@ std::string_view CapacitorChoiceName(const analysis::PartsRequest& parts);
 // "ascending", "descending" and back; nullopt for any other text.
 std::string_view OrderName(analysis::SectionOrder order);
 std::optional<analysis::SectionOrder> OrderFromName(std::string_view name);
+
+// "none", "optimal".
+std::string_view TaperName(analysis::Taper taper);
 
 // "push-pull", "single-ended", "quadrature".
 std::string_view DriveName(analysis::Drive drive);

@@ -10,6 +10,7 @@
 #include "PartsFit.h"
 #include "StockFile.h"
 #include "Sweep.h"
+#include "Taper.h"
 #include "TolerancePlan.h"
 
 #include <memory>
@@ -37,6 +38,8 @@ struct Choices
     std::optional<double> loadOhm;
     std::optional<double> loadNf;
     analysis::SectionOrder order = analysis::SectionOrder::Ascending;
+    bool bestOrder = false; // the order whose band loses least, in place of `order`
+    analysis::Taper taper = analysis::Taper::None;
     // The builder's measured parts, placed into the ring in place of the fit.
     std::shared_ptr<const analysis::Stock> stock;
     // The all-pass pair's gain resistors.

@@ -46,19 +46,35 @@ PartsFitResult PlacedSections(const Design& design, const PartsRequest& parts,
     return result;
 }
 
+// The parts to fit: the request's, or with the optimal taper each section's
+// capacitor of the taper.
+PartsRequest TaperedParts(const StudyRequest& request)
+{
+    PartsRequest parts = request.parts;
+    if (request.taper == Taper::None)
+        return parts;
+    std::vector<double> farad = OptimalTaper(request.design, request.order, request.termination);
+    if (parts.capacitors)
+        farad = NearestSeriesCapacitors(farad, *parts.capacitors);
+    parts.capacitors.reset();
+    parts.sectionCapacitorsFarad = std::move(farad);
+    return parts;
+}
+
 } // namespace
 
 Study RunStudy(const StudyRequest& request)
 {
     const Design& design = request.design;
+    const PartsRequest parts = TaperedParts(request);
     Study study;
     if (request.stock) {
-        study.placement = PlaceStock(design, *request.stock, request.parts.sectionCapacitorsFarad,
+        study.placement = PlaceStock(design, *request.stock, parts.sectionCapacitorsFarad,
                                      request.order, request.termination);
         study.built = study.placement->built;
-        study.fit = PlacedSections(design, request.parts, *study.placement);
+        study.fit = PlacedSections(design, parts, *study.placement);
     } else {
-        study.fit = FitParts(design, request.parts);
+        study.fit = FitParts(design, parts);
         std::vector<double> resistors;
         std::vector<double> capacitors;
         for (const FittedSection& section : study.fit.sections) {

@@ -14,6 +14,7 @@
 #include "Placement.h"
 #include "Response.h"
 #include "Sweep.h"
+#include "Taper.h"
 #include "TolerancePlan.h"
 
 #include <memory>
@@ -28,6 +29,10 @@ struct StudyRequest
     PartsRequest parts;
     SectionOrder order = SectionOrder::Ascending;
     Termination termination;
+    // Optimal: each section its own capacitor for the least loss (Taper.h),
+    // taken to the capacitor series when there is one, in place of the
+    // builder's capacitors.
+    Taper taper = Taper::None;
     int responsePoints = kDefaultResponsePoints;
     std::optional<double> targetDb;
     // Measured parts to place instead of fitting values (Placement.h).

@@ -130,7 +130,8 @@ public:
             .Number("source_ohm", 0.0)
             .Raw("load_ohm", "null")
             .Raw("load_nf", "null")
-            .Text("order", exports::OrderName(analysis::SectionOrder::Ascending));
+            .Text("order", exports::OrderName(analysis::SectionOrder::Ascending))
+            .Text("taper", exports::TaperName(analysis::Taper::None));
     }
 
     void WriteExtraKeys(exports::JsonObject& object) const override
@@ -187,6 +188,9 @@ public:
         if (key == "order")
             return "Не действует для цепочек на ОУ: каждая секция развязана усилителем, порядок "
                    "не важен.";
+        if (key == "taper")
+            return "Не действует для цепочек на ОУ: усилители развязывают секции, их импедансы "
+                   "не нагружают друг друга.";
         if (key == "matched" || key == "match" || key == "match-pct")
             return "Не действует для цепочек на ОУ: у каждой секции свои детали, подбирать их в "
                    "комплекты не нужно — все детали считаются независимыми.";

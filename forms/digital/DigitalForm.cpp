@@ -241,7 +241,7 @@ public:
             return "Не действует для цифровой пары: коэффициенты не имеют допусков; их "
                    "округление задаёт число бит.";
         if (key == "source-ohm" || key == "load-ohm" || key == "load-nf" || key == "order" ||
-            key == "gain-ohm")
+            key == "taper" || key == "gain-ohm")
             return "Не действует для цифровой пары: в ней нет аналоговых цепей.";
         return {};
     }

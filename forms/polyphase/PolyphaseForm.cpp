@@ -24,11 +24,13 @@ constexpr double kFaradPerNanofarad = 1e-9;
 constexpr double kCapacitorMinNf = 0.001;
 constexpr double kCapacitorMaxNf = 10000.0;
 
-constexpr std::array<std::string_view, 2> kOrderNames = {"ascending", "descending"};
+constexpr std::array<std::string_view, 3> kOrderNames = {"ascending", "descending", "best"};
+constexpr std::size_t kBestOrderIndex = 2;
+constexpr std::array<std::string_view, 2> kTaperNames = {"none", "optimal"};
 constexpr std::array<std::string_view, 3> kDriveNames = {
     exports::kPushPullDrive, exports::kSingleEndedDrive, exports::kQuadratureDrive};
 
-const std::array<Parameter, 7> kOwnParameters = {{
+const std::array<Parameter, 8> kOwnParameters = {{
     {"drive", ParameterKind::Choice, "DRIVE",
      "Drive: push-pull, single-ended (one source, the other pair to ground) or quadrature "
      "(four sources, one a node) (polyphase).",
@@ -79,11 +81,23 @@ const std::array<Parameter, 7> kOwnParameters = {{
              std::holds_alternative<double>(v) ? std::optional(std::get<double>(v)) : std::nullopt;
      }},
     {"order", ParameterKind::Choice, "ORDER",
-     "Sections from the input: ascending or descending (polyphase).", "П&орядок секций", "", 0.0,
-     0.0, false, kOrderNames, "ascending",
+     "Sections from the input: ascending, descending, or best (the one whose band's lowest gain "
+     "is higher) (polyphase).",
+     "П&орядок секций", "", 0.0, 0.0, false, kOrderNames, "ascending",
      [](Choices& c, const ParameterValue& v) {
-         c.order = std::get<ChoiceIndex>(v).index == 0 ? analysis::SectionOrder::Ascending
-                                                       : analysis::SectionOrder::Descending;
+         const std::size_t index = std::get<ChoiceIndex>(v).index;
+         c.bestOrder = index == kBestOrderIndex;
+         c.order =
+             index == 1 ? analysis::SectionOrder::Descending : analysis::SectionOrder::Ascending;
+     }},
+    {"taper", ParameterKind::Choice, "TAPER",
+     "Each section's impedance level: none (the typed capacitor in every section) or optimal "
+     "(each section its own capacitor, within a decade of the typed one, for the highest "
+     "lowest gain over the band; taken to the capacitor series when one is given) "
+     "(polyphase).",
+     "И&мпедансы секций", "", 0.0, 0.0, false, kTaperNames, "none",
+     [](Choices& c, const ParameterValue& v) {
+         c.taper = static_cast<analysis::Taper>(std::get<ChoiceIndex>(v).index);
      }},
     {"capacitors-nf",
      ParameterKind::NumberList,
@@ -229,7 +243,8 @@ public:
             .Raw("load_nf", t.loadFarad
                                 ? exports::JsonNumber(exports::FaradToNanofarad(*t.loadFarad))
                                 : "null")
-            .Text("order", exports::OrderName(m_request.order));
+            .Text("order", exports::OrderName(m_request.order))
+            .Text("taper", exports::TaperName(m_request.taper));
     }
 
     void WriteExtraKeys(exports::JsonObject&) const override {}
@@ -249,6 +264,8 @@ public:
             circuit += GivenText(exports::FaradToNanofarad(*t.loadFarad), separator) + " nF";
         circuit += ", sections ";
         circuit += exports::OrderName(m_request.order);
+        if (m_request.taper == analysis::Taper::Optimal)
+            circuit += ", impedance taper optimal";
         return {{"Parts", PartsChoiceText(m_request.parts)}, {"Circuit", circuit}};
     }
 
@@ -290,6 +307,13 @@ public:
                          request.design.capacitanceFarad, choices.parts);
         request.parts = choices.parts;
         request.order = choices.order;
+        request.taper = choices.taper;
+        if (choices.taper == analysis::Taper::Optimal &&
+            !choices.parts.sectionCapacitorsFarad.empty())
+            throw Unbuildable("--taper optimal chooses each section's capacitor; leave out "
+                              "--capacitors-nf or use --taper none",
+                              "Оптимальные импедансы сами выбирают конденсатор каждой секции: "
+                              "уберите конденсаторы секций или выберите «нет».");
         request.termination.drive = choices.drive;
         request.termination.sourceOhm = choices.sourceOhm;
         request.termination.loadOhm = choices.loadOhm;
@@ -299,6 +323,17 @@ public:
         request.targetDb = choices.targetDb;
         request.stock = choices.stock;
         analysis::Study study = analysis::RunStudy(request);
+        if (choices.bestOrder) {
+            analysis::StudyRequest other = request;
+            other.order = request.order == analysis::SectionOrder::Ascending
+                              ? analysis::SectionOrder::Descending
+                              : analysis::SectionOrder::Ascending;
+            analysis::Study otherStudy = analysis::RunStudy(other);
+            if (otherStudy.gainDb.minValue > study.gainDb.minValue) {
+                request = std::move(other);
+                study = std::move(otherStudy);
+            }
+        }
         auto shown = std::make_shared<const Study>(std::move(request), std::move(study));
         CheckFigures(shown->Shown());
         return shown;

@@ -148,21 +148,22 @@ struct FormRow
 };
 
 const FormRow kForms[] = {
-    {"polyphase",
-     KeysOf({"resistors",        "fit",         "capacitors",   "drive",       "source_ohm",
-             "load_ohm",         "load_nf",     "order",        "parts",       "min_rejection_db",
-             "min_rejection_hz", "gain_min_db", "gain_max_db",  "nf_max_db",   "response",
-             "tolerance",        "target_db",   "min_sections", "yield_study", "topology"}),
+    {"polyphase", KeysOf({"resistors",   "fit",         "capacitors",       "drive",
+                          "source_ohm",  "load_ohm",    "load_nf",          "order",
+                          "taper",       "parts",       "min_rejection_db", "min_rejection_hz",
+                          "gain_min_db", "gain_max_db", "nf_max_db",        "response",
+                          "tolerance",   "target_db",   "min_sections",     "yield_study",
+                          "topology"}),
      KeysOf({"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz", "f_error_pct"}),
      RingRejectionDb, 1e-5},
     // The ring's keys in the same order, gain_ohm and topology last in the
     // analysis, chain last in each part.
-    {"allpass",
-     KeysOf({"resistors",        "fit",         "capacitors",   "drive",       "source_ohm",
-             "load_ohm",         "load_nf",     "order",        "parts",       "min_rejection_db",
-             "min_rejection_hz", "gain_min_db", "gain_max_db",  "nf_max_db",   "response",
-             "tolerance",        "target_db",   "min_sections", "yield_study", "gain_ohm",
-             "opamp_gbw_hz",     "topology"}),
+    {"allpass", KeysOf({"resistors",   "fit",          "capacitors",       "drive",
+                        "source_ohm",  "load_ohm",     "load_nf",          "order",
+                        "taper",       "parts",        "min_rejection_db", "min_rejection_hz",
+                        "gain_min_db", "gain_max_db",  "nf_max_db",        "response",
+                        "tolerance",   "target_db",    "min_sections",     "yield_study",
+                        "gain_ohm",    "opamp_gbw_hz", "topology"}),
      KeysOf(
          {"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz", "f_error_pct", "chain"}),
      PairRejectionDb, 1e-4},
@@ -449,6 +450,45 @@ TEST(AnalysisJson, PolyphaseIsTheDefaultForm)
         const QStringList analysed = {"-n", "5", "-s", ",", "-f", format, "--points", "3"};
         EXPECT_EQ(RunCalc(analysed).out,
                   RunCalc(analysed + QStringList{"--topology", "polyphase"}).out);
+    }
+}
+
+// The optimal taper never loses more than the typed capacitor in every
+// section (it starts there), keeps the matched rejection (exact parts), and
+// --order best is whichever of the two orders, each run apart here, has the
+// higher lowest gain.
+TEST(AnalysisJson, TaperAndBestOrderRaiseTheLowestGain)
+{
+    const QStringList circuit = {"-n", "6", "--source-ohm", "1000", "--load-ohm", "100000"};
+    for (const char* taper : {"none", "optimal"}) {
+        SCOPED_TRACE(taper);
+        double bestDb = -INFINITY;
+        QString bestOrder;
+        for (const char* order : {"ascending", "descending"}) {
+            const QJsonObject analysis =
+                AnalysisOf(circuit + QStringList{"--order", order, "--taper", taper});
+            EXPECT_EQ(QString(taper), analysis["taper"].toString());
+            const double minDb = analysis["gain_min_db"].toDouble();
+            if (minDb > bestDb) {
+                bestDb = minDb;
+                bestOrder = order;
+            }
+        }
+        const QJsonObject best =
+            AnalysisOf(circuit + QStringList{"--order", "best", "--taper", taper});
+        EXPECT_EQ(bestOrder, best["order"].toString());
+        EXPECT_EQ(bestDb, best["gain_min_db"].toDouble());
+    }
+    for (const char* order : {"ascending", "descending"}) {
+        SCOPED_TRACE(order);
+        const QJsonObject plain = AnalysisOf(circuit + QStringList{"--order", order});
+        const QJsonObject tapered =
+            AnalysisOf(circuit + QStringList{"--order", order, "--taper", "optimal"});
+        EXPECT_GE(tapered["gain_min_db"].toDouble(), plain["gain_min_db"].toDouble());
+        // The same section frequencies up to a few ulp of R_j C_j: the exact
+        // minimum moves by far less than 1e-9 dB.
+        EXPECT_NEAR(plain["min_rejection_db"].toDouble(), tapered["min_rejection_db"].toDouble(),
+                    1e-9);
     }
 }
 

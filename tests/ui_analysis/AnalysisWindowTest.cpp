@@ -766,7 +766,7 @@ private slots:
         QVERIFY(!Find<QLineEdit>(window, "gainOhm")->toolTip().isEmpty());
         Choose(window, "topology", kAllpassItem);
         for (const char* name :
-             {"sourceOhm", "loadOhm", "loadNf", "order", "matching", "matchPct"}) {
+             {"sourceOhm", "loadOhm", "loadNf", "order", "taper", "matching", "matchPct"}) {
             auto* control = Find<QWidget>(window, name);
             QVERIFY2(!control->isEnabled(), name);
             QVERIFY2(!control->toolTip().isEmpty(), name);
@@ -981,7 +981,7 @@ private slots:
             if (now[i].label != "Монте-Карло") // the run may stand elsewhere
                 QCOMPARE(now[i].value, summary[i].value);
         }
-        for (const char* name : {"sourceOhm", "loadOhm", "loadNf", "order", "matching"})
+        for (const char* name : {"sourceOhm", "loadOhm", "loadNf", "order", "taper", "matching"})
             QVERIFY2(Find<QWidget>(window, name)->isEnabled(), name);
         QVERIFY(ExportAction(window, "Список соединений SPICE")->isEnabled());
         QVERIFY(ExportAction(window, "Спецификация деталей")->isEnabled());
@@ -1044,7 +1044,7 @@ private slots:
                 qobject_cast<QCheckBox*>(widget) || qobject_cast<QPushButton*>(widget) ||
                 qobject_cast<QTableWidget*>(widget) || qobject_cast<QTabWidget*>(widget))
                 controls.push_back(widget);
-        QCOMPARE(controls.size(), std::size_t{28});
+        QCOMPARE(controls.size(), std::size_t{29});
 
         // Tab from the first control round the whole window.
         std::set<QWidget*> reached;

@@ -26,6 +26,8 @@ constexpr analysis::ResistorFit kFits[] = {
     analysis::ResistorFit::Nearest, analysis::ResistorFit::Best, analysis::ResistorFit::Pairs};
 constexpr analysis::SectionOrder kOrders[] = {analysis::SectionOrder::Ascending,
                                               analysis::SectionOrder::Descending};
+// The order combo's item after the two orders: the one that loses least.
+constexpr int kBestOrderItem = 2;
 constexpr analysis::Distribution kDistributions[] = {analysis::Distribution::Uniform,
                                                      analysis::Distribution::Normal};
 
@@ -160,8 +162,13 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
     m_opAmpGbw = AddTyped(wiring, Label("opamp-gbw"), QStringLiteral("opAmpGbw"),
                           Typed(defaults.opAmpGbwHz), QStringLiteral("идеальные"));
     m_pOrder = AddCombo(wiring, Label("order"), QStringLiteral("order"),
-                        {QStringLiteral("Секция 1 у входа"), QStringLiteral("Секция N у входа")},
-                        IndexOf(kOrders, defaults.order));
+                        {QStringLiteral("Секция 1 у входа"), QStringLiteral("Секция N у входа"),
+                         QStringLiteral("С наименьшими потерями")},
+                        defaults.bestOrder ? kBestOrderItem : IndexOf(kOrders, defaults.order));
+    m_pTaper = AddCombo(wiring, Label("taper"), QStringLiteral("taper"),
+                        {QStringLiteral("Одинаковые (конденсатор C)"),
+                         QStringLiteral("Оптимальные (наименьшие потери)")},
+                        static_cast<int>(defaults.taper));
     m_pDrive = AddCombo(wiring, Label("drive"), QStringLiteral("drive"),
                         {QStringLiteral("Двухтактное"), QStringLiteral("Несимметричное"),
                          QStringLiteral("Квадратурное (четыре источника)")},
@@ -216,6 +223,7 @@ void CChoicesPanel::ApplyTopology()
     Applies(m_loadOhm.edit, form, "load-ohm");
     Applies(m_loadNf.edit, form, "load-nf");
     Applies(m_pOrder, form, "order");
+    Applies(m_pTaper, form, "taper");
     Applies(m_pDrive, form, "drive");
     Applies(m_pMatching, form, "match");
     Applies(m_matchPct.edit, form, "match-pct");
@@ -367,8 +375,13 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
     choices.sampleRateHz = *sampleRate;
     choices.coefficientBits = *bits;
     choices.opAmpGbwHz = *opAmpGbw;
-    if (applies("order"))
-        choices.order = kOrders[m_pOrder->currentIndex()];
+    if (applies("order")) {
+        choices.bestOrder = m_pOrder->currentIndex() == kBestOrderItem;
+        if (!choices.bestOrder)
+            choices.order = kOrders[m_pOrder->currentIndex()];
+    }
+    if (applies("taper"))
+        choices.taper = static_cast<analysis::Taper>(m_pTaper->currentIndex());
     if (applies("drive"))
         choices.drive = static_cast<analysis::Drive>(m_pDrive->currentIndex());
     choices.tolerance.resistorPct = *resistorPct;

@@ -78,6 +78,7 @@ private:
     TypedField m_bits;
     TypedField m_opAmpGbw;
     QComboBox* m_pOrder = nullptr;
+    QComboBox* m_pTaper = nullptr;
     QComboBox* m_pDrive = nullptr;
     TypedField m_resistorPct;
     TypedField m_capacitorPct;
