@@ -3,6 +3,7 @@
 
 #include "ResultTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -41,7 +42,8 @@ std::string CutText(double value, int decimals, std::string_view separator)
 {
     if (!std::isfinite(value))
         return std::string(kNoFigure);
-    std::string text = FormatFixed(value, decimals, separator);
+    // The calculator's cut knows 0 to 3 decimals.
+    std::string text = FormatFixed(value, std::clamp(decimals, 0, kMostCutDecimals), separator);
     if (text.empty() || text.front() != '-')
         return text;
     std::string digits = text.substr(1);

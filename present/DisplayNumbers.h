@@ -29,6 +29,8 @@ std::string PartText(double value, std::string_view separator);
 // A computed figure cut to decimals (FormatFixed), without the sign of a
 // figure cut to zero ("-0,000" would only say that it lies below the last
 // decimal). Not finite: kNoFigure, never a made-up number.
+// decimals beyond kMostCutDecimals are taken as kMostCutDecimals.
+inline constexpr int kMostCutDecimals = 3;
 std::string CutText(double value, int decimals, std::string_view separator);
 
 // What stands for a figure that could not be computed.
