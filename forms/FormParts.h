@@ -4,6 +4,7 @@
 #pragma once
 
 #include "JsonObject.h"
+#include "NetworkForm.h"
 #include "PartsFit.h"
 #include "PartsRows.h"
 
@@ -26,6 +27,24 @@ PartsTable FittedPartsTable(const std::vector<analysis::FittedSection>& sections
 // order of the sections and phases, resistors of a section before its
 // capacitors; values in ohms and nanofarads, as the stock file gives them.
 std::string PlacementCsv(const PlacementRows& placement);
+
+// The figures every form has, from a study of fitted parts: its design's and
+// its build's responses and minima, the fewest sections and the band's gain.
+template <typename FittedStudy>
+Figures FittedFigures(double lowHz, double highHz, const FittedStudy& study)
+{
+    Figures figures;
+    figures.lowHz = lowHz;
+    figures.highHz = highHz;
+    figures.designDb = study.designDb;
+    figures.built = study.fit.minimum;
+    figures.design = study.design;
+    figures.response = study.response;
+    figures.minSections = study.minSections;
+    figures.gainMinDb = study.gainDb.minValue;
+    figures.gainMaxDb = study.gainDb.maxValue;
+    return figures;
+}
 
 // "resistors", "fit" and "capacitors" keys, and "capacitors_nf" (a list, in
 // design order) when the builder chose each section's capacitor.

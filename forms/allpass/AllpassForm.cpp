@@ -68,15 +68,7 @@ public:
     Study(analysis::AllpassStudyRequest request, analysis::AllpassStudy study)
         : m_request(std::move(request)), m_study(std::move(study))
     {
-        m_figures.lowHz = m_request.design.lowHz;
-        m_figures.highHz = m_request.design.highHz;
-        m_figures.designDb = m_study.designDb;
-        m_figures.built = m_study.fit.minimum;
-        m_figures.design = m_study.design;
-        m_figures.response = m_study.response;
-        m_figures.minSections = m_study.minSections;
-        m_figures.gainMinDb = m_study.gainDb.minValue;
-        m_figures.gainMaxDb = m_study.gainDb.maxValue;
+        m_figures = FittedFigures(m_request.design.lowHz, m_request.design.highHz, m_study);
         m_figures.gainOutput = "A"; // the chains' gain is chain A's
         for (const analysis::AllpassFittedSection& section : m_study.fit.sections) {
             const double low = std::min(section.resistor.ohm, m_request.gainOhm);

@@ -165,15 +165,7 @@ public:
     Study(analysis::StudyRequest request, analysis::Study study)
         : m_request(std::move(request)), m_study(std::move(study))
     {
-        m_figures.lowHz = m_request.design.lowHz;
-        m_figures.highHz = m_request.design.highHz;
-        m_figures.designDb = m_study.designDb;
-        m_figures.built = m_study.fit.minimum;
-        m_figures.design = m_study.design;
-        m_figures.response = m_study.response;
-        m_figures.minSections = m_study.minSections;
-        m_figures.gainMinDb = m_study.gainDb.minValue;
-        m_figures.gainMaxDb = m_study.gainDb.maxValue;
+        m_figures = FittedFigures(m_request.design.lowHz, m_request.design.highHz, m_study);
         m_figures.noiseFigureMaxDb = m_study.noiseFigureDb.maxValue;
         m_parts = FittedPartsTable(m_study.fit.sections, {});
         if (m_study.placement)
