@@ -1,33 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ToleranceRunner.h"
 
+#include "WorkerPriority.h"
+
 #include <QMetaObject>
 
 #include <exception>
 
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 namespace analysis_window {
-
-namespace {
-
-// The run's threads yield to the interface: a change must be drawn within a
-// frame even while every core is busy with trials. Linux keeps a nice value
-// per thread, and the threads the run starts inherit it.
-constexpr int kWorkerNiceness = 10;
-
-void YieldToTheInterface()
-{
-#ifdef Q_OS_LINUX
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNiceness);
-#endif
-}
-
-} // namespace
 
 CToleranceRunner::CToleranceRunner(QObject* parent) : QObject(parent)
 {}

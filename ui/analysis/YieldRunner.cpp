@@ -1,31 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "YieldRunner.h"
 
+#include "WorkerPriority.h"
+
 #include <QMetaObject>
 
 #include <exception>
 
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 namespace analysis_window {
-
-namespace {
-
-// As the tolerance run's threads: below the interface.
-constexpr int kWorkerNiceness = 10;
-
-void YieldToTheInterface()
-{
-#ifdef Q_OS_LINUX
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNiceness);
-#endif
-}
-
-} // namespace
 
 CYieldRunner::CYieldRunner(QObject* parent) : QObject(parent)
 {}
