@@ -51,8 +51,8 @@ constexpr int kProgressSteps = 1000;
 // The chart tabs, in order.
 enum ChartTab { kRejectionTab, kTransferTab, kPhaseTab, kSectionsTab };
 // The splitter's start: the charts above get most of the height.
-constexpr int kChartsHeight = 520;
-constexpr int kTablesHeight = 260;
+constexpr int kChartsHeight = 460;
+constexpr int kTablesHeight = 340;
 constexpr int kRowPadding = 6;
 
 QList<QPointF> Curve(const std::vector<analysis::ResponsePoint>& response,
@@ -75,6 +75,17 @@ QTableWidget* ReadOnlyTable(QWidget* parent, const QString& name, const QString&
     table->setTabKeyNavigation(false);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + kRowPadding);
     return table;
+}
+
+// A row of the window: left at its fixed width, right taking the rest.
+QWidget* Row(QWidget* parent, QWidget* left, QWidget* right)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(left);
+    layout->addWidget(right, 1);
+    return row;
 }
 
 void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows)
@@ -125,39 +136,40 @@ CAnalysisWindow::~CAnalysisWindow()
 
 void CAnalysisWindow::BuildLayout()
 {
-    auto* layout = new QHBoxLayout(this);
-
+    // Two rows that share their columns: the choices beside the charts above,
+    // the summary beside the parts and the matching plans below. The left
+    // column is as wide as the controls ask; the summary below them is then
+    // wide enough for its labels and values, and the tables beside it for
+    // their columns.
     auto* scroll = new QScrollArea(this);
     m_pChoices = new CChoicesPanel(scroll);
     scroll->setWidget(m_pChoices);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // As wide as the controls ask, with room for the vertical scroll bar.
-    scroll->setMinimumWidth(m_pChoices->sizeHint().width() +
-                            scroll->verticalScrollBar()->sizeHint().width());
-    // Every control in sight; the summary takes the rest of the column.
-    scroll->setFixedHeight(m_pChoices->sizeHint().height());
-    auto* left = new QVBoxLayout;
-    left->addWidget(scroll);
-    left->addWidget(BuildSummaryArea(), 1);
-    layout->addLayout(left);
+    const int leftWidth =
+        m_pChoices->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width();
+    scroll->setFixedWidth(leftWidth);
 
-    auto* right = new QVBoxLayout;
+    auto* summary = BuildSummaryArea();
+    summary->setFixedWidth(leftWidth);
+    m_pTables = new QTabWidget(this);
+    m_pTables->setObjectName(QStringLiteral("tables"));
+    m_pTables->setAccessibleName(QStringLiteral("Таблицы"));
+    m_pTables->addTab(BuildPartsArea(), QStringLiteral("Детали по секциям"));
+    m_pTables->addTab(BuildPlanArea(), QStringLiteral("План подбора"));
+
     auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(BuildChartsArea());
-    auto* tables = new QSplitter(Qt::Horizontal, splitter);
-    tables->addWidget(BuildPartsArea());
-    tables->addWidget(BuildPlanArea());
-    tables->setStretchFactor(0, 3);
-    tables->setStretchFactor(1, 2);
-    splitter->addWidget(tables);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(Row(splitter, scroll, BuildChartsArea()));
+    splitter->addWidget(Row(splitter, summary, m_pTables));
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
     splitter->setSizes({kChartsHeight, kTablesHeight});
-    right->addWidget(splitter, 1);
-    right->addWidget(BuildRunRow());
-    layout->addLayout(right, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(BuildRunRow());
 }
 
 QWidget* CAnalysisWindow::BuildChartsArea()
@@ -203,7 +215,7 @@ QWidget* CAnalysisWindow::BuildChartsArea()
 
 QWidget* CAnalysisWindow::BuildPartsArea()
 {
-    auto* parts = new QGroupBox(QStringLiteral("Детали по секциям"), this);
+    auto* parts = new QWidget(this);
     auto* layout = new QVBoxLayout(parts);
     m_pPartsTable =
         ReadOnlyTable(parts, QStringLiteral("parts"), QStringLiteral("Детали по секциям"));
@@ -224,7 +236,7 @@ QWidget* CAnalysisWindow::BuildPartsArea()
 
 QWidget* CAnalysisWindow::BuildPlanArea()
 {
-    auto* area = new QGroupBox(QStringLiteral("План подбора"), this);
+    auto* area = new QWidget(this);
     auto* layout = new QVBoxLayout(area);
     m_pPlanTable = ReadOnlyTable(area, QStringLiteral("plans"), QStringLiteral("План подбора"));
     layout->addWidget(m_pPlanTable, 1);
@@ -244,7 +256,12 @@ QWidget* CAnalysisWindow::BuildSummaryArea()
     m_pSummaryTable = ReadOnlyTable(summary, QStringLiteral("summary"), QStringLiteral("Итог"));
     m_pSummaryTable->setColumnCount(2);
     m_pSummaryTable->horizontalHeader()->setVisible(false);
-    m_pSummaryTable->horizontalHeader()->setStretchLastSection(true);
+    // The labels as wide as they ask, the values wrapped in the rest: no
+    // figure is cut, however long its words.
+    m_pSummaryTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_pSummaryTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_pSummaryTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_pSummaryTable->setWordWrap(true);
     m_pSummaryTable->setShowGrid(false);
     layout->addWidget(m_pSummaryTable);
     return summary;
@@ -417,8 +434,11 @@ void CAnalysisWindow::ShowParts()
 {
     m_parts = PartsTableOf(m_study->Parts(), m_separator);
     QStringList headers;
+    // A heading's unit under its name, so that a column is as narrow as its
+    // numbers allow.
     for (const std::string& header : m_parts.headers)
-        headers.append(QString::fromStdString(header));
+        headers.append(
+            QString::fromStdString(header).replace(QStringLiteral(", "), QStringLiteral(",\n")));
     m_pPartsTable->setColumnCount(static_cast<int>(headers.size()));
     m_pPartsTable->setHorizontalHeaderLabels(headers);
     FillTable(m_pPartsTable, m_parts.rows);

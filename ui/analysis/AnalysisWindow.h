@@ -153,6 +153,7 @@ private:
 
     analysis_window::CChoicesPanel* m_pChoices = nullptr;
     QTabWidget* m_pTabs = nullptr;
+    QTabWidget* m_pTables = nullptr; // the parts and the matching plans
     analysis_window::CRejectionChart* m_pRejectionChart = nullptr;
     analysis_window::CTransferChart* m_pTransferChart = nullptr;
     analysis_window::CPhaseChart* m_pPhaseChart = nullptr;

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The analysis window at its starting size shows every text of its summary,
+// parts table and plans whole: no cell elided, no column beyond the table's
+// width, no summary row below its edge. Checked for each form, with the
+// tolerance run and the yield study finished, and for a design whose numbers
+// are long.
+#include "AnalysisWindow.h"
+#include "DialogTestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Case
+{
+    const char* name;
+    AnalysedDesign design;
+    const char* form; // the "Схема" item
+    const char* sourceOhm;
+    const char* yieldPct;
+};
+
+const Case kCases[] = {
+    // The README's design with a source (the noise figure's row) and the
+    // yield study (the plans table and its longest summary).
+    {"ring", {6, 200.0, 4000.0, 22.0}, "Полифазная RC-цепь", "600", "90"},
+    // Seven-digit frequencies and resistances, the widest section number.
+    {"ring, long numbers", {12, 11000.0, 9900000.0, 0.0123}, "Полифазная RC-цепь", "0", ""},
+    {"all-pass pair", {7, 300.0, 3000.0, 22.0}, "Две цепочки фазовращателей (ОУ)", "0", "90"},
+    {"digital pair", {9, 20.0, 20000.0, 22.0}, "Цифровая пара (БИХ)", "0", ""},
+};
+
+constexpr int kMaxWaitMs = 120000;
+
+// The room a cell's text has: its rectangle less the item view's margins.
+int TextRoom(const QTableWidget* table, int width)
+{
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table);
+    return width - 2 * (margin + 1);
+}
+
+// What of the table's texts does not fit, one line each; empty when all do.
+QStringList CutTexts(const QTableWidget* table, bool wholeHeight)
+{
+    QStringList cut;
+    const QFontMetrics metrics(table->font());
+    const int viewWidth = table->viewport()->width();
+    if (table->horizontalHeader()->length() > viewWidth)
+        cut << QStringLiteral("%1: columns %2 px wide in %3 px")
+                   .arg(table->objectName())
+                   .arg(table->horizontalHeader()->length())
+                   .arg(viewWidth);
+    if (wholeHeight && table->verticalHeader()->length() > table->viewport()->height())
+        cut << QStringLiteral("%1: rows %2 px high in %3 px")
+                   .arg(table->objectName())
+                   .arg(table->verticalHeader()->length())
+                   .arg(table->viewport()->height());
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem* item = table->item(row, column);
+            if (item == nullptr)
+                continue;
+            const int room = TextRoom(table, table->columnWidth(column));
+            const QRect needed = metrics.boundingRect(
+                QRect(0, 0, room, 100000),
+                table->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine, item->text());
+            if (needed.width() > room || needed.height() > table->rowHeight(row))
+                cut << QStringLiteral("%1 (%2, %3) \"%4\": %5x%6 px in %7x%8")
+                           .arg(table->objectName())
+                           .arg(row)
+                           .arg(column)
+                           .arg(item->text())
+                           .arg(needed.width())
+                           .arg(needed.height())
+                           .arg(room)
+                           .arg(table->rowHeight(row));
+        }
+    return cut;
+}
+
+void Type(QWidget* window, const char* name, const QString& text)
+{
+    auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+    QVERIFY(edit != nullptr);
+    edit->setText(text);
+    QMetaObject::invokeMethod(edit, "editingFinished");
+}
+
+} // namespace
+
+class WindowFitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyTextFitsAtTheStartingSize_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < static_cast<int>(std::size(kCases)); ++i)
+            QTest::newRow(kCases[i].name) << i;
+    }
+
+    void everyTextFitsAtTheStartingSize()
+    {
+        QFETCH(int, index);
+        const Case& test = kCases[index];
+        auto window = std::make_unique<CAnalysisWindow>();
+        auto* form = window->findChild<QComboBox*>(QStringLiteral("topology"));
+        form->setCurrentIndex(form->findText(QString::fromUtf8(test.form)));
+        if (form->currentText() != QString::fromUtf8(test.form))
+            QFAIL("no such form in the list");
+        if (QString::fromUtf8(test.form) == QStringLiteral("Полифазная RC-цепь"))
+            Type(window.get(), "sourceOhm", QString::fromUtf8(test.sourceOhm));
+        Type(window.get(), "yieldPct", QString::fromUtf8(test.yieldPct));
+        window->FollowDesign(test.design);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return window->Stage() != analysis_window::ToleranceStage::Running &&
+                       !window->YieldRunning();
+            },
+            kMaxWaitMs));
+        QVERIFY(window->CurrentStudy() != nullptr);
+
+        auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tables"));
+        QVERIFY(tabs != nullptr);
+        QStringList cut =
+            CutTexts(window->findChild<QTableWidget*>(QStringLiteral("summary")), true);
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QApplication::processEvents();
+            for (const char* name : {"parts", "plans"}) {
+                auto* table = window->findChild<QTableWidget*>(QString::fromLatin1(name));
+                if (table->isVisible())
+                    cut << CutTexts(table, false);
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+};
+
+DIALOG_SUITE_MAIN(WindowFitTest)
+#include "WindowFitTest.moc"
