@@ -2,6 +2,7 @@
 #include "AllpassMinimum.h"
 
 #include "AllpassResponse.h"
+#include "GoldenSection.h"
 #include "JacobiSc.h"
 
 #include <algorithm>
@@ -14,16 +15,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The golden-section refinement stops once its bracket is this narrow in
-// ln f, where the rejection is flat to far below 1e-9 dB, or after
-// kMaxGoldenSteps steps (from a bracket as wide as the whole double range,
-// 1400 in ln f, 100 steps narrow it to 2e-18).
-constexpr double kBracketTolerance = 1e-9;
-constexpr int kMaxGoldenSteps = 100;
-
-// 1 / golden ratio.
-constexpr double kGoldenFraction = 0.6180339887498949;
-
 bool IsUsableBand(double lowHz, double highHz)
 {
     return lowHz > 0.0 && lowHz <= highHz && highHz < std::numeric_limits<double>::infinity();
@@ -33,8 +24,8 @@ bool IsUsableBand(double lowHz, double highHz)
 // one grid point lies between two higher (or at least not lower) ones, or
 // best if no point found is lower. Frequencies stay within [lowHz, highHz]
 // whatever the rounding of exp.
-RejectionMinimum GoldenSection(const AllpassNetwork& network, double a, double b, double lowHz,
-                               double highHz, RejectionMinimum best)
+RejectionMinimum RefinedMinimum(const AllpassNetwork& network, double a, double b, double lowHz,
+                                double highHz, RejectionMinimum best)
 {
     const auto consider = [&](double logHz) {
         const double hz = std::clamp(std::exp(logHz), lowHz, highHz);
@@ -43,25 +34,7 @@ RejectionMinimum GoldenSection(const AllpassNetwork& network, double a, double b
             best = {db, hz};
         return db;
     };
-    double c = b - kGoldenFraction * (b - a);
-    double d = a + kGoldenFraction * (b - a);
-    double fc = consider(c);
-    double fd = consider(d);
-    for (int step = 0; step < kMaxGoldenSteps && b - a > kBracketTolerance; ++step) {
-        if (fc <= fd) {
-            b = d;
-            d = c;
-            fd = fc;
-            c = b - kGoldenFraction * (b - a);
-            fc = consider(c);
-        } else {
-            a = c;
-            c = d;
-            fc = fd;
-            d = a + kGoldenFraction * (b - a);
-            fd = consider(d);
-        }
-    }
+    GoldenSection(a, b, consider);
     return best;
 }
 
@@ -103,7 +76,7 @@ std::vector<double> RippleGrid(double lowHz, double highHz, int sections)
  * Algorithm: the rejection at every grid point; every point not above its
  * neighbours (an edge point, not above its one neighbour) brackets a ripple
  * minimum between the points either side, refined by golden section on ln f
- * to kBracketTolerance; the smallest value met in the bracket is the ripple's
+ * to kGoldenBracket; the smallest value met in the bracket is the ripple's
  * minimum, and the smallest of those the network's (the lowest grid point is
  * always among the brackets). The
  * rejection rises to +inf at each null between ripples, and the grid keeps
@@ -143,7 +116,7 @@ std::vector<RejectionMinimum> AllpassRippleMinimaOnGrid(const AllpassNetwork& ne
         const double a = std::log(gridHz[i == 0 ? 0 : i - 1]);
         const double b = std::log(gridHz[i == last ? last : i + 1]);
         minima.push_back(
-            GoldenSection(network, a, b, gridHz.front(), gridHz.back(), {db[i], gridHz[i]}));
+            RefinedMinimum(network, a, b, gridHz.front(), gridHz.back(), {db[i], gridHz[i]}));
     }
     return minima;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BandExtremes.h"
 
+#include "GoldenSection.h"
 #include "Sweep.h"
 
 #include <algorithm>
@@ -10,10 +11,6 @@
 
 namespace analysis {
 namespace {
-
-constexpr double kBracketTolerance = 1e-9;
-constexpr int kMaxGoldenSteps = 100;
-constexpr double kGoldenFraction = 0.6180339887498949;
 
 struct Found
 {
@@ -32,25 +29,7 @@ Found Refine(const std::function<std::vector<double>(std::span<const double>)>& 
             best = {value, hz};
         return value;
     };
-    double c = b - kGoldenFraction * (b - a);
-    double d = a + kGoldenFraction * (b - a);
-    double fc = consider(c);
-    double fd = consider(d);
-    for (int step = 0; step < kMaxGoldenSteps && b - a > kBracketTolerance; ++step) {
-        if (fc <= fd) {
-            b = d;
-            d = c;
-            fd = fc;
-            c = b - kGoldenFraction * (b - a);
-            fc = consider(c);
-        } else {
-            a = c;
-            c = d;
-            fc = fd;
-            d = a + kGoldenFraction * (b - a);
-            fd = consider(d);
-        }
-    }
+    GoldenSection(a, b, consider);
     return best;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DigitalResponse.h"
 
+#include "GoldenSection.h"
 #include "JacobiSc.h"
 #include "SectionCount.h"
 
@@ -17,14 +18,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr double kHalfPi = 0.5 * std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-// The golden-section refinement stops once its bracket is this narrow in
-// ln Omega, where the rejection is flat to far below 1e-9 dB, or after
-// kMaxGoldenSteps steps (100 narrow even a bracket of 1400 in ln Omega, the
-// whole double range, to 2e-18).
-constexpr double kBracketTolerance = 1e-9;
-constexpr int kMaxGoldenSteps = 100;
-constexpr double kGoldenFraction = 0.6180339887498949; // 1 / golden ratio
 
 // The phase of (z^-k - a) / (1 - a z^-k) at z = e^(j w), k w = theta:
 // -theta - 2 arg(1 - a e^(-j theta)), with 1 - a cos(theta) formed as
@@ -113,7 +106,7 @@ std::vector<double> OmegaGrid(const DigitalDesign& design)
  * The minimum over the band, or nullopt once a value below floorDb is met.
  * The rejection at every grid point; each point not above its neighbours
  * brackets a ripple minimum between the points either side, refined by golden
- * section on ln Omega to kBracketTolerance; the smallest value met is the
+ * section on ln Omega to kGoldenBracket; the smallest value met is the
  * minimum. The rejection rises to +inf at each null between ripples, and the
  * grid has kDigitalRippleGridPoints per ripple of the design, so a minimum
  * lies inside the bracket of its lowest grid point unless rounding moves the
@@ -152,25 +145,7 @@ std::optional<RejectionMinimum> SearchMinimum(const DigitalPair& pair, const Dig
             below = below || value < floorDb;
             return value;
         };
-        double c = b - kGoldenFraction * (b - a);
-        double d = a + kGoldenFraction * (b - a);
-        double fc = consider(c);
-        double fd = consider(d);
-        for (int step = 0; step < kMaxGoldenSteps && b - a > kBracketTolerance && !below; ++step) {
-            if (fc <= fd) {
-                b = d;
-                d = c;
-                fd = fc;
-                c = b - kGoldenFraction * (b - a);
-                fc = consider(c);
-            } else {
-                a = c;
-                c = d;
-                fc = fd;
-                d = a + kGoldenFraction * (b - a);
-                fd = consider(d);
-            }
-        }
+        GoldenSection(a, b, consider, [&] { return below; });
         if (below)
             return std::nullopt;
     }

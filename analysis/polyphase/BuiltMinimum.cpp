@@ -2,6 +2,7 @@
 #include "BuiltMinimum.h"
 
 #include "BlockSolver.h"
+#include "GoldenSection.h"
 #include "Response.h"
 
 #include <algorithm>
@@ -14,13 +15,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-// The golden-section refinement stops once its bracket is this narrow in
-// ln f, where the rejection is flat to far below 1e-9 dB, or after
-// kMaxGoldenSteps steps.
-constexpr double kBracketTolerance = 1e-9;
-constexpr int kMaxGoldenSteps = 100;
-constexpr double kGoldenFraction = 0.6180339887498949;
 
 bool IsUsableBand(double lowHz, double highHz)
 {
@@ -119,27 +113,7 @@ BuiltMinimumSearch::RippleMinimaAbove(const Cascade& cascade, std::span<const do
                 best = {value, hz};
             return value;
         };
-        double c = b - kGoldenFraction * (b - a);
-        double d = a + kGoldenFraction * (b - a);
-        double fc = consider(c);
-        double fd = consider(d);
-        for (int step = 0; step < kMaxGoldenSteps && b - a > kBracketTolerance; ++step) {
-            if (best.db <= floorDb)
-                return std::nullopt;
-            if (fc <= fd) {
-                b = d;
-                d = c;
-                fd = fc;
-                c = b - kGoldenFraction * (b - a);
-                fc = consider(c);
-            } else {
-                a = c;
-                c = d;
-                fc = fd;
-                d = a + kGoldenFraction * (b - a);
-                fd = consider(d);
-            }
-        }
+        GoldenSection(a, b, consider, [&] { return best.db <= floorDb; });
         if (best.db <= floorDb)
             return std::nullopt;
         minima.push_back(best);
