@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs the tolerance study (Monte Carlo) of a built network, of either form,
-// off the interface thread. Each run has its own thread and cancel flag; its progress and result
-// come back to this object's thread through queued calls, and only those of
-// the latest run are passed on, so a run that was replaced can never show its
-// figures. The worker touches no widget and no member of this object but
-// through those calls.
+// Runs the tolerance study (Monte Carlo) of a built network, of any form,
+// off the interface thread (CBackgroundRuns): its progress and result come
+// back as signals, only those of the latest run.
 #pragma once
 
+#include "BackgroundRuns.h"
 #include "TolerancePlan.h"
 
 #include <QObject>
@@ -14,10 +12,6 @@
 
 #include <atomic>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <thread>
-#include <vector>
 
 namespace analysis_window {
 
@@ -27,8 +21,6 @@ class CToleranceRunner : public QObject
 
 public:
     explicit CToleranceRunner(QObject* parent = nullptr);
-    // Stops every run and waits for its thread.
-    ~CToleranceRunner() override;
 
     // A tolerance study to run: it reports its progress and stops early when
     // cancel is set, as RunToleranceStudy does. It owns everything it reads.
@@ -44,7 +36,7 @@ public:
     // Cancels every run and waits until each thread has ended; nothing more
     // is emitted for them.
     void Stop();
-    bool IsRunning() const { return m_running; }
+    bool IsRunning() const { return m_runs.IsRunning(); }
 
 signals:
     void Progress(double fraction);
@@ -52,22 +44,7 @@ signals:
     void Failed(const QString& reason);
 
 private:
-    struct Run
-    {
-        unsigned generation = 0;
-        std::atomic<bool> cancel{false};
-        std::thread thread;
-    };
-
-    // On this object's thread, from the worker.
-    void OnProgress(unsigned generation, double fraction);
-    void OnEnded(unsigned generation, const std::shared_ptr<analysis::ToleranceStudy>& result,
-                 const QString& failure);
-    void Reap(unsigned generation);
-
-    std::vector<std::unique_ptr<Run>> m_runs;
-    unsigned m_generation = 0;
-    bool m_running = false;
+    CBackgroundRuns m_runs;
 };
 
 } // namespace analysis_window

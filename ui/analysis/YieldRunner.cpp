@@ -1,95 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "YieldRunner.h"
 
-#include "WorkerPriority.h"
-
-#include <QMetaObject>
-
 #include <exception>
+#include <memory>
+#include <utility>
 
 namespace analysis_window {
 
 CYieldRunner::CYieldRunner(QObject* parent) : QObject(parent)
 {}
 
-CYieldRunner::~CYieldRunner()
-{
-    Stop();
-}
-
 void CYieldRunner::Start(Job job)
 {
-    for (const auto& run : m_runs)
-        run->cancel = true;
-    auto run = std::make_unique<Run>();
-    run->generation = ++m_generation;
-    m_running = true;
-    Run* const raw = run.get();
-    const unsigned generation = raw->generation;
-    raw->thread = std::thread([this, raw, generation, job = std::move(job)] {
-        YieldToTheInterface();
-        std::shared_ptr<forms::YieldStudy> study;
-        QString failure;
-        try {
-            const auto update = [this, generation](const forms::YieldStudy& sofar) {
-                QMetaObject::invokeMethod(
-                    this, [this, generation, sofar] { OnUpdated(generation, sofar); },
-                    Qt::QueuedConnection);
-            };
-            study = std::make_shared<forms::YieldStudy>(job(update, &raw->cancel));
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
-        }
-        QMetaObject::invokeMethod(
-            this, [this, generation, study, failure] { OnEnded(generation, study, failure); },
-            Qt::QueuedConnection);
-    });
-    m_runs.push_back(std::move(run));
+    m_runs.Start(
+        [this, job = std::move(job)](const CBackgroundRuns::Post& post,
+                                     const std::atomic<bool>* cancel) -> std::function<void()> {
+            try {
+                const auto update = [this, &post](const forms::YieldStudy& sofar) {
+                    post([this, sofar] { emit Updated(sofar); });
+                };
+                auto study = std::make_shared<forms::YieldStudy>(job(update, cancel));
+                return [this, study] { emit Finished(*study); };
+            } catch (const std::exception& error) {
+                return [this, failure = QString::fromUtf8(error.what())] { emit Failed(failure); };
+            }
+        });
 }
 
 void CYieldRunner::Cancel()
 {
-    for (const auto& run : m_runs)
-        run->cancel = true;
-    ++m_generation;
-    m_running = false;
+    m_runs.Abandon();
 }
 
 void CYieldRunner::Stop()
 {
-    for (const auto& run : m_runs)
-        run->cancel = true;
-    for (const auto& run : m_runs)
-        if (run->thread.joinable())
-            run->thread.join();
-    m_runs.clear();
-    ++m_generation;
-    m_running = false;
-}
-
-void CYieldRunner::OnUpdated(unsigned generation, const forms::YieldStudy& sofar)
-{
-    if (generation == m_generation && m_running)
-        emit Updated(sofar);
-}
-
-void CYieldRunner::OnEnded(unsigned generation, const std::shared_ptr<forms::YieldStudy>& study,
-                           const QString& failure)
-{
-    for (auto it = m_runs.begin(); it != m_runs.end(); ++it)
-        if ((*it)->generation == generation) {
-            if ((*it)->thread.joinable())
-                (*it)->thread.join();
-            m_runs.erase(it);
-            break;
-        }
-    if (generation != m_generation || !m_running)
-        return;
-    m_running = false;
-    if (study)
-        emit Finished(*study);
-    else
-        emit Failed(failure);
+    m_runs.Stop();
 }
 
 } // namespace analysis_window

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the yield study (the fewest sections at a yield for each matching
-// plan) off the interface thread, as CToleranceRunner runs the tolerance
-// study: one thread and cancel flag a run, the study so far after every count
-// of sections tried and the whole study at the end brought back by queued
-// calls, and only those of the latest run passed on.
+// plan) off the interface thread (CBackgroundRuns): the study so far after
+// every count of sections tried and the whole study at the end come back as
+// signals, only those of the latest run.
 #pragma once
 
+#include "BackgroundRuns.h"
 #include "YieldStudy.h"
 
 #include <QObject>
@@ -13,9 +13,6 @@
 
 #include <atomic>
 #include <functional>
-#include <memory>
-#include <thread>
-#include <vector>
 
 namespace analysis_window {
 
@@ -25,7 +22,6 @@ class CYieldRunner : public QObject
 
 public:
     explicit CYieldRunner(QObject* parent = nullptr);
-    ~CYieldRunner() override;
 
     // A yield study to run, reporting as RunYieldStudy does; it owns what it
     // reads.
@@ -39,7 +35,7 @@ public:
     void Cancel();
     // Cancels every run and waits for its thread; nothing more is emitted.
     void Stop();
-    bool IsRunning() const { return m_running; }
+    bool IsRunning() const { return m_runs.IsRunning(); }
 
 signals:
     void Updated(const forms::YieldStudy& sofar);
@@ -47,21 +43,7 @@ signals:
     void Failed(const QString& reason);
 
 private:
-    struct Run
-    {
-        unsigned generation = 0;
-        std::atomic<bool> cancel{false};
-        std::thread thread;
-    };
-
-    void OnUpdated(unsigned generation, const forms::YieldStudy& sofar);
-    void OnEnded(unsigned generation, const std::shared_ptr<forms::YieldStudy>& study,
-                 const QString& failure);
-    void Reap(unsigned generation);
-
-    std::vector<std::unique_ptr<Run>> m_runs;
-    unsigned m_generation = 0;
-    bool m_running = false;
+    CBackgroundRuns m_runs;
 };
 
 } // namespace analysis_window
