@@ -1075,6 +1075,7 @@ private slots:
         QTest::newRow("transfer, SVG") << 1 << "transfer.svg";
         QTest::newRow("phase, PNG") << 2 << "phase.PNG";
         QTest::newRow("sections, SVG") << 3 << "sections.SVG";
+        QTest::newRow("noise, PNG") << 4 << "noise.png";
     }
 
     void chartExportsArePngOrSvgPictures()

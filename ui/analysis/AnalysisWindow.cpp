@@ -8,6 +8,7 @@
 #include "DecimalSeparator.h"
 #include "Help.h"
 #include "MessageBox.h"
+#include "NoiseChart.h"
 #include "PlanTable.h"
 #include "Registry.h"
 #include "ResponseCharts.h"
@@ -49,7 +50,7 @@ constexpr std::string_view kHelpSection = "analysis";
 constexpr QSize kStartSize(1280, 860);
 constexpr int kProgressSteps = 1000;
 // The chart tabs, in order.
-enum ChartTab { kRejectionTab, kTransferTab, kPhaseTab, kSectionsTab };
+enum ChartTab { kRejectionTab, kTransferTab, kPhaseTab, kSectionsTab, kNoiseTab };
 // The splitter's start: the charts above get most of the height.
 constexpr int kChartsHeight = 460;
 constexpr int kTablesHeight = 340;
@@ -192,8 +193,9 @@ QWidget* CAnalysisWindow::BuildChartsArea()
     m_pTransferChart = new CTransferChart;
     m_pPhaseChart = new CPhaseChart;
     m_pSectionChart = new CSectionCountChart;
-    for (QChart* chart : std::initializer_list<QChart*>{m_pRejectionChart, m_pTransferChart,
-                                                        m_pPhaseChart, m_pSectionChart}) {
+    m_pNoiseChart = new CNoiseChart;
+    for (QChart* chart : std::initializer_list<QChart*>{
+             m_pRejectionChart, m_pTransferChart, m_pPhaseChart, m_pSectionChart, m_pNoiseChart}) {
         auto* view = new CChartView(chart, m_pTabs);
         view->setAccessibleName(chart->title());
         connect(view, &CChartView::ReadoutChanged, this,
@@ -424,6 +426,9 @@ void CAnalysisWindow::ShowCurrentChart()
     case kSectionsTab:
         m_pSectionChart->Show(lowHz, highHz, m_design.sections, m_choices.targetDb,
                               study.minSections, m_yield ? &*m_yield : nullptr);
+        break;
+    case kNoiseTab:
+        m_pNoiseChart->Show(study, *m_form);
         break;
     default:
         break;

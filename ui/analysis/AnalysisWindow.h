@@ -34,6 +34,7 @@ class QTableWidget;
 namespace analysis_window {
 class CChartView;
 class CChoicesPanel;
+class CNoiseChart;
 class CPhaseChart;
 class CSectionCountChart;
 class CToleranceRunner;
@@ -70,9 +71,9 @@ public:
     const analysis_window::TextTable& PlanTable() const { return m_plans; }
 
     // The chart tabs, in order: "Подавление", "Передача", "Фаза и
-    // амплитуда", "Число секций". A chart shows the current analysis once
-    // its tab has been chosen.
-    static constexpr std::size_t kChartCount = 4;
+    // амплитуда", "Число секций", "Шум". A chart shows the current analysis
+    // once its tab has been chosen.
+    static constexpr std::size_t kChartCount = 5;
     std::vector<analysis_window::CChartView*> ChartViews() const;
 
     // The exports, as the Export menu runs them, through the same code as
@@ -158,6 +159,7 @@ private:
     analysis_window::CTransferChart* m_pTransferChart = nullptr;
     analysis_window::CPhaseChart* m_pPhaseChart = nullptr;
     analysis_window::CSectionCountChart* m_pSectionChart = nullptr;
+    analysis_window::CNoiseChart* m_pNoiseChart = nullptr;
     std::vector<analysis_window::CChartView*> m_views;
     QLabel* m_pReadout = nullptr;
     QLabel* m_pStatus = nullptr;

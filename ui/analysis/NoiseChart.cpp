@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "NoiseChart.h"
+
+#include "ChartStyle.h"
+#include "NetworkForm.h"
+
+#include <QGraphicsTextItem>
+#include <QLineSeries>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QValueAxis>
+
+namespace analysis_window {
+
+namespace {
+
+// The narrowest spans the axes show (see SetNiceRange). Both axes start at
+// zero, so the span is the largest value; these only keep a flat curve flat.
+constexpr double kMinimumDensitySpanNv = 1e-3;
+constexpr double kMinimumFigureSpanDb = 1.0;
+// The note's width, as a part of the plot area's, and its distance from the
+// top of the plot when it sits over the curves.
+constexpr double kNoteWidthShare = 0.8;
+constexpr double kNoteTopGap = 6.0;
+
+QString DensityTitle(const std::string& output)
+{
+    return QStringLiteral("Шум на выходе %1, нВ/√Гц").arg(QString::fromStdString(output));
+}
+
+QList<QPointF> Curve(const std::vector<analysis::ResponsePoint>& response,
+                     double analysis::ResponsePoint::*figure)
+{
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(response.size()));
+    for (const analysis::ResponsePoint& point : response)
+        points.append({point.hz, point.*figure});
+    return OnLogFrequency(points);
+}
+
+} // namespace
+
+QString NoNoiseReason(const forms::NetworkForm& form)
+{
+    if (form.Name() == "digital")
+        return QStringLiteral("У цифровой пары нет резисторов — нет и теплового шума.");
+    if (form.Name() == "allpass")
+        return QStringLiteral(
+            "Для цепочек на ОУ шум не рассчитывается: он зависит от шума выбранных ОУ.");
+    const std::string_view title = form.Title();
+    return QStringLiteral("Для схемы «%1» шум не рассчитывается.")
+        .arg(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+}
+
+CNoiseChart::CNoiseChart() : CBandChart(QStringLiteral("Шум"), DensityTitle("I"))
+{
+    m_pFigureAxis = AddRightAxis(QStringLiteral("Коэффициент шума, дБ"));
+    m_pDensity = AddCurve(QStringLiteral("Шум на выходе"), QPen(colours::kBuilt, 2.0),
+                          QStringLiteral("нВ/√Гц"));
+    m_pFigure =
+        AddCurve(QStringLiteral("Коэффициент шума"), QPen(colours::kSecond, 2.0, Qt::DashLine),
+                 QStringLiteral("дБ"), m_pFigureAxis);
+
+    m_pNote = new QGraphicsTextItem(this);
+    m_pNote->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    m_pNote->setDefaultTextColor(Qt::black);
+    m_pNote->setZValue(1.0); // over the curves and the band
+    m_pNote->setVisible(false);
+    QObject::connect(this, &QChart::plotAreaChanged, this, [this] { PlaceNote(); });
+}
+
+void CNoiseChart::Show(const forms::Figures& study, const forms::NetworkForm& form)
+{
+    LeftAxis()->setTitleText(DensityTitle(study.gainOutput));
+    const QList<QPointF> density = Curve(study.response, &analysis::ResponsePoint::noiseNvRtHz);
+    const QList<QPointF> figure = Curve(study.response, &analysis::ResponsePoint::noiseFigureDb);
+    SetFrequencies(study.lowHz, study.highHz, {&density, &figure});
+    m_pDensity->replace(density);
+    m_pFigure->replace(figure);
+    ShowSeries(this, m_pFigure, !figure.isEmpty());
+    m_pFigureAxis->setVisible(!figure.isEmpty());
+
+    // Without noise the axis keeps a plain 0 to 1 under the note.
+    YSpan densitySpan;
+    densitySpan.Include(0.0);
+    densitySpan.Include(density.isEmpty() ? 1.0 : 0.0);
+    densitySpan.Include(density);
+    SetLeftRange(densitySpan.low, densitySpan.high, kMinimumDensitySpanNv);
+    YSpan figureSpan;
+    figureSpan.Include(0.0);
+    figureSpan.Include(figure);
+    SetNiceRange(m_pFigureAxis, figureSpan.low, figureSpan.high, kMinimumFigureSpanDb);
+
+    if (density.isEmpty())
+        SetNote(NoNoiseReason(form), true);
+    else if (figure.isEmpty())
+        SetNote(QStringLiteral("Коэффициент шума не определён: сопротивление источника 0 Ом, "
+                               "источник не шумит."),
+                false);
+    else
+        SetNote({}, false);
+}
+
+QString CNoiseChart::Note() const
+{
+    return m_pNote->isVisible() ? m_pNote->toPlainText() : QString();
+}
+
+void CNoiseChart::SetNote(const QString& text, bool centred)
+{
+    m_pNote->setPlainText(text);
+    m_pNote->setVisible(!text.isEmpty());
+    m_bNoteCentred = centred;
+    PlaceNote();
+}
+
+void CNoiseChart::PlaceNote()
+{
+    const QRectF plot = plotArea();
+    m_pNote->setTextWidth(plot.width() * kNoteWidthShare);
+    const QRectF note = m_pNote->boundingRect();
+    const double top =
+        m_bNoteCentred ? plot.center().y() - note.height() / 2.0 : plot.top() + kNoteTopGap;
+    m_pNote->setPos(plot.center().x() - note.width() / 2.0, top);
+}
+
+} // namespace analysis_window
