@@ -246,12 +246,12 @@ struct Refused
     throw Refused{std::move(refusal)};
 }
 
-[[noreturn]] void RefuseType(const std::string& key, std::string expected)
+[[noreturn]] void RefuseType(const std::string& key, ExpectedType expected)
 {
     ProjectRefusal refusal;
     refusal.problem = ProjectProblem::WrongType;
     refusal.key = key;
-    refusal.expectedType = std::move(expected);
+    refusal.expected = expected;
     throw Refused{std::move(refusal)};
 }
 
@@ -267,7 +267,7 @@ const JsonValue& RequiredObject(const JsonValue& object, std::string_view key)
 {
     const JsonValue& value = Required(object, key);
     if (value.type != Type::Object)
-        RefuseType(std::string(key), "an object");
+        RefuseType(std::string(key), ExpectedType::Object);
     return value;
 }
 
@@ -317,7 +317,7 @@ const std::string& NumberText(const JsonValue& object, std::string_view key)
 {
     const JsonValue& value = Required(object, key);
     if (value.type != Type::Number)
-        RefuseType(std::string(key), "a number");
+        RefuseType(std::string(key), ExpectedType::Number);
     return value.text;
 }
 
@@ -373,33 +373,33 @@ std::string JudgedText(const Parameter& parameter, const JsonValue& value)
     switch (parameter.kind) {
     case ParameterKind::Choice:
         if (value.type != Type::String)
-            RefuseType(key, "a string");
+            RefuseType(key, ExpectedType::String);
         return value.text;
     case ParameterKind::Number:
     case ParameterKind::Count:
     case ParameterKind::Seed:
         if (value.type != Type::Number)
-            RefuseType(key, "a number");
+            RefuseType(key, ExpectedType::Number);
         return value.text;
     case ParameterKind::OptionalNumber:
     case ParameterKind::OptionalCount:
         if (value.type != Type::Number && value.type != Type::Null)
-            RefuseType(key, "a number or null");
+            RefuseType(key, ExpectedType::NumberOrNull);
         return value.text;
     case ParameterKind::NumberList: {
         if (value.type != Type::Array)
-            RefuseType(key, "an array of numbers or null");
+            RefuseType(key, ExpectedType::NumbersOrNull);
         std::string text;
         for (const JsonValue& item : value.items) {
             if (item.type != Type::Number)
-                RefuseType(key, "an array of numbers or null");
+                RefuseType(key, ExpectedType::NumbersOrNull);
             text += (text.empty() ? "" : ",") + item.text;
         }
         return text;
     }
     case ParameterKind::StockFile:
         if (value.type != Type::String)
-            RefuseType(key, "a file name or null");
+            RefuseType(key, ExpectedType::FileNameOrNull);
         return value.text;
     case ParameterKind::Flag:
         break;
@@ -412,7 +412,7 @@ Choices ReadChoices(const JsonValue& analysis, std::string_view folder, std::str
     Choices choices;
     const JsonValue& topology = Required(analysis, "topology");
     if (topology.type != Type::String)
-        RefuseType("topology", "a string");
+        RefuseType("topology", ExpectedType::String);
     if (FindForm(topology.text) == nullptr)
         Refuse(ProjectProblem::UnknownForm, "topology");
     choices.form = topology.text;
@@ -489,6 +489,25 @@ std::string DomainText(design_limits::DomainFault fault)
         break;
     }
     return "the capacitor must be greater than zero";
+}
+
+std::string ExpectedText(ExpectedType expected)
+{
+    switch (expected) {
+    case ExpectedType::Object:
+        return "an object";
+    case ExpectedType::String:
+        return "a string";
+    case ExpectedType::Number:
+        return "a number";
+    case ExpectedType::NumberOrNull:
+        return "a number or null";
+    case ExpectedType::NumbersOrNull:
+        return "an array of numbers or null";
+    case ExpectedType::FileNameOrNull:
+        break;
+    }
+    return "a file name or null";
 }
 
 std::string FieldText(Problem problem)
@@ -623,7 +642,7 @@ std::string EnglishProjectRefusal(const ProjectRefusal& refusal)
     case ProjectProblem::UnknownKey:
         return key + "unknown key";
     case ProjectProblem::WrongType:
-        return key + "expected " + refusal.expectedType;
+        return key + "expected " + ExpectedText(refusal.expected);
     case ProjectProblem::Missing:
         return key + "missing";
     case ProjectProblem::UnknownForm:

@@ -79,6 +79,9 @@ enum class ProjectProblem {
     ListLength,    // "capacitors-nf" does not hold one value per section: count
 };
 
+// The JSON a key's value must be.
+enum class ExpectedType { Object, String, Number, NumberOrNull, NumbersOrNull, FileNameOrNull };
+
 struct ProjectRefusal
 {
     ProjectProblem problem = ProjectProblem::Unreadable;
@@ -86,9 +89,9 @@ struct ProjectRefusal
     JsonProblem syntax = JsonProblem::UnexpectedEnd;
     std::size_t line = 0; // of a syntax error, from 1
     std::size_t column = 0;
-    std::string version;           // NewerVersion: the file's version as written
-    std::string expectedType;      // WrongType: "a string", "a number or null", ...
-    Problem field = Problem::None; // DesignRefused
+    std::string version;                              // NewerVersion: the file's version as written
+    ExpectedType expected = ExpectedType::Object;     // WrongType
+    Problem field = Problem::None;                    // DesignRefused
     std::optional<design_limits::DomainFault> domain; // DesignRefused outside the domain
     Judgement judgement;                              // Refused
     std::string other;                                // Needs: the key needed

@@ -293,6 +293,7 @@ QWidget* CAnalysisWindow::BuildRunRow()
     menu->addAction(QStringLiteral("&Отклик (CSV)..."), this, &CAnalysisWindow::ExportResponse);
     m_pExport->setMenu(menu);
     layout->addWidget(m_pExport);
+    layout->addWidget(BuildProjectButton(row));
     return row;
 }
 
