@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -294,6 +295,47 @@ private slots:
         QTest::keyClick(field, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(opened, 1);
         QVERIFY(m_pRecorder->messages.empty());
+    }
+
+    void windowRemembersItsSizeAndChoicesInTheSettingsGiven()
+    {
+        // Settings of a test organisation in a folder of the test's own: the
+        // user's are never touched.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_pFolder->path());
+        const QString organisation = QStringLiteral("zeltarin-tests");
+        const QString application = QStringLiteral("project-window-tests");
+        QVERIFY(QSettings(organisation, application).fileName().startsWith(m_pFolder->path()));
+        const QSize size(900, 700);
+        {
+            CAnalysisWindow window;
+            window.RememberIn(organisation, application);
+            QCOMPARE(Combo(&window, "topology"), QString("Полифазная RC-цепь"));
+            window.FollowDesign({4, 300.0, 3000.0, 22.0});
+            window.resize(size);
+            auto* topology = window.findChild<QComboBox*>(QStringLiteral("topology"));
+            topology->setCurrentIndex(
+                topology->findText(QStringLiteral("Две цепочки фазовращателей (ОУ)")));
+            window.findChild<QLineEdit*>(QStringLiteral("trials"))->setText(QStringLiteral("321"));
+            window.findChild<QLineEdit*>(QStringLiteral("gainOhm"))
+                ->setText(QStringLiteral("4700"));
+        }
+        CAnalysisWindow again;
+        again.RememberIn(organisation, application);
+        QCOMPARE(again.size(), size);
+        QCOMPARE(Combo(&again, "topology"), QString("Две цепочки фазовращателей (ОУ)"));
+        QCOMPARE(Edit(&again, "trials"), QString("321"));
+        QCOMPARE(Edit(&again, "gainOhm"), QString("4700"));
+
+        // Settings it cannot read leave the window as new.
+        QSettings(organisation, application)
+            .setValue(QStringLiteral("analysisWindow/choices"), QStringLiteral("{\"version\": 9}"));
+        CAnalysisWindow broken;
+        broken.RememberIn(organisation, application);
+        QCOMPARE(Combo(&broken, "topology"), QString("Полифазная RC-цепь"));
+        QCOMPARE(Edit(&broken, "trials"), QString("10000"));
+        // A window not asked to remember keeps nothing.
+        CAnalysisWindow plain;
+        QCOMPARE(Combo(&plain, "topology"), QString("Полифазная RC-цепь"));
     }
 
     void nameWithoutSuffixGetsTheProjectsOne()

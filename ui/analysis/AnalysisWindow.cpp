@@ -120,6 +120,7 @@ CAnalysisWindow::CAnalysisWindow(QWidget* parent)
 
 CAnalysisWindow::~CAnalysisWindow()
 {
+    Memorise();
     StopTolerance();
 }
 
@@ -596,6 +597,7 @@ void CAnalysisWindow::hideEvent(QHideEvent* event)
     if (!event->spontaneous()) {
         StopTolerance();
         ShowSummary();
+        Memorise();
     }
     QWidget::hideEvent(event);
 }

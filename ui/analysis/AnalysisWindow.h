@@ -15,6 +15,7 @@
 #include "Summary.h"
 #include "YieldStudy.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <bitset>
@@ -98,6 +99,13 @@ public:
     void SaveProject();
     void OpenProject();
 
+    // Remembers the window's size and place and the choices between runs, in
+    // the settings of organisation and application (AnalysisMemory.cpp): the
+    // ones of the last run are taken now, these are kept when the window is
+    // closed or goes. A stock and section capacitors, a project's own, are
+    // not remembered. Without this call the window keeps no settings.
+    void RememberIn(const QString& organisation, const QString& application);
+
 signals:
     // The nominal figures of a new analysis are on screen (charts, table,
     // summary); its tolerance run may still be going.
@@ -140,6 +148,7 @@ private:
     void ShowCurrentChart();
     void SetStatus(const QString& text);
     QPushButton* BuildProjectButton(QWidget* parent);
+    void Memorise();
     // Asks for a file and replaces it with what content gives for its path.
     void SaveExport(const QString& title, const QString& suggestedName, const QString& filter,
                     const std::function<std::string(const QString& path)>& content);
@@ -147,6 +156,7 @@ private:
     std::string m_separator; // the user's decimal separator, read once
     IDesignHost* m_pDesignHost = nullptr;
     std::string m_projectStockPath; // the stock file of the project last opened
+    QStringList m_memory;           // RememberIn's organisation and application
     AnalysedDesign m_design;
     bool m_bHaveDesign = false;
     analysis_window::AnalysisChoices m_choices;
