@@ -3,6 +3,7 @@
 
 #include "OptionValues.h"
 #include "Parameters.h"
+#include "ProjectFile.h"
 #include "Registry.h"
 
 #include <QDir>
@@ -172,22 +173,26 @@ void AnalysisOptions::AddTo(QCommandLineParser& parser) const
 }
 
 std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& parser,
-                                                     bool formatGiven) const
+                                                     bool formatGiven,
+                                                     const forms::Choices* base) const
 {
-    bool given = false;
+    bool given = base != nullptr;
     for (const QCommandLineOption* option : All())
         given = given || parser.isSet(*option);
     if (!given)
         return std::nullopt;
     AnalysisChoices choices;
-    choices.form = forms::AllForms().front();
+    choices.form = base ? forms::FindForm(base->form) : forms::AllForms().front();
+    if (base)
+        choices.analysis = *base;
     if (parser.isSet(m_topology)) {
         choices.form = forms::FindForm(parser.value(m_topology).toStdString());
         if (!choices.form)
             Fail("--topology: expected " + forms::FormNamesText());
     }
     choices.analysis.form = choices.form->Name();
-    std::vector<std::string_view> valued; // the keys given a value, in the table's order
+    std::vector<std::string_view> valued;  // the keys given a value, in the table's order
+    std::vector<std::string_view> blanked; // the keys given none (a blank optional value)
     for (const ParameterOption& p : m_parameters) {
         if (!parser.isSet(p.option))
             continue;
@@ -203,29 +208,54 @@ std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& p
         if (judged.problem != forms::Problem::None)
             Fail(forms::EnglishRefusal(p.parameter, judged));
         p.parameter.apply(choices.analysis, judged.value);
-        if (!std::holds_alternative<std::monostate>(judged.value))
-            valued.push_back(p.parameter.key);
+        (std::holds_alternative<std::monostate>(judged.value) ? blanked : valued)
+            .push_back(p.parameter.key);
     }
-    CheckCompanions(valued);
+    std::vector<std::string_view> known = valued; // with the project's values kept
+    if (base)
+        CheckProject(parser, *base, blanked, known);
+    CheckCompanions(valued, known);
     ReadExports(parser, formatGiven, choices);
     if (choices.placementPath && !choices.analysis.stock)
         Fail("--placement: needs --stock");
     return choices;
 }
 
-void AnalysisOptions::CheckCompanions(const std::vector<std::string_view>& valued) const
+void AnalysisOptions::CheckProject(const QCommandLineParser& parser, const forms::Choices& base,
+                                   const std::vector<std::string_view>& blanked,
+                                   std::vector<std::string_view>& known) const
 {
-    const auto given = [&](std::string_view key) {
-        return std::find(valued.begin(), valued.end(), key) != valued.end();
+    for (const ParameterOption& p : m_parameters) {
+        if (parser.isSet(p.option))
+            continue;
+        const std::optional<forms::ParameterValue> value = forms::StoredValue(p.parameter, base);
+        if (!value || std::holds_alternative<std::monostate>(*value))
+            continue;
+        if (std::find(blanked.begin(), blanked.end(), p.parameter.key) == blanked.end())
+            known.push_back(p.parameter.key);
+        // A count the project holds within the table's limits but above this
+        // run's.
+        const auto* count = std::get_if<std::uint64_t>(&*value);
+        if (count != nullptr && static_cast<double>(*count) > p.parameter.high)
+            Fail("--project: " + forms::EnglishRefusal(p.parameter, forms::Problem::OutOfRange));
+    }
+}
+
+void AnalysisOptions::CheckCompanions(const std::vector<std::string_view>& valued,
+                                      const std::vector<std::string_view>& known) const
+{
+    const auto in = [](const std::vector<std::string_view>& keys, std::string_view key) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
     };
     for (const ParameterOption& p : m_parameters) {
-        if (!given(p.parameter.key))
-            continue;
         const std::string name = OptionName(p.option);
-        if (!p.parameter.needs.empty() && !given(p.parameter.needs))
+        if (in(known, p.parameter.key) && !p.parameter.needs.empty() &&
+            !in(known, p.parameter.needs))
             Fail(name + ": needs --" + std::string(p.parameter.needs));
+        if (!in(valued, p.parameter.key))
+            continue;
         for (const std::string_view other : Words(p.parameter.excludes))
-            if (given(other))
+            if (in(valued, other))
                 Fail(name + ": cannot be given with --" + std::string(other));
     }
 }

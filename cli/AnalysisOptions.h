@@ -53,10 +53,12 @@ public:
 
     void AddTo(QCommandLineParser& parser) const;
 
-    // nullopt when no analysis option is given. Throws Refusal for a value
-    // refused. formatGiven: --format was given (it cannot share standard
-    // output with an export).
-    std::optional<AnalysisChoices> Read(const QCommandLineParser& parser, bool formatGiven) const;
+    // nullopt when no analysis option is given and there is no base. Throws
+    // Refusal for a value refused. formatGiven: --format was given (it cannot
+    // share standard output with an export). base: a project's choices, which
+    // the options given override.
+    std::optional<AnalysisChoices> Read(const QCommandLineParser& parser, bool formatGiven,
+                                        const forms::Choices* base = nullptr) const;
 
 private:
     // A parameter with its option; the limits of the counts as WorkLimits sets them.
@@ -77,9 +79,16 @@ private:
     QCommandLineOption m_placement;
 
     std::vector<const QCommandLineOption*> All() const;
-    // Refuses a parameter given without the one it needs, or with one it
-    // excludes.
-    void CheckCompanions(const std::vector<std::string_view>& valued) const;
+    // Adds to known the keys the project gives a value that no option
+    // blanked, and refuses a count the project holds above this run's limits.
+    void CheckProject(const QCommandLineParser& parser, const forms::Choices& base,
+                      const std::vector<std::string_view>& blanked,
+                      std::vector<std::string_view>& known) const;
+    // Refuses a value without the one it needs (among known: those given and
+    // the project's), or an option given with one it excludes (among valued,
+    // those given).
+    void CheckCompanions(const std::vector<std::string_view>& valued,
+                         const std::vector<std::string_view>& known) const;
     void ReadExports(const QCommandLineParser& parser, bool formatGiven,
                      AnalysisChoices& choices) const;
 };

@@ -12,6 +12,7 @@
 #include "FormParts.h"
 #include "OptionValues.h"
 #include "Placement.h"
+#include "ProjectOptions.h"
 #include "SeparatorOption.h"
 
 #include <QCommandLineParser>
@@ -68,6 +69,15 @@ void CheckDesignFinite(const Design& design)
              "numbers");
 }
 
+// The texts the design's options default to.
+struct DesignDefaults
+{
+    std::string sections;
+    std::string low;
+    std::string high;
+    std::string capacitance;
+};
+
 // The options with their defaults, written from the design limits.
 struct Options
 {
@@ -93,6 +103,7 @@ struct Options
         {"f", "format"}, "Output: table, csv or json (default table).", "FORMAT"};
     QCommandLineOption separator{
         {"s", "separator"}, "Decimal separator of the texts (default: the locale's).", "C"};
+    ProjectOptions projectOptions;
     AnalysisOptions analysisOptions;
 
     void AddTo(QCommandLineParser& parser) const
@@ -101,9 +112,20 @@ struct Options
             "Designs an RC polyphase (90-degree) network: section frequencies, resistances and\n"
             "suppression for a band, a section count and a common capacitor."));
         parser.addOptions({sections, low, high, capacitance, format, separator});
+        parser.addOptions({projectOptions.project, projectOptions.saveProject});
         analysisOptions.AddTo(parser);
         parser.addHelpOption();
         parser.addVersionOption();
+    }
+
+    // A project's design, else the design limits' defaults.
+    DesignDefaults Defaults(const std::optional<forms::Project>& project) const
+    {
+        if (!project)
+            return {defaultSections, defaultLow, defaultHigh, defaultCapacitance};
+        return {std::to_string(project->design.sections), ShortestNumber(project->design.lowHz),
+                ShortestNumber(project->design.highHz),
+                ShortestNumber(project->design.capacitanceNf)};
     }
 
     std::string Value(const QCommandLineParser& parser, const QCommandLineOption& option,
@@ -243,25 +265,25 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
         return UsageError("--format: expected table, csv or json");
 
     try {
+        const std::optional<forms::Project> project = options.projectOptions.Read(parser);
+        const std::optional<std::string> savePath = options.projectOptions.SavePath(parser);
+        const DesignDefaults defaults = options.Defaults(project);
         DesignInputs inputs{};
-        inputs.nSections = ReadCount(
-            "--sections", options.Value(parser, options.sections, options.defaultSections),
-            kMinSections, kMaxSections);
-        inputs.dLowFreq =
-            ReadNumber("--low", options.Value(parser, options.low, options.defaultLow));
-        inputs.dHighFreq =
-            ReadNumber("--high", options.Value(parser, options.high, options.defaultHigh));
-        inputs.dCapacitanceNf =
-            ReadNumber("--capacitance",
-                       options.Value(parser, options.capacitance, options.defaultCapacitance));
+        inputs.nSections =
+            ReadCount("--sections", options.Value(parser, options.sections, defaults.sections),
+                      kMinSections, kMaxSections);
+        inputs.dLowFreq = ReadNumber("--low", options.Value(parser, options.low, defaults.low));
+        inputs.dHighFreq = ReadNumber("--high", options.Value(parser, options.high, defaults.high));
+        inputs.dCapacitanceNf = ReadNumber(
+            "--capacitance", options.Value(parser, options.capacitance, defaults.capacitance));
         CheckInputDomain(inputs);
         const std::string decimalSeparator =
             parser.isSet(options.separator)
                 ? ReadSeparator(parser.value(options.separator).toStdString())
                 : ReadUserDecimalSeparator();
 
-        const std::optional<AnalysisChoices> choices =
-            options.analysisOptions.Read(parser, parser.isSet(options.format));
+        const std::optional<AnalysisChoices> choices = options.analysisOptions.Read(
+            parser, parser.isSet(options.format), project ? &project->choices : nullptr);
 
         if (choices) {
             const forms::DesignInput design{static_cast<int>(inputs.nSections), inputs.dLowFreq,
@@ -275,6 +297,13 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
             AddAnalysis(design, *choices, formatName, decimalSeparator, result);
         else
             result.out = DesignText(design, formatName, {});
+        if (savePath) {
+            const forms::Project saved{{static_cast<int>(inputs.nSections), inputs.dLowFreq,
+                                        inputs.dHighFreq, inputs.dCapacitanceNf},
+                                       choices ? choices->analysis : forms::Choices{},
+                                       ProjectOptions::StockPath(parser, project)};
+            result.files.push_back({*savePath, ProjectOptions::Text(*savePath, saved)});
+        }
     } catch (const Refusal& refusal) {
         return UsageError(refusal.text);
     } catch (const forms::Unbuildable& refusal) {

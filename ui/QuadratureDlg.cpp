@@ -142,6 +142,26 @@ void CQuadratureDlg::OnCalculate()
         m_pAnalysis->FollowDesign(*m_lastDesign);
 }
 
+bool CQuadratureDlg::TakeDesign(const AnalysedDesign& design)
+{
+    const bool fieldsTakeIt = design.sections >= static_cast<int>(kMinSections) &&
+                              design.sections <= static_cast<int>(kMaxSections) &&
+                              !CheckDomain(design.lowHz, design.highHz, design.capacitanceNf);
+    if (!fieldsTakeIt)
+        return false;
+    m_nSections = static_cast<std::uint32_t>(design.sections);
+    m_dLowFreq = design.lowHz;
+    m_dHighFreq = design.highHz;
+    m_dCapacitance = design.capacitanceNf;
+    UpdateData(false);
+    // Read back from the fields and calculated as the button does, so that
+    // the design calculated is what the fields show.
+    OnCalculate();
+    return m_lastDesign && m_lastDesign->sections == design.sections &&
+           m_lastDesign->lowHz == m_dLowFreq && m_lastDesign->highHz == m_dHighFreq &&
+           m_lastDesign->capacitanceNf == m_dCapacitance;
+}
+
 AnalysedDesign CQuadratureDlg::DesignForAnalysis() const
 {
     if (m_lastDesign)
@@ -176,6 +196,7 @@ void CQuadratureDlg::OpenAnalysis()
             framework::AfxMessageBox(QStringLiteral("Не удалось открыть окно анализа."), this);
             return;
         }
+        m_pAnalysis->SetDesignHost(this);
     }
     m_pAnalysis->FollowDesign(DesignForAnalysis());
     QWidget* window = m_pAnalysis->Window();

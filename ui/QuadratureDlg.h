@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-class CQuadratureDlg : public CDialogBase
+class CQuadratureDlg : public CDialogBase, public IDesignHost
 {
     Q_OBJECT
 
@@ -38,6 +38,10 @@ public:
 
     // Sets text to the user's decimal separator, read afresh.
     void ReadDecimalSeparator(std::string& text);
+
+    // A project's design, opened in the analysis window: into the fields,
+    // then calculated.
+    bool TakeDesign(const AnalysedDesign& design) override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -132,6 +132,7 @@ CAnalysisWindow::CAnalysisWindow(QWidget* parent)
 
 CAnalysisWindow::~CAnalysisWindow()
 {
+    Memorise();
     StopTolerance();
 }
 
@@ -312,6 +313,7 @@ QWidget* CAnalysisWindow::BuildRunRow()
     menu->addAction(QStringLiteral("&Отклик (CSV)..."), this, &CAnalysisWindow::ExportResponse);
     m_pExport->setMenu(menu);
     layout->addWidget(m_pExport);
+    layout->addWidget(BuildProjectButton(row));
     return row;
 }
 
@@ -620,6 +622,7 @@ void CAnalysisWindow::hideEvent(QHideEvent* event)
     if (!event->spontaneous()) {
         StopTolerance();
         ShowSummary();
+        Memorise();
     }
     QWidget::hideEvent(event);
 }

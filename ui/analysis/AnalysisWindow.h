@@ -15,6 +15,7 @@
 #include "Summary.h"
 #include "YieldStudy.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <bitset>
@@ -52,6 +53,7 @@ public:
 
     QWidget* Window() override { return this; }
     void FollowDesign(const AnalysedDesign& design) override;
+    void SetDesignHost(IDesignHost* host) override { m_pDesignHost = host; }
 
     // What is shown: the design followed, the form and the study of it (null
     // before the first design with accepted choices), the choices it was
@@ -90,6 +92,20 @@ public:
 
     // The parts table as tab-separated text to the clipboard.
     void CopyParts();
+
+    // The project (AnalysisProject.cpp): the design followed and the choices
+    // saved as a project file; a project file opened into the choices, and
+    // its design into the calculator (IDesignHost), which calculates it. A
+    // file refused is said in a message box, and nothing changes.
+    void SaveProject();
+    void OpenProject();
+
+    // Remembers the window's size and place and the choices between runs, in
+    // the settings of organisation and application (AnalysisMemory.cpp): the
+    // ones of the last run are taken now, these are kept when the window is
+    // closed or goes. A stock and section capacitors, a project's own, are
+    // not remembered. Without this call the window keeps no settings.
+    void RememberIn(const QString& organisation, const QString& application);
 
 signals:
     // The nominal figures of a new analysis are on screen (charts, table,
@@ -132,11 +148,16 @@ private:
     void ShowPlans();
     void ShowCurrentChart();
     void SetStatus(const QString& text);
+    QPushButton* BuildProjectButton(QWidget* parent);
+    void Memorise();
     // Asks for a file and replaces it with what content gives for its path.
     void SaveExport(const QString& title, const QString& suggestedName, const QString& filter,
                     const std::function<std::string(const QString& path)>& content);
 
     std::string m_separator; // the user's decimal separator, read once
+    IDesignHost* m_pDesignHost = nullptr;
+    std::string m_projectStockPath; // the stock file of the project last opened
+    QStringList m_memory;           // RememberIn's organisation and application
     AnalysedDesign m_design;
     bool m_bHaveDesign = false;
     analysis_window::AnalysisChoices m_choices;

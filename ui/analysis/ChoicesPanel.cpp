@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -312,9 +313,9 @@ void CChoicesPanel::ShowMessage(const TypedField& field, const std::string& mess
 std::optional<AnalysisChoices> CChoicesPanel::Read()
 {
     // A field the chosen form has no use for is not judged: it is disabled,
-    // so a refused value there could not be mended, and the form keeps its
-    // starting value for it.
-    const AnalysisChoices defaults = StartingChoices();
+    // so a refused value there could not be mended, and the form keeps the
+    // value last shown for it.
+    const AnalysisChoices& defaults = m_base;
     const forms::NetworkForm& form = ChosenForm();
     const auto applies = [&form](std::string_view key) {
         return forms::Applies(form, *forms::FindParameter(key));
@@ -395,6 +396,44 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
     choices.targetDb = *target;
     choices.yieldPct = *yield;
     return choices;
+}
+
+void CChoicesPanel::Show(const AnalysisChoices& choices)
+{
+    m_base = choices;
+    {
+        const QSignalBlocker quiet(this);
+        const auto forms = forms::AllForms();
+        for (std::size_t i = 0; i < forms.size(); ++i)
+            if (forms[i]->Name() == choices.form)
+                m_pTopology->setCurrentIndex(static_cast<int>(i));
+        m_pResistorSeries->setCurrentIndex(SeriesIndex(choices.parts.resistors));
+        m_pFit->setCurrentIndex(IndexOf(kFits, choices.parts.fit));
+        m_pCapacitorSeries->setCurrentIndex(SeriesIndex(choices.parts.capacitors));
+        m_source.edit->setText(Typed(choices.sourceOhm));
+        m_loadOhm.edit->setText(Typed(choices.loadOhm));
+        m_loadNf.edit->setText(Typed(choices.loadNf));
+        m_gain.edit->setText(Typed(choices.gainOhm));
+        m_opAmpGbw.edit->setText(Typed(choices.opAmpGbwHz));
+        m_pOrder->setCurrentIndex(choices.bestOrder ? kBestOrderItem
+                                                    : IndexOf(kOrders, choices.order));
+        m_pTaper->setCurrentIndex(static_cast<int>(choices.taper));
+        m_pDrive->setCurrentIndex(static_cast<int>(choices.drive));
+        m_sampleRate.edit->setText(Typed(choices.sampleRateHz));
+        m_bits.edit->setText(choices.coefficientBits ? QString::number(*choices.coefficientBits)
+                                                     : QString());
+        m_resistorPct.edit->setText(Typed(choices.tolerance.resistorPct));
+        m_capacitorPct.edit->setText(Typed(choices.tolerance.capacitorPct));
+        m_pMatching->setCurrentIndex(static_cast<int>(choices.tolerance.matching));
+        m_matchPct.edit->setText(Typed(choices.tolerance.matchPct));
+        m_pDistribution->setCurrentIndex(IndexOf(kDistributions, choices.tolerance.distribution));
+        m_trials.edit->setText(QString::number(choices.tolerance.trials));
+        m_target.edit->setText(Typed(choices.targetDb));
+        m_yield.edit->setText(Typed(choices.yieldPct));
+    }
+    m_pTypingPause->stop();
+    ApplyTopology();
+    Read();
 }
 
 } // namespace analysis_window

@@ -32,8 +32,13 @@ public:
     explicit CChoicesPanel(QWidget* parent = nullptr);
 
     // The choices, when every field holds an accepted value; each field's
-    // message is brought up to date either way.
+    // message is brought up to date either way. A value no control shows
+    // (the seed, the response points, a stock, ...) is the one last shown.
     std::optional<AnalysisChoices> Read();
+
+    // Shows the choices (a project's): each control set to its value, the
+    // values without a control kept for Read. Changed is not emitted.
+    void Show(const AnalysisChoices& choices);
 
     // The pause in typing after which a typed value is taken.
     static constexpr int kTypingPauseMs = 400;
@@ -65,6 +70,8 @@ private:
     void OnTypingFinished();
 
     QTimer* m_pTypingPause = nullptr;
+    // The choices last shown: the window's starting values until Show.
+    AnalysisChoices m_base = StartingChoices();
 
     QComboBox* m_pTopology = nullptr;
     QComboBox* m_pResistorSeries = nullptr;

@@ -27,7 +27,8 @@ std::string RangeText(const forms::Parameter& p)
     return text;
 }
 
-// What the window says of a refused text, from the parameter's limits.
+} // namespace
+
 std::string RussianRefusal(const forms::Parameter& p, forms::Problem problem)
 {
     if (p.kind == forms::ParameterKind::Count || p.kind == forms::ParameterKind::Seed)
@@ -40,6 +41,8 @@ std::string RussianRefusal(const forms::Parameter& p, forms::Problem problem)
         return "Это не число. " + RangeText(p) + " (дробную часть — через точку).";
     return RangeText(p) + ".";
 }
+
+namespace {
 
 Judged<double> JudgeNumber(std::string_view key, std::string_view text)
 {

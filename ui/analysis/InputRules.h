@@ -8,6 +8,7 @@
 #pragma once
 
 #include "InputLimits.h"
+#include "Parameters.h"
 
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ template <typename T> struct Judged
 
 // An optional value: a blank field means "none" (nullopt in the value).
 using JudgedOptional = Judged<std::optional<double>>;
+
+// What the window says of a text the parameter refuses, from its limits:
+// "Введите число от 0 до 50.".
+std::string RussianRefusal(const forms::Parameter& p, forms::Problem problem);
 
 // The window's label of the parameter of that key, with its access key and
 // unit: "&Источник Rs, Ом".

@@ -15,7 +15,9 @@ extern "C" Q_DECL_EXPORT IAnalysisWindow* quadrature_create_analysis_window(QWid
     // The window's exports are written through this module's own record of
     // temporary files: its handler is the one that can remove them.
     exports::RemoveTemporariesOnSignals();
-    return new CAnalysisWindow(parent);
+    auto* window = new CAnalysisWindow(parent);
+    window->RememberIn(QStringLiteral("zeltarin"), QStringLiteral("quadrature"));
+    return window;
 }
 
 extern "C" Q_DECL_EXPORT int quadrature_render_plot(const PlotRequest* request, char* error,

@@ -15,6 +15,17 @@ struct AnalysedDesign
     double capacitanceNf = 0.0;
 };
 
+// What the analysis window may ask of the calculator window.
+class IDesignHost
+{
+public:
+    virtual ~IDesignHost() = default;
+    // Puts the design into the calculator's fields and calculates, as its
+    // button does (the analysis window then follows it); false when the
+    // calculator refuses it.
+    virtual bool TakeDesign(const AnalysedDesign& design) = 0;
+};
+
 class IAnalysisWindow
 {
 public:
@@ -24,6 +35,9 @@ public:
     // Shows the network of this design; called on opening and after every
     // successful calculation.
     virtual void FollowDesign(const AnalysedDesign& design) = 0;
+    // The calculator that opened the window, which takes the design of a
+    // project opened in it; given once, after creation.
+    virtual void SetDesignHost(IDesignHost* host) = 0;
 };
 
 // The module's entry point: creates the window as a child window of parent.

@@ -1,0 +1,670 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ProjectFile.h"
+
+#include "FieldRules.h"
+#include "FileNumbers.h"
+#include "Registry.h"
+#include "StandardSeries.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace forms {
+
+namespace {
+
+using Type = JsonValue::Type;
+
+// The section capacitors go from nanofarads to farads by this factor (the
+// capacitors-nf parameter's own).
+constexpr double kFaradPerNanofarad = 1e-9;
+// The order parameter's names: ascending, descending, best.
+constexpr std::size_t kDescendingIndex = 1;
+constexpr std::size_t kBestOrderIndex = 2;
+
+// Parameters a project does not hold: --threads changes no figure, only how
+// the work is shared out on this machine (a flag, --matched, is not held
+// either: it stands for values held themselves).
+constexpr std::array<std::string_view, 1> kNotHeld = {"threads"};
+
+std::size_t SeriesIndex(std::optional<analysis::Series> series)
+{
+    if (!series)
+        return 0;
+    const auto* found =
+        std::find(std::begin(analysis::kAllSeries), std::end(analysis::kAllSeries), *series);
+    return static_cast<std::size_t>(found - std::begin(analysis::kAllSeries)) + 1;
+}
+
+ParameterValue Optional(const std::optional<double>& value)
+{
+    return value ? ParameterValue(*value) : ParameterValue(std::monostate{});
+}
+
+ParameterValue Whole(int value)
+{
+    return static_cast<std::uint64_t>(value);
+}
+
+// Nanofarads that give farad back as capacitors-nf makes it (nf * 1e-9): the
+// shortest text first, else the neighbours of farad / 1e-9.
+double Nanofarad(double farad)
+{
+    const double shortest = exports::FaradToNanofarad(farad);
+    if (shortest * kFaradPerNanofarad == farad)
+        return shortest;
+    constexpr int kNeighbours = 4;
+    double below = farad / kFaradPerNanofarad;
+    double above = below;
+    for (int i = 0; i <= kNeighbours; ++i) {
+        if (below * kFaradPerNanofarad == farad)
+            return below;
+        if (above * kFaradPerNanofarad == farad)
+            return above;
+        below = std::nextafter(below, 0.0);
+        above = std::nextafter(above, INFINITY);
+    }
+    return shortest;
+}
+
+ParameterValue SectionCapacitors(const Choices& c)
+{
+    if (c.parts.sectionCapacitorsFarad.empty())
+        return std::monostate{};
+    std::vector<double> nanofarads;
+    for (const double farad : c.parts.sectionCapacitorsFarad)
+        nanofarads.push_back(Nanofarad(farad));
+    return nanofarads;
+}
+
+// Each held parameter's value in the choices: the inverse of its apply.
+struct Held
+{
+    std::string_view key;
+    ParameterValue (*value)(const Choices& choices);
+};
+
+const std::array<Held, 26> kHeld = {{
+    {"resistors",
+     [](const Choices& c) -> ParameterValue {
+         return ChoiceIndex{SeriesIndex(c.parts.resistors)};
+     }},
+    {"fit",
+     [](const Choices& c) -> ParameterValue {
+         return ChoiceIndex{static_cast<std::size_t>(c.parts.fit)};
+     }},
+    {"capacitors",
+     [](const Choices& c) -> ParameterValue {
+         return ChoiceIndex{SeriesIndex(c.parts.capacitors)};
+     }},
+    {"tolerance-r", [](const Choices& c) -> ParameterValue { return c.tolerance.resistorPct; }},
+    {"tolerance-c", [](const Choices& c) -> ParameterValue { return c.tolerance.capacitorPct; }},
+    {"match",
+     [](const Choices& c) -> ParameterValue {
+         return ChoiceIndex{static_cast<std::size_t>(c.tolerance.matching)};
+     }},
+    {"match-pct", [](const Choices& c) -> ParameterValue { return c.tolerance.matchPct; }},
+    {"distribution",
+     [](const Choices& c) -> ParameterValue {
+         return ChoiceIndex{c.tolerance.distribution == analysis::Distribution::Uniform ? 0U : 1U};
+     }},
+    {"trials", [](const Choices& c) { return Whole(c.tolerance.trials); }},
+    {"seed", [](const Choices& c) -> ParameterValue { return c.tolerance.seed; }},
+    {"mc-points", [](const Choices& c) { return Whole(c.tolerance.points); }},
+    {"target", [](const Choices& c) { return Optional(c.targetDb); }},
+    {"yield", [](const Choices& c) { return Optional(c.yieldPct); }},
+    {"points", [](const Choices& c) { return Whole(c.responsePoints); }},
+    {"drive",
+     [](const Choices& c) -> ParameterValue {
+         return ChoiceIndex{static_cast<std::size_t>(c.drive)};
+     }},
+    {"source-ohm", [](const Choices& c) -> ParameterValue { return c.sourceOhm; }},
+    {"load-ohm", [](const Choices& c) { return Optional(c.loadOhm); }},
+    {"load-nf", [](const Choices& c) { return Optional(c.loadNf); }},
+    {"order",
+     [](const Choices& c) -> ParameterValue {
+         if (c.bestOrder)
+             return ChoiceIndex{kBestOrderIndex};
+         return ChoiceIndex{c.order == analysis::SectionOrder::Descending ? kDescendingIndex : 0};
+     }},
+    {"taper",
+     [](const Choices& c) -> ParameterValue {
+         return ChoiceIndex{static_cast<std::size_t>(c.taper)};
+     }},
+    {"capacitors-nf", SectionCapacitors},
+    {"stock",
+     [](const Choices& c) -> ParameterValue {
+         return c.stock ? ParameterValue(c.stock) : ParameterValue(std::monostate{});
+     }},
+    {"gain-ohm", [](const Choices& c) -> ParameterValue { return c.gainOhm; }},
+    {"opamp-gbw", [](const Choices& c) { return Optional(c.opAmpGbwHz); }},
+    {"sample-rate", [](const Choices& c) -> ParameterValue { return c.sampleRateHz; }},
+    {"coefficient-bits",
+     [](const Choices& c) -> ParameterValue {
+         return c.coefficientBits ? ParameterValue(static_cast<std::uint64_t>(*c.coefficientBits))
+                                  : ParameterValue(std::monostate{});
+     }},
+}};
+
+const Held* HeldOf(std::string_view key)
+{
+    for (const Held& held : kHeld)
+        if (held.key == key)
+            return &held;
+    return nullptr;
+}
+
+bool IsHeld(const Parameter& parameter)
+{
+    return parameter.kind != ParameterKind::Flag &&
+           std::find(kNotHeld.begin(), kNotHeld.end(), parameter.key) == kNotHeld.end() &&
+           HeldOf(parameter.key) != nullptr;
+}
+
+// ---- Writing ----
+
+std::string Quoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// The stock path as the file holds it: relative to folder when it lies
+// there or below, absolute otherwise.
+std::string StockPathText(const std::string& stockPath, std::string_view folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path absolute = fs::absolute(fs::path(stockPath), error);
+    if (error)
+        absolute = fs::path(stockPath);
+    absolute = absolute.lexically_normal();
+    if (folder.empty())
+        return absolute.generic_string();
+    const fs::path relative = absolute.lexically_relative(fs::path(folder).lexically_normal());
+    const bool inside =
+        !relative.empty() && relative.native() != "." && *relative.begin() != fs::path("..");
+    return inside ? relative.generic_string() : absolute.generic_string();
+}
+
+std::string ValueText(const Parameter& parameter, const ParameterValue& value,
+                      const std::string& stockText)
+{
+    return std::visit(
+        [&](const auto& held) -> std::string {
+            using T = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<T, double>)
+                return exports::JsonNumber(held);
+            else if constexpr (std::is_same_v<T, std::uint64_t>)
+                return std::to_string(held);
+            else if constexpr (std::is_same_v<T, ChoiceIndex>)
+                return Quoted(parameter.choices[held.index]);
+            else if constexpr (std::is_same_v<T, bool>)
+                return held ? "true" : "false";
+            else if constexpr (std::is_same_v<T, std::vector<double>>)
+                return exports::JsonArray(held, [](double v) { return exports::JsonNumber(v); });
+            else if constexpr (std::is_same_v<T, std::shared_ptr<const analysis::Stock>>)
+                return stockText.empty() ? "null" : Quoted(stockText);
+            else
+                return "null";
+        },
+        value);
+}
+
+// ---- Reading ----
+
+// A refusal on its way out of the reader.
+struct Refused
+{
+    ProjectRefusal refusal;
+};
+
+[[noreturn]] void Refuse(ProjectProblem problem, std::string key = {})
+{
+    ProjectRefusal refusal;
+    refusal.problem = problem;
+    refusal.key = std::move(key);
+    throw Refused{std::move(refusal)};
+}
+
+[[noreturn]] void RefuseType(const std::string& key, ExpectedType expected)
+{
+    ProjectRefusal refusal;
+    refusal.problem = ProjectProblem::WrongType;
+    refusal.key = key;
+    refusal.expected = expected;
+    throw Refused{std::move(refusal)};
+}
+
+const JsonValue& Required(const JsonValue& object, std::string_view key)
+{
+    const JsonValue* value = object.Find(key);
+    if (value == nullptr)
+        Refuse(ProjectProblem::Missing, std::string(key));
+    return *value;
+}
+
+const JsonValue& RequiredObject(const JsonValue& object, std::string_view key)
+{
+    const JsonValue& value = Required(object, key);
+    if (value.type != Type::Object)
+        RefuseType(std::string(key), ExpectedType::Object);
+    return value;
+}
+
+void OnlyKeys(const JsonValue& object, std::initializer_list<std::string_view> known)
+{
+    for (const std::string& key : object.keys)
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            Refuse(ProjectProblem::UnknownKey, key);
+}
+
+// The format marker and the version: a file of another format, or of a
+// newer version, is refused before anything else is looked at.
+void CheckFormat(const JsonValue& root)
+{
+    const JsonValue* format = root.type == Type::Object ? root.Find("format") : nullptr;
+    if (format == nullptr || format->type != Type::String || format->text != kProjectFormat)
+        Refuse(ProjectProblem::NotAProject);
+    const JsonValue& version = Required(root, "version");
+    const std::string& text = version.text;
+    const bool whole =
+        version.type == Type::Number && !text.empty() &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!whole || text == "0")
+        Refuse(ProjectProblem::BadVersion, "version");
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number > kProjectVersion) {
+        ProjectRefusal refusal;
+        refusal.problem = ProjectProblem::NewerVersion;
+        refusal.version = text;
+        throw Refused{std::move(refusal)};
+    }
+}
+
+[[noreturn]] void RefuseDesign(const std::string& key, Problem field,
+                               std::optional<design_limits::DomainFault> domain = std::nullopt)
+{
+    ProjectRefusal refusal;
+    refusal.problem = ProjectProblem::DesignRefused;
+    refusal.key = key;
+    refusal.field = field;
+    refusal.domain = domain;
+    throw Refused{std::move(refusal)};
+}
+
+const std::string& NumberText(const JsonValue& object, std::string_view key)
+{
+    const JsonValue& value = Required(object, key);
+    if (value.type != Type::Number)
+        RefuseType(std::string(key), ExpectedType::Number);
+    return value.text;
+}
+
+// The design by the calculator's rules: the fields' reading and limits,
+// then the working domain, in the order of the calculator's fields.
+DesignInput ReadDesign(const JsonValue& design)
+{
+    OnlyKeys(design, {"sections", "low_hz", "high_hz", "capacitance_nf"});
+    using namespace design_limits;
+    const std::optional<std::uint32_t> sections =
+        field_rules::ReadUnsigned(NumberText(design, "sections"));
+    if (!sections)
+        RefuseDesign("sections", Problem::NotACount);
+    if (!field_rules::InRange(*sections, kMinSections, kMaxSections))
+        RefuseDesign("sections", Problem::OutOfRange);
+    const auto number = [&design](const char* key) {
+        const std::optional<double> value = field_rules::ReadDouble(NumberText(design, key));
+        if (!value)
+            RefuseDesign(key, Problem::NotANumber);
+        return *value;
+    };
+    DesignInput input{static_cast<int>(*sections), number("low_hz"), number("high_hz"),
+                      number("capacitance_nf")};
+    if (const auto fault = CheckDomain(input.lowHz, input.highHz, input.capacitanceNf)) {
+        const char* key = *fault == DomainFault::LowNotPositive    ? "low_hz"
+                          : *fault == DomainFault::HighNotAboveLow ? "high_hz"
+                                                                   : "capacitance_nf";
+        RefuseDesign(key, Problem::OutOfRange, fault);
+    }
+    return input;
+}
+
+const Parameter* HeldParameter(std::string_view key)
+{
+    const Parameter* parameter = FindParameter(key);
+    return parameter != nullptr && IsHeld(*parameter) ? parameter : nullptr;
+}
+
+std::string ResolvedStockPath(const std::string& path, std::string_view folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path given(path);
+    if (path.empty() || folder.empty() || given.is_absolute())
+        return path;
+    return (fs::path(folder) / given).lexically_normal().string();
+}
+
+// The text Judge takes for the value, by the parameter's kind; a value of
+// another JSON type is refused.
+std::string JudgedText(const Parameter& parameter, const JsonValue& value)
+{
+    const std::string key(parameter.key);
+    switch (parameter.kind) {
+    case ParameterKind::Choice:
+        if (value.type != Type::String)
+            RefuseType(key, ExpectedType::String);
+        return value.text;
+    case ParameterKind::Number:
+    case ParameterKind::Count:
+    case ParameterKind::Seed:
+        if (value.type != Type::Number)
+            RefuseType(key, ExpectedType::Number);
+        return value.text;
+    case ParameterKind::OptionalNumber:
+    case ParameterKind::OptionalCount:
+        if (value.type != Type::Number && value.type != Type::Null)
+            RefuseType(key, ExpectedType::NumberOrNull);
+        return value.text;
+    case ParameterKind::NumberList: {
+        if (value.type != Type::Array)
+            RefuseType(key, ExpectedType::NumbersOrNull);
+        std::string text;
+        for (const JsonValue& item : value.items) {
+            if (item.type != Type::Number)
+                RefuseType(key, ExpectedType::NumbersOrNull);
+            text += (text.empty() ? "" : ",") + item.text;
+        }
+        return text;
+    }
+    case ParameterKind::StockFile:
+        if (value.type != Type::String)
+            RefuseType(key, ExpectedType::FileNameOrNull);
+        return value.text;
+    case ParameterKind::Flag:
+        break;
+    }
+    Refuse(ProjectProblem::UnknownKey, key);
+}
+
+Choices ReadChoices(const JsonValue& analysis, std::string_view folder, std::string& stockPath)
+{
+    Choices choices;
+    const JsonValue& topology = Required(analysis, "topology");
+    if (topology.type != Type::String)
+        RefuseType("topology", ExpectedType::String);
+    if (FindForm(topology.text) == nullptr)
+        Refuse(ProjectProblem::UnknownForm, "topology");
+    choices.form = topology.text;
+    for (std::size_t i = 0; i < analysis.keys.size(); ++i) {
+        const std::string& key = analysis.keys[i];
+        if (key == "topology")
+            continue;
+        const Parameter* parameter = HeldParameter(key);
+        if (parameter == nullptr)
+            Refuse(ProjectProblem::UnknownKey, key);
+        const JsonValue& value = analysis.items[i];
+        const bool none =
+            value.type == Type::Null && (parameter->kind == ParameterKind::NumberList ||
+                                         parameter->kind == ParameterKind::StockFile);
+        if (none)
+            continue; // the default: no list, no stock
+        std::string text = JudgedText(*parameter, value);
+        if (parameter->kind == ParameterKind::StockFile)
+            text = stockPath = ResolvedStockPath(text, folder);
+        const Judgement judged = Judge(*parameter, text);
+        if (judged.problem != Problem::None) {
+            ProjectRefusal refusal;
+            refusal.problem = ProjectProblem::Refused;
+            refusal.key = key;
+            refusal.judgement = judged;
+            throw Refused{std::move(refusal)};
+        }
+        parameter->apply(choices, judged.value);
+    }
+    return choices;
+}
+
+bool Valued(const Parameter& parameter, const Choices& choices)
+{
+    const std::optional<ParameterValue> value = StoredValue(parameter, choices);
+    return value && !std::holds_alternative<std::monostate>(*value);
+}
+
+// What holds between values: a value that needs another (the yield goal
+// needs the target), and one capacitor per section.
+void CheckTogether(const Project& project)
+{
+    for (const Parameter* parameter : ProjectParameters()) {
+        if (parameter->needs.empty() || !Valued(*parameter, project.choices))
+            continue;
+        const Parameter* needed = FindParameter(parameter->needs);
+        if (needed == nullptr || !Valued(*needed, project.choices)) {
+            ProjectRefusal refusal;
+            refusal.problem = ProjectProblem::Needs;
+            refusal.key = parameter->key;
+            refusal.other = parameter->needs;
+            throw Refused{std::move(refusal)};
+        }
+    }
+    const std::size_t capacitors = project.choices.parts.sectionCapacitorsFarad.size();
+    if (capacitors != 0 && capacitors != static_cast<std::size_t>(project.design.sections)) {
+        ProjectRefusal refusal;
+        refusal.problem = ProjectProblem::ListLength;
+        refusal.key = "capacitors-nf";
+        refusal.count = capacitors;
+        refusal.sections = static_cast<std::size_t>(project.design.sections);
+        throw Refused{std::move(refusal)};
+    }
+}
+
+std::string DomainText(design_limits::DomainFault fault)
+{
+    switch (fault) {
+    case design_limits::DomainFault::LowNotPositive:
+        return "the lower band edge must be greater than zero";
+    case design_limits::DomainFault::HighNotAboveLow:
+        return "the upper band edge must be greater than the lower one";
+    case design_limits::DomainFault::CapacitanceNotPositive:
+        break;
+    }
+    return "the capacitor must be greater than zero";
+}
+
+std::string ExpectedText(ExpectedType expected)
+{
+    switch (expected) {
+    case ExpectedType::Object:
+        return "an object";
+    case ExpectedType::String:
+        return "a string";
+    case ExpectedType::Number:
+        return "a number";
+    case ExpectedType::NumberOrNull:
+        return "a number or null";
+    case ExpectedType::NumbersOrNull:
+        return "an array of numbers or null";
+    case ExpectedType::FileNameOrNull:
+        break;
+    }
+    return "a file name or null";
+}
+
+std::string FieldText(Problem problem)
+{
+    switch (problem) {
+    case Problem::NotACount:
+        return std::string(field_rules::kPositiveIntegerMessage);
+    case Problem::OutOfRange:
+        return field_rules::RangeMessage(design_limits::kMinSections, design_limits::kMaxSections);
+    default:
+        break;
+    }
+    return std::string(field_rules::kNumberMessage);
+}
+
+} // namespace
+
+std::vector<const Parameter*> ProjectParameters()
+{
+    std::vector<const Parameter*> parameters;
+    const auto add = [&parameters](const Parameter& parameter) {
+        const bool known = std::any_of(parameters.begin(), parameters.end(),
+                                       [&](const Parameter* p) { return p->key == parameter.key; });
+        if (!known && IsHeld(parameter))
+            parameters.push_back(&parameter);
+    };
+    for (const Parameter& parameter : SharedParameters())
+        add(parameter);
+    for (const NetworkForm* form : AllForms())
+        for (const Parameter& parameter : form->OwnParameters())
+            add(parameter);
+    return parameters;
+}
+
+std::optional<ParameterValue> StoredValue(const Parameter& parameter, const Choices& choices)
+{
+    const Held* held = HeldOf(parameter.key);
+    if (held == nullptr || !IsHeld(parameter))
+        return std::nullopt;
+    return held->value(choices);
+}
+
+std::string WriteProject(const Project& project, std::string_view folder)
+{
+    const std::string stockText =
+        project.stockPath.empty() ? std::string() : StockPathText(project.stockPath, folder);
+    std::string text =
+        "{\n  \"format\": " + Quoted(kProjectFormat) +
+        ",\n  \"version\": " + std::to_string(kProjectVersion) +
+        ",\n  \"design\": {\n    \"sections\": " + std::to_string(project.design.sections) +
+        ",\n    \"low_hz\": " + exports::JsonNumber(project.design.lowHz) +
+        ",\n    \"high_hz\": " + exports::JsonNumber(project.design.highHz) +
+        ",\n    \"capacitance_nf\": " + exports::JsonNumber(project.design.capacitanceNf) +
+        "\n  },\n  \"analysis\": {\n    \"topology\": " + Quoted(project.choices.form);
+    for (const Parameter* parameter : ProjectParameters())
+        text += ",\n    " + Quoted(parameter->key) + ": " +
+                ValueText(*parameter, *StoredValue(*parameter, project.choices), stockText);
+    return text + "\n  }\n}\n";
+}
+
+std::variant<Project, ProjectRefusal> ReadProject(std::string_view text, std::string_view folder)
+{
+    if (text.size() > kMaxProjectBytes) {
+        ProjectRefusal refusal;
+        refusal.problem = ProjectProblem::TooLarge;
+        return refusal;
+    }
+    const std::variant<JsonValue, JsonError> json = ReadJson(text);
+    if (const auto* error = std::get_if<JsonError>(&json)) {
+        ProjectRefusal refusal;
+        refusal.problem = ProjectProblem::Syntax;
+        refusal.syntax = error->problem;
+        refusal.line = error->line;
+        refusal.column = error->column;
+        return refusal;
+    }
+    const JsonValue& root = std::get<JsonValue>(json);
+    try {
+        CheckFormat(root);
+        OnlyKeys(root, {"format", "version", "design", "analysis"});
+        Project project;
+        project.design = ReadDesign(RequiredObject(root, "design"));
+        project.choices = ReadChoices(RequiredObject(root, "analysis"), folder, project.stockPath);
+        CheckTogether(project);
+        return project;
+    } catch (const Refused& refused) {
+        return refused.refusal;
+    }
+}
+
+std::variant<Project, ProjectRefusal> ReadProjectFile(const std::string& path)
+{
+    ProjectRefusal refusal;
+    std::ifstream file(path, std::ios::binary);
+    if (path.empty() || !file)
+        return refusal; // Unreadable
+    std::string text(kMaxProjectBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad())
+        return refusal;
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kMaxProjectBytes) {
+        refusal.problem = ProjectProblem::TooLarge;
+        return refusal;
+    }
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const std::string folder = error ? std::string() : absolute.parent_path().string();
+    return ReadProject(text, folder);
+}
+
+std::string EnglishProjectRefusal(const ProjectRefusal& refusal)
+{
+    const std::string key = "\"" + refusal.key + "\": ";
+    switch (refusal.problem) {
+    case ProjectProblem::Unreadable:
+        return "cannot read the file";
+    case ProjectProblem::TooLarge:
+        return "the file is over " + std::to_string(kMaxProjectBytes / 1024) +
+               " KiB, larger than any project";
+    case ProjectProblem::Syntax:
+        return "line " + std::to_string(refusal.line) + ", column " +
+               std::to_string(refusal.column) + ": " +
+               std::string(EnglishJsonProblem(refusal.syntax));
+    case ProjectProblem::NotAProject:
+        return "not a project file (no \"format\": \"" + std::string(kProjectFormat) + "\")";
+    case ProjectProblem::NewerVersion:
+        return "made by a newer version of the program (format version " + refusal.version +
+               "; this one reads version " + std::to_string(kProjectVersion) + ")";
+    case ProjectProblem::BadVersion:
+        return key + "expected a whole number from 1";
+    case ProjectProblem::UnknownKey:
+        return key + "unknown key";
+    case ProjectProblem::WrongType:
+        return key + "expected " + ExpectedText(refusal.expected);
+    case ProjectProblem::Missing:
+        return key + "missing";
+    case ProjectProblem::UnknownForm:
+        return key + "expected " + FormNamesText();
+    case ProjectProblem::DesignRefused:
+        return key + (refusal.domain ? DomainText(*refusal.domain) : FieldText(refusal.field));
+    case ProjectProblem::Refused: {
+        // The parameter's words without the option's name they start with.
+        const Parameter* parameter = FindParameter(refusal.key);
+        if (parameter == nullptr)
+            return key + "refused";
+        const std::string text = EnglishRefusal(*parameter, refusal.judgement);
+        const std::string option = "--" + refusal.key + ": ";
+        return key + (text.starts_with(option) ? text.substr(option.size()) : text);
+    }
+    case ProjectProblem::Needs:
+        return key + "needs a value of \"" + refusal.other + "\"";
+    case ProjectProblem::ListLength:
+        return key + std::to_string(refusal.count) + " values for " +
+               std::to_string(refusal.sections) + " sections";
+    }
+    return "refused";
+}
+
+} // namespace forms
