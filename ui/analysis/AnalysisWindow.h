@@ -34,6 +34,7 @@ class QTableWidget;
 namespace analysis_window {
 class CChartView;
 class CChoicesPanel;
+class CPartsOnHand;
 class CPhaseChart;
 class CSectionCountChart;
 class CToleranceRunner;
@@ -114,6 +115,12 @@ private:
     // The study of the design in the chosen form with m_choices; throws what
     // the library throws.
     void Run();
+    forms::DesignInput DesignToAnalyse() const;
+    // A new study on screen: its charts, tables and summary, and its runs.
+    void ShowRun();
+    // The study of choices with a stock placed, off the interface thread.
+    void ShowPlaced(const std::shared_ptr<const forms::FormStudy>& study,
+                    const analysis_window::AnalysisChoices& choices);
     bool HaveAnalysis() const { return m_study != nullptr; }
     const forms::Figures& Shown() const;
     void ShowStudy();
@@ -152,6 +159,7 @@ private:
     analysis_window::TextTable m_plans;
 
     analysis_window::CChoicesPanel* m_pChoices = nullptr;
+    analysis_window::CPartsOnHand* m_pOnHand = nullptr;
     QTabWidget* m_pTabs = nullptr;
     analysis_window::CRejectionChart* m_pRejectionChart = nullptr;
     analysis_window::CTransferChart* m_pTransferChart = nullptr;

@@ -35,6 +35,11 @@ public:
     // message is brought up to date either way.
     std::optional<AnalysisChoices> Read();
 
+    // Whether the capacitor list is at "Свои значения": each section's
+    // capacitor typed in the parts table (used by the forms that take
+    // --capacitors-nf; the others take the design's capacitor).
+    bool OwnCapacitorsChosen() const;
+
     // The pause in typing after which a typed value is taken.
     static constexpr int kTypingPauseMs = 400;
 
