@@ -157,6 +157,15 @@ public:
     // throw.
     virtual std::shared_ptr<const FormStudy> Run(const DesignInput& design,
                                                  const Choices& choices) const = 0;
+    // The same analysis, given up when cancel is set where it can be long (the
+    // polyphase ring's placement of a stock throws analysis::PlacementCancelled);
+    // a form whose analysis is always quick runs it whole.
+    virtual std::shared_ptr<const FormStudy> RunCancellable(const DesignInput& design,
+                                                            const Choices& choices,
+                                                            const std::atomic<bool>&) const
+    {
+        return Run(design, choices);
+    }
 };
 
 // A parameter of any form (shared or own) applies to a form when the form

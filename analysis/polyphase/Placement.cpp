@@ -38,9 +38,9 @@ class PlacementSearch
 public:
     PlacementSearch(const Design& design, const Stock& stock,
                     std::span<const double> sectionCapacitorsFarad, SectionOrder order,
-                    const Termination& termination)
+                    const Termination& termination, const std::atomic<bool>* cancel)
         : m_design(design), m_stock(stock), m_order(order), m_termination(termination),
-          m_sections(design.sectionHz.size()), m_used(stock.parts.size(), false),
+          m_cancel(cancel), m_sections(design.sectionHz.size()), m_used(stock.parts.size(), false),
           m_search(design.lowHz, design.highHz)
     {
         for (std::size_t j = 0; j < m_sections; ++j) {
@@ -71,6 +71,7 @@ private:
     const Stock& m_stock;
     SectionOrder m_order;
     Termination m_termination;
+    const std::atomic<bool>* m_cancel;
     std::size_t m_sections;
     std::array<std::vector<double>, kKinds> m_wanted; // per section
     std::array<std::vector<std::size_t>, kKinds> m_slots;
@@ -208,11 +209,18 @@ private:
         return true;
     }
 
+    void StopIfCancelled() const
+    {
+        if (m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed))
+            throw PlacementCancelled();
+    }
+
     // Puts parts into slots (a move), keeps it if the network is better, and
     // otherwise puts the old parts back.
     bool Try(std::size_t kind, std::size_t slotA, std::size_t partA, std::size_t slotB,
              std::size_t partB)
     {
+        StopIfCancelled();
         const std::size_t oldA = m_slots[kind][slotA];
         const std::size_t oldB = m_slots[kind][slotB];
         Put(kind, slotA, partA);
@@ -309,11 +317,14 @@ StockShortfall::StockShortfall(int section_, StockKind kind_, double wanted_, st
       kind(kind_), wanted(wanted_), found(found_)
 {}
 
+PlacementCancelled::PlacementCancelled() : std::runtime_error("the placement was cancelled")
+{}
+
 StockPlacement PlaceStock(const Design& design, const Stock& stock,
                           std::span<const double> sectionCapacitorsFarad, SectionOrder order,
-                          const Termination& termination)
+                          const Termination& termination, const std::atomic<bool>* cancel)
 {
-    return PlacementSearch(design, stock, sectionCapacitorsFarad, order, termination).Run();
+    return PlacementSearch(design, stock, sectionCapacitorsFarad, order, termination, cancel).Run();
 }
 
 BuiltNetwork PlacedNetwork(const Stock& stock,

@@ -23,6 +23,7 @@
 #include "StockFile.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <span>
 #include <stdexcept>
@@ -59,11 +60,21 @@ public:
     std::size_t found;
 };
 
+// The search was given up because its cancel flag was set.
+class PlacementCancelled : public std::runtime_error
+{
+public:
+    PlacementCancelled();
+};
+
 // sectionCapacitorsFarad: each section's capacitor (design order), or empty
-// for the design's. Throws StockShortfall.
+// for the design's. Throws StockShortfall; throws PlacementCancelled when
+// cancel is set before the search ends (it looks before every move, so it
+// gives up within one rating of the network).
 StockPlacement PlaceStock(const Design& design, const Stock& stock,
                           std::span<const double> sectionCapacitorsFarad, SectionOrder order,
-                          const Termination& termination);
+                          const Termination& termination,
+                          const std::atomic<bool>* cancel = nullptr);
 
 // The network the placement builds from the stock.
 BuiltNetwork PlacedNetwork(const Stock& stock,

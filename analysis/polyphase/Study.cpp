@@ -70,7 +70,7 @@ Study RunStudy(const StudyRequest& request)
     Study study;
     if (request.stock) {
         study.placement = PlaceStock(design, *request.stock, parts.sectionCapacitorsFarad,
-                                     request.order, request.termination);
+                                     request.order, request.termination, request.cancel);
         study.built = study.placement->built;
         study.fit = PlacedSections(design, parts, *study.placement);
     } else {

@@ -17,6 +17,7 @@
 #include "Taper.h"
 #include "TolerancePlan.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +38,8 @@ struct StudyRequest
     std::optional<double> targetDb;
     // Measured parts to place instead of fitting values (Placement.h).
     std::shared_ptr<const Stock> stock;
+    // When set, the placement gives up (PlaceStock throws PlacementCancelled).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct Study
@@ -57,7 +60,8 @@ struct Study
 
 // Everything but the tolerance study. Fast for ordinary designs: the fit is
 // the slowest part (see FitParts), or the placement of a stock (PlaceStock,
-// which throws StockShortfall).
+// which throws StockShortfall, and PlacementCancelled when request.cancel is
+// set).
 Study RunStudy(const StudyRequest& request);
 
 // The quick estimate alone: shown while the Monte-Carlo run is still going.

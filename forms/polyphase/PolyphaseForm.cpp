@@ -292,6 +292,20 @@ public:
     std::shared_ptr<const FormStudy> Run(const DesignInput& design,
                                          const Choices& choices) const override
     {
+        return RunUnless(design, choices, nullptr);
+    }
+
+    std::shared_ptr<const FormStudy> RunCancellable(const DesignInput& design,
+                                                    const Choices& choices,
+                                                    const std::atomic<bool>& cancel) const override
+    {
+        return RunUnless(design, choices, &cancel);
+    }
+
+private:
+    std::shared_ptr<const FormStudy> RunUnless(const DesignInput& design, const Choices& choices,
+                                               const std::atomic<bool>* cancel) const
+    {
         analysis::StudyRequest request;
         request.design = analysis::MakeDesign(design.sections, design.lowHz, design.highHz,
                                               design.capacitanceNf);
@@ -314,6 +328,7 @@ public:
         request.responsePoints = choices.responsePoints;
         request.targetDb = choices.targetDb;
         request.stock = choices.stock;
+        request.cancel = cancel;
         analysis::Study study = analysis::RunStudy(request);
         if (choices.bestOrder) {
             analysis::StudyRequest other = request;
@@ -326,6 +341,7 @@ public:
                 study = std::move(otherStudy);
             }
         }
+        request.cancel = nullptr; // the study outlives the run's flag
         auto shown = std::make_shared<const Study>(std::move(request), std::move(study));
         CheckFigures(shown->Shown());
         return shown;

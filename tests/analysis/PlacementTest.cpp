@@ -205,4 +205,31 @@ TEST(Placement, ComesCloseToTheBestOfEveryPlacement)
     }
 }
 
+// A cancel flag never set changes nothing; one set gives the search up before
+// its first move.
+TEST(Placement, ACancelFlagGivesUpOrChangesNothing)
+{
+    const analysis::Design design = analysis::MakeDesign(2, 1000.0, 3000.0, 10.0);
+    analysis::Stock stock;
+    PartDrawer draw(11);
+    for (const double ohm : design.resistanceOhm)
+        draw.Add(stock, StockKind::Resistor, ohm, 2.0, 6);
+    draw.Add(stock, StockKind::Capacitor, design.capacitanceFarad, 3.0, 12);
+
+    const auto whole =
+        analysis::PlaceStock(design, stock, {}, analysis::SectionOrder::Ascending, {});
+    const std::atomic<bool> never{false};
+    const auto unset =
+        analysis::PlaceStock(design, stock, {}, analysis::SectionOrder::Ascending, {}, &never);
+    EXPECT_EQ(whole.resistorPart, unset.resistorPart);
+    EXPECT_EQ(whole.capacitorPart, unset.capacitorPart);
+    EXPECT_EQ(whole.unused, unset.unused);
+    EXPECT_EQ(whole.minimum.db, unset.minimum.db);
+
+    const std::atomic<bool> set{true};
+    EXPECT_THROW(
+        analysis::PlaceStock(design, stock, {}, analysis::SectionOrder::Ascending, {}, &set),
+        analysis::PlacementCancelled);
+}
+
 } // namespace

@@ -1044,7 +1044,7 @@ private slots:
                 qobject_cast<QCheckBox*>(widget) || qobject_cast<QPushButton*>(widget) ||
                 qobject_cast<QTableWidget*>(widget) || qobject_cast<QTabWidget*>(widget))
                 controls.push_back(widget);
-        QCOMPARE(controls.size(), std::size_t{31});
+        QCOMPARE(controls.size(), std::size_t{34});
 
         // Tab from the first control round the whole window.
         std::set<QWidget*> reached;

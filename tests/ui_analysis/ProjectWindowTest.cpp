@@ -213,6 +213,64 @@ private slots:
         QCOMPARE(QString::fromStdString(Read(again)), QString::fromStdString(text));
     }
 
+    // A ring's parts on hand: the capacitor list shows as "Свои значения" in
+    // the parts table, the stock is placed, and saving gives the file back.
+    void ringWithOwnCapacitorsAndAStockRoundTrips()
+    {
+        const QString stock = m_pFolder->filePath("drawer.csv");
+        std::string parts = "id,kind,value\n";
+        // Four parts of each kind around each section's value: the design
+        // 300-3000 Hz, 2 sections, with 10 and 22 nF gives about 29.0 and
+        // 5.9 kOhm (1 / (2 pi F C)); the stock spreads 1 % about them.
+        const double ohm[] = {28950.0, 5905.0};
+        const double nf[] = {10.0, 22.0};
+        for (int section = 0; section < 2; ++section)
+            for (int k = 0; k < 4; ++k) {
+                const double spread = 1.0 + 0.005 * (k - 1.5);
+                // QString::number writes "." whatever the locale.
+                parts += QStringLiteral("r%1%2,R,%3\nc%1%2,C,%4\n")
+                             .arg(section)
+                             .arg(k)
+                             .arg(QString::number(ohm[section] * spread, 'g', 10))
+                             .arg(QString::number(nf[section] * spread, 'g', 10))
+                             .toStdString();
+            }
+        Write(stock, parts);
+        forms::Project project;
+        project.design = {2, 300.0, 3000.0, 10.0};
+        project.choices.parts.sectionCapacitorsFarad = {10e-9, 22e-9};
+        const forms::Judgement judged =
+            forms::Judge(*forms::FindParameter("stock"), stock.toStdString());
+        QVERIFY(judged.problem == forms::Problem::None);
+        project.choices.stock = std::get<std::shared_ptr<const analysis::Stock>>(judged.value);
+        project.stockPath = stock.toStdString();
+        const QString path = m_pFolder->filePath("ring.zeltarin.json");
+        const std::string text = forms::WriteProject(project, m_pFolder->path().toStdString());
+        Write(path, text);
+
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        OpenThroughMenu(window, path);
+        QVERIFY(m_pRecorder->messages.empty());
+        QCOMPARE(Combo(window, "capacitorSeries"), QString("Свои значения"));
+        // The placement runs off the interface thread; the study then shown
+        // is made with the project's parts on hand.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto& placed = window->CurrentChoices().stock;
+                return placed != nullptr && window->CurrentStudy() != nullptr &&
+                       placed->parts.size() == project.choices.stock->parts.size();
+            },
+            60000));
+        QCOMPARE(window->CurrentChoices().parts.sectionCapacitorsFarad,
+                 project.choices.parts.sectionCapacitorsFarad);
+
+        const QString again = m_pFolder->filePath("again.zeltarin.json");
+        SaveThroughMenu(window, again);
+        QVERIFY(m_pRecorder->messages.empty());
+        QCOMPARE(QString::fromStdString(Read(again)), QString::fromStdString(text));
+    }
+
     void refusedFileIsSaidAndChangesNothing_data()
     {
         QTest::addColumn<QString>("text");

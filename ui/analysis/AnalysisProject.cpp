@@ -8,6 +8,7 @@
 #include "Exports.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
+#include "PartsOnHand.h"
 #include "ProjectFile.h"
 #include "ProjectMessages.h"
 #include "SaveDialog.h"
@@ -56,7 +57,8 @@ QPushButton* CAnalysisWindow::BuildProjectButton(QWidget* parent)
 
 void CAnalysisWindow::SaveProject()
 {
-    const std::optional<AnalysisChoices> choices = m_pChoices->Read();
+    const std::optional<AnalysisChoices> choices =
+        m_bHaveDesign ? ReadChoices() : std::optional<AnalysisChoices>();
     if (!m_bHaveDesign || !choices) {
         framework::AfxMessageBox(
             m_bHaveDesign
@@ -75,7 +77,7 @@ void CAnalysisWindow::SaveProject()
     const forms::Project project{
         {m_design.sections, m_design.lowHz, m_design.highHz, m_design.capacitanceNf},
         *choices,
-        choices->stock ? m_projectStockPath : std::string()};
+        choices->stock ? m_pOnHand->StockPath() : std::string()};
     try {
         const std::string folder = QFileInfo(path).absolutePath().toStdString();
         exports::WriteFileAtomically(path.toStdString(), forms::WriteProject(project, folder));
@@ -98,7 +100,7 @@ void CAnalysisWindow::OpenProject()
         return;
     }
     const forms::Project& project = std::get<forms::Project>(read);
-    m_projectStockPath = project.stockPath;
+    m_pOnHand->Take(project.choices, project.stockPath);
     m_pChoices->Show(project.choices);
     const AnalysedDesign design{project.design.sections, project.design.lowHz,
                                 project.design.highHz, project.design.capacitanceNf};

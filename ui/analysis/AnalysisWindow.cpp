@@ -9,6 +9,7 @@
 #include "Help.h"
 #include "MessageBox.h"
 #include "NoiseChart.h"
+#include "PartsOnHand.h"
 #include "PlanTable.h"
 #include "Registry.h"
 #include "ResponseCharts.h"
@@ -222,7 +223,16 @@ QWidget* CAnalysisWindow::BuildPartsArea()
     auto* layout = new QVBoxLayout(parts);
     m_pPartsTable =
         ReadOnlyTable(parts, QStringLiteral("parts"), QStringLiteral("Детали по секциям"));
+    m_pOnHand = new CPartsOnHand(m_pPartsTable, m_separator, parts);
+    connect(m_pOnHand, &CPartsOnHand::Changed, this, &CAnalysisWindow::Refresh);
+    connect(m_pOnHand, &CPartsOnHand::Placed, this, &CAnalysisWindow::ShowPlaced);
+    connect(m_pOnHand, &CPartsOnHand::Refused, this, [this](const QString& reason) {
+        SetStatus(QStringLiteral("Цепь не рассчитана: ") + reason);
+        m_pExport->setEnabled(HaveAnalysis());
+    });
     layout->addWidget(m_pPartsTable, 1);
+    layout->addWidget(m_pOnHand->PlacementView(), 1);
+    layout->addWidget(m_pOnHand->MessageLine());
     auto* copy = new QPushButton(QStringLiteral("Копировать &таблицу"), parts);
     copy->setObjectName(QStringLiteral("copyParts"));
     copy->setToolTip(
@@ -233,7 +243,10 @@ QWidget* CAnalysisWindow::BuildPartsArea()
     copyKey->setShortcutContext(Qt::WidgetShortcut);
     connect(copyKey, &QAction::triggered, this, &CAnalysisWindow::CopyParts);
     m_pPartsTable->addAction(copyKey);
-    layout->addWidget(copy, 0, Qt::AlignLeft);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(copy);
+    buttons->addWidget(m_pOnHand, 1);
+    layout->addLayout(buttons);
     return parts;
 }
 
@@ -329,11 +342,32 @@ void CAnalysisWindow::FollowDesign(const AnalysedDesign& design)
     Refresh();
 }
 
+std::optional<AnalysisChoices> CAnalysisWindow::ReadChoices()
+{
+    std::optional<AnalysisChoices> choices = m_pChoices->Read();
+    if (choices)
+        m_pOnHand->Complete(*choices, m_pChoices->OwnCapacitorsChosen(), DesignToAnalyse(),
+                            m_study.get());
+    return choices;
+}
+
 void CAnalysisWindow::Refresh()
 {
-    const std::optional<AnalysisChoices> choices = m_pChoices->Read();
-    if (!m_bHaveDesign || !choices)
+    if (!m_bHaveDesign)
         return;
+    std::optional<AnalysisChoices> choices = ReadChoices();
+    if (!choices)
+        return;
+    if (choices->stock &&
+        forms::Applies(*forms::FindForm(choices->form), *forms::FindParameter("stock"))) {
+        // The stock's placement takes a while: the study shown stays until it
+        // is done, without runs or exports of its own.
+        StopTolerance();
+        m_pExport->setEnabled(false);
+        m_pOnHand->Place(DesignToAnalyse(), *choices);
+        return;
+    }
+    m_pOnHand->StopPlacing();
     m_choices = *choices;
     try {
         Run();
@@ -347,6 +381,21 @@ void CAnalysisWindow::Refresh()
         SetStatus(QStringLiteral("Цепь не рассчитана: ") + QString::fromUtf8(error.what()));
         return;
     }
+    ShowRun();
+}
+
+void CAnalysisWindow::ShowPlaced(const std::shared_ptr<const forms::FormStudy>& study,
+                                 const AnalysisChoices& choices)
+{
+    m_choices = choices;
+    m_study = study;
+    m_form = forms::FindForm(m_choices.form);
+    m_estimateDb = m_study->ToleranceEstimateDb(TolerancePlanOf(m_choices));
+    ShowRun();
+}
+
+void CAnalysisWindow::ShowRun()
+{
     m_pExport->setEnabled(true);
     // Each form offers the files it writes.
     for (const auto& [kind, action] : m_exportActions)
@@ -362,12 +411,15 @@ void CAnalysisWindow::Refresh()
     emit AnalysisShown();
 }
 
+forms::DesignInput CAnalysisWindow::DesignToAnalyse() const
+{
+    return {m_design.sections, m_design.lowHz, m_design.highHz, m_design.capacitanceNf};
+}
+
 void CAnalysisWindow::Run()
 {
     const forms::NetworkForm* form = forms::FindForm(m_choices.form);
-    const forms::DesignInput design{m_design.sections, m_design.lowHz, m_design.highHz,
-                                    m_design.capacitanceNf};
-    m_study = form->Run(design, m_choices);
+    m_study = form->Run(DesignToAnalyse(), m_choices);
     m_form = form;
     m_estimateDb = m_study->ToleranceEstimateDb(TolerancePlanOf(m_choices));
 }
@@ -449,6 +501,7 @@ void CAnalysisWindow::ShowParts()
     m_pPartsTable->setColumnCount(static_cast<int>(headers.size()));
     m_pPartsTable->setHorizontalHeaderLabels(headers);
     FillTable(m_pPartsTable, m_parts.rows);
+    m_pOnHand->Show(*m_study, m_choices);
 }
 
 void CAnalysisWindow::ShowSummary()
@@ -475,6 +528,8 @@ void CAnalysisWindow::ShowSummary()
     facts.tolerances = m_form->HasTolerances();
     for (auto& [label, value] : m_study->WindowSummary(m_separator))
         facts.extra.push_back({label, value});
+    for (SummaryRow& row : m_pOnHand->SummaryRows(*m_study))
+        facts.extra.push_back(std::move(row));
     m_summary = SummaryRowsOf(facts, m_separator);
 
     std::vector<std::vector<std::string>> rows;
@@ -635,5 +690,11 @@ void CAnalysisWindow::closeEvent(QCloseEvent* event)
 
 void CAnalysisWindow::CopyParts()
 {
-    QApplication::clipboard()->setText(QString::fromStdString(TabSeparated(m_parts)));
+    // A placed stock's table follows the sections', after a blank line.
+    std::string text = TabSeparated(m_parts);
+    if (!m_pOnHand->PlacementTable().rows.empty()) {
+        text += '\n';
+        text += TabSeparated(m_pOnHand->PlacementTable());
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(text));
 }

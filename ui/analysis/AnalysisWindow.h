@@ -36,6 +36,7 @@ namespace analysis_window {
 class CChartView;
 class CChoicesPanel;
 class CNoiseChart;
+class CPartsOnHand;
 class CPhaseChart;
 class CSectionCountChart;
 class CToleranceRunner;
@@ -128,9 +129,18 @@ private:
     // Runs the nominal analysis of the design with the choices, when every
     // choice is accepted, and starts the tolerance run.
     void Refresh();
+    // The choices of the panel with the parts on hand, when every field
+    // holds an accepted value.
+    std::optional<analysis_window::AnalysisChoices> ReadChoices();
     // The study of the design in the chosen form with m_choices; throws what
     // the library throws.
     void Run();
+    forms::DesignInput DesignToAnalyse() const;
+    // A new study on screen: its charts, tables and summary, and its runs.
+    void ShowRun();
+    // The study of choices with a stock placed, off the interface thread.
+    void ShowPlaced(const std::shared_ptr<const forms::FormStudy>& study,
+                    const analysis_window::AnalysisChoices& choices);
     bool HaveAnalysis() const { return m_study != nullptr; }
     const forms::Figures& Shown() const;
     void ShowStudy();
@@ -156,8 +166,7 @@ private:
 
     std::string m_separator; // the user's decimal separator, read once
     IDesignHost* m_pDesignHost = nullptr;
-    std::string m_projectStockPath; // the stock file of the project last opened
-    QStringList m_memory;           // RememberIn's organisation and application
+    QStringList m_memory; // RememberIn's organisation and application
     AnalysedDesign m_design;
     bool m_bHaveDesign = false;
     analysis_window::AnalysisChoices m_choices;
@@ -174,6 +183,7 @@ private:
     analysis_window::TextTable m_plans;
 
     analysis_window::CChoicesPanel* m_pChoices = nullptr;
+    analysis_window::CPartsOnHand* m_pOnHand = nullptr;
     QTabWidget* m_pTabs = nullptr;
     QTabWidget* m_pTables = nullptr; // the parts and the matching plans
     analysis_window::CRejectionChart* m_pRejectionChart = nullptr;

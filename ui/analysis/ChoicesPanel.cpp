@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,6 +35,8 @@ constexpr analysis::Distribution kDistributions[] = {analysis::Distribution::Uni
 
 // Capacitors come in the coarser series only (as quadrature-calc has it).
 constexpr analysis::Series kFinestCapacitorSeries = analysis::Series::E24;
+// The capacitor list's last item, after the series: each section's own.
+const QString kOwnCapacitorsItem = QStringLiteral("Свои значения");
 
 // Item 0: none (exact values); then every series, coarsest first, up to finest.
 QStringList SeriesItems(const QString& none, analysis::Series finest = analysis::Series::E192)
@@ -89,17 +92,37 @@ QString Label(std::string_view key)
     return QString::fromStdString(LabelOf(key));
 }
 
+// Why a parameter does not apply to the form, for a tooltip.
+QString WhyNot(const forms::NetworkForm& form, std::string_view key)
+{
+    std::string whyNot(form.WindowWhyNot(key));
+    if (whyNot.empty())
+        whyNot = "Не действует для схемы «" + std::string(form.Title()) + "».";
+    return QString::fromStdString(whyNot);
+}
+
 // Enables a control when its parameter applies to the form, or disables it
 // with the form's reason as its tooltip.
 void Applies(QWidget* control, const forms::NetworkForm& form, std::string_view key)
 {
     const bool applies = forms::Applies(form, *forms::FindParameter(key));
-    std::string whyNot(form.WindowWhyNot(key));
-    if (whyNot.empty())
-        whyNot = "Не действует для схемы «" + std::string(form.Title()) + "».";
-    const QString whyNotText = QString::fromStdString(whyNot);
     control->setEnabled(applies);
-    control->setToolTip(applies ? QString() : whyNotText);
+    control->setToolTip(applies ? QString() : WhyNot(form, key));
+}
+
+// The capacitor list's "Свои значения" item: offered where the form takes
+// each section's capacitor, and otherwise greyed with the reason, which the
+// list itself gives while the item stays chosen from another form.
+void OffersOwnCapacitors(QComboBox* combo, const forms::NetworkForm& form)
+{
+    const bool takes = forms::Applies(form, *forms::FindParameter("capacitors-nf"));
+    const int own = combo->findText(kOwnCapacitorsItem);
+    QStandardItem* item = qobject_cast<QStandardItemModel*>(combo->model())->item(own);
+    item->setEnabled(takes);
+    item->setToolTip(takes ? QStringLiteral("Ёмкость каждой секции вводится в таблице деталей")
+                           : WhyNot(form, "capacitors-nf"));
+    if (!takes && combo->isEnabled() && combo->currentIndex() == own)
+        combo->setToolTip(item->toolTip());
 }
 
 // A label's text without its access-key marks, for the accessible name.
@@ -148,7 +171,8 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
                       IndexOf(kFits, defaults.parts.fit));
     m_pCapacitorSeries =
         AddCombo(parts, Label("capacitors"), QStringLiteral("capacitorSeries"),
-                 SeriesItems(QStringLiteral("Расчётная ёмкость"), kFinestCapacitorSeries),
+                 SeriesItems(QStringLiteral("Расчётная ёмкость"), kFinestCapacitorSeries)
+                     << kOwnCapacitorsItem,
                  SeriesIndex(defaults.parts.capacitors));
 
     QFormLayout* wiring = group(QStringLiteral("Включение"));
@@ -209,6 +233,8 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
             &CChoicesPanel::ApplyTopology);
     connect(m_pTopology, &QComboBox::currentIndexChanged, this, &CChoicesPanel::ApplyTopology);
     connect(m_pMatching, &QComboBox::currentIndexChanged, this, &CChoicesPanel::ApplyTopology);
+    connect(m_pCapacitorSeries, &QComboBox::currentIndexChanged, this,
+            &CChoicesPanel::ApplyTopology);
     ApplyTopology();
 }
 
@@ -234,6 +260,7 @@ void CChoicesPanel::ApplyTopology()
     Applies(m_gain.edit, form, "gain-ohm");
     Applies(m_pResistorSeries, form, "resistors");
     Applies(m_pCapacitorSeries, form, "capacitors");
+    OffersOwnCapacitors(m_pCapacitorSeries, form);
     Applies(m_resistorPct.edit, form, "tolerance-r");
     Applies(m_capacitorPct.edit, form, "tolerance-c");
     Applies(m_pDistribution, form, "distribution");
@@ -310,6 +337,11 @@ void CChoicesPanel::ShowMessage(const TypedField& field, const std::string& mess
     field.edit->setAccessibleDescription(text);
 }
 
+bool CChoicesPanel::OwnCapacitorsChosen() const
+{
+    return m_pCapacitorSeries->currentText() == kOwnCapacitorsItem;
+}
+
 std::optional<AnalysisChoices> CChoicesPanel::Read()
 {
     // A field the chosen form has no use for is not judged: it is disabled,
@@ -368,7 +400,9 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
     choices.form = form.Name();
     choices.parts.resistors = SeriesAt(m_pResistorSeries->currentIndex());
     choices.parts.fit = kFits[m_pFit->currentIndex()];
-    choices.parts.capacitors = SeriesAt(m_pCapacitorSeries->currentIndex());
+    // Own capacitors are each section's, chosen from no series.
+    choices.parts.capacitors =
+        OwnCapacitorsChosen() ? std::nullopt : SeriesAt(m_pCapacitorSeries->currentIndex());
     choices.sourceOhm = *source;
     choices.loadOhm = *loadOhm;
     choices.loadNf = *loadNf;
@@ -400,7 +434,17 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
 
 void CChoicesPanel::Show(const AnalysisChoices& choices)
 {
+    // The parts on hand a form takes live in the parts table (CPartsOnHand);
+    // those of a form that takes none are kept here like any value without
+    // a control.
+    const forms::NetworkForm& form = *forms::FindForm(choices.form);
+    const bool ownCapacitors = forms::Applies(form, *forms::FindParameter("capacitors-nf")) &&
+                               !choices.parts.sectionCapacitorsFarad.empty();
     m_base = choices;
+    if (forms::Applies(form, *forms::FindParameter("capacitors-nf")))
+        m_base.parts.sectionCapacitorsFarad.clear();
+    if (forms::Applies(form, *forms::FindParameter("stock")))
+        m_base.stock.reset();
     {
         const QSignalBlocker quiet(this);
         const auto forms = forms::AllForms();
@@ -409,7 +453,9 @@ void CChoicesPanel::Show(const AnalysisChoices& choices)
                 m_pTopology->setCurrentIndex(static_cast<int>(i));
         m_pResistorSeries->setCurrentIndex(SeriesIndex(choices.parts.resistors));
         m_pFit->setCurrentIndex(IndexOf(kFits, choices.parts.fit));
-        m_pCapacitorSeries->setCurrentIndex(SeriesIndex(choices.parts.capacitors));
+        m_pCapacitorSeries->setCurrentIndex(choices.parts.sectionCapacitorsFarad.empty()
+                                                ? SeriesIndex(choices.parts.capacitors)
+                                                : m_pCapacitorSeries->findText(kOwnCapacitorsItem));
         m_source.edit->setText(Typed(choices.sourceOhm));
         m_loadOhm.edit->setText(Typed(choices.loadOhm));
         m_loadNf.edit->setText(Typed(choices.loadNf));

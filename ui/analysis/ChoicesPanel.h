@@ -39,6 +39,10 @@ public:
     // Shows the choices (a project's): each control set to its value, the
     // values without a control kept for Read. Changed is not emitted.
     void Show(const AnalysisChoices& choices);
+    // Whether the capacitor list is at "Свои значения": each section's
+    // capacitor typed in the parts table (used by the forms that take
+    // --capacitors-nf; the others take the design's capacitor).
+    bool OwnCapacitorsChosen() const;
 
     // The pause in typing after which a typed value is taken.
     static constexpr int kTypingPauseMs = 400;

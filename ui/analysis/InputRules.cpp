@@ -4,7 +4,9 @@
 #include "Parameters.h"
 #include "Registry.h"
 
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace analysis_window {
 
@@ -143,6 +145,21 @@ Judged<std::optional<int>> JudgeCoefficientBits(std::string_view text)
     if (const auto* bits = std::get_if<std::uint64_t>(&judged.value))
         return {std::optional<int>(static_cast<int>(*bits)), {}};
     return {std::optional<int>(), {}};
+}
+
+Judged<double> JudgeSectionCapacitorNf(int section, std::string_view text)
+{
+    const forms::Parameter& p = ParameterOf("capacitors-nf");
+    const forms::Judgement judged = forms::Judge(p, text);
+    const auto* values = std::get_if<std::vector<double>>(&judged.value);
+    // A comma would start a second value: in a cell it is a wrong decimal point.
+    const forms::Problem problem = judged.problem == forms::Problem::None && values->size() != 1
+                                       ? forms::Problem::NotANumber
+                                       : judged.problem;
+    if (problem != forms::Problem::None)
+        return {std::nullopt, "Конденсатор секции " + std::to_string(section) + " не принят. " +
+                                  RussianRefusal(p, problem)};
+    return {values->front(), {}};
 }
 
 } // namespace analysis_window

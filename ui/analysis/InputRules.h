@@ -61,4 +61,9 @@ Judged<double> JudgeSampleRateHz(std::string_view text);
 // number within the parameter's limits.
 Judged<std::optional<int>> JudgeCoefficientBits(std::string_view text);
 
+// One section's capacitor in nF, typed in the parts table, by the rules and
+// limits of quadrature-calc's --capacitors-nf (one value, no comma); the
+// message names the section, counted from 1.
+Judged<double> JudgeSectionCapacitorNf(int section, std::string_view text);
+
 } // namespace analysis_window

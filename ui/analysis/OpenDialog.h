@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The open dialog of the analysis window's files (projects), through one
-// replaceable point so that tests choose a file without a modal dialog.
+// The open dialog of the analysis window (projects, the stock of parts to
+// place), through one replaceable point so that tests choose a file without a modal dialog.
 #pragma once
 
 #include <QString>
@@ -11,12 +11,13 @@ class QWidget;
 
 namespace analysis_window {
 
-// Asks which file to open: title for the dialog, filter as QFileDialog takes
-// it. Returns the chosen path, empty when the user cancels.
+// Asks for a file to read: title for the dialog, filter as QFileDialog takes it
+// ("CSV (*.csv)", several joined by ";;"). Returns the chosen path, empty when
+// the user cancels.
 using OpenFileChooser =
     std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
 
-// Installs chooser for every later opening and returns the one it replaces;
+// Installs chooser for every later question and returns the one it replaces;
 // an empty chooser restores the desktop's open dialog.
 OpenFileChooser SetOpenFileChooser(OpenFileChooser chooser);
 

@@ -1,0 +1,393 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PartsOnHand.h"
+
+#include "Buildable.h"
+#include "FieldRules.h"
+#include "InputRules.h"
+#include "MessageBox.h"
+#include "OpenDialog.h"
+#include "Parameters.h"
+#include "Placement.h"
+#include "PlacementRunner.h"
+#include "ProjectFile.h"
+#include "Registry.h"
+#include "StockTexts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include <functional>
+#include <utility>
+
+namespace analysis_window {
+
+namespace {
+
+constexpr int kRowPadding = 6;
+
+// The parts table's cells as the builder types them: the editor starts from
+// the value as typed ("." as the point, the cell's Qt::UserRole) rather than
+// the text shown, and what is typed goes to typed, never into the cell: the
+// cell shows the analysis, which follows an accepted value.
+class CTypedCells : public QStyledItemDelegate
+{
+public:
+    using Typed = std::function<void(int row, const QString& text)>;
+
+    CTypedCells(Typed typed, QObject* parent)
+        : QStyledItemDelegate(parent), m_typed(std::move(typed))
+    {}
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(index.data(Qt::UserRole).toString());
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        if (const auto* line = qobject_cast<const QLineEdit*>(editor))
+            m_typed(index.row(), line->text());
+    }
+
+private:
+    Typed m_typed;
+};
+
+const forms::Parameter& ParameterOf(std::string_view key)
+{
+    return *forms::FindParameter(key);
+}
+
+// A value as if typed: what the field rules write of it, read back, so that
+// a starting value is the one quadrature-calc would be given.
+double AsTyped(double value)
+{
+    return field_rules::ReadDouble(field_rules::WriteDouble(value)).value_or(value);
+}
+
+// The capacitors (nF) the study's sections have, in design order; empty when
+// it has not sections of its own.
+std::vector<double> CapacitorsOf(const forms::FormStudy* study, int sections)
+{
+    std::vector<double> nf;
+    if (study == nullptr)
+        return nf;
+    const forms::PartsTable& parts = study->Parts();
+    if (parts.rows.size() != static_cast<std::size_t>(sections))
+        return nf;
+    for (std::size_t column = 0; column < parts.columns.size(); ++column)
+        if (parts.columns[column].quantity == forms::Quantity::Capacitor)
+            for (const std::vector<forms::Cell>& row : parts.rows)
+                if (row[column].number)
+                    nf.push_back(AsTyped(*row[column].number));
+    if (nf.size() != static_cast<std::size_t>(sections))
+        nf.clear();
+    return nf;
+}
+
+// The window column of the capacitor, or -1.
+int CapacitorColumn(const forms::PartsTable& parts)
+{
+    for (std::size_t shown = 0; shown < parts.window.size(); ++shown)
+        if (parts.columns[parts.window[shown].column].quantity == forms::Quantity::Capacitor)
+            return static_cast<int>(shown);
+    return -1;
+}
+
+QString WhyNot(const forms::NetworkForm& form, std::string_view key)
+{
+    std::string whyNot(form.WindowWhyNot(key));
+    if (whyNot.empty())
+        whyNot = "Не действует для схемы «" + std::string(form.Title()) + "».";
+    return QString::fromStdString(whyNot);
+}
+
+// The refusal of an analysis with a stock, in Russian.
+QString RussianFailure(const std::exception_ptr& error, std::string_view separator)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const analysis::StockShortfall& shortfall) {
+        return QString::fromStdString(RussianShortfall(shortfall, separator));
+    } catch (const forms::Unbuildable& refusal) {
+        return QString::fromStdString(refusal.Russian());
+    } catch (const std::exception& other) {
+        return QString::fromUtf8(other.what());
+    }
+}
+
+} // namespace
+
+CPartsOnHand::CPartsOnHand(QTableWidget* parts, std::string separator, QWidget* parent)
+    : QWidget(parent), m_separator(std::move(separator)), m_pParts(parts)
+{
+    m_pRunner = new CPlacementRunner(this);
+    connect(m_pRunner, &CPlacementRunner::Finished, this, &CPartsOnHand::OnPlaced);
+    connect(m_pRunner, &CPlacementRunner::Failed, this, &CPartsOnHand::OnFailed);
+
+    // A typed cell is judged once the table has closed its editor.
+    m_pParts->setItemDelegate(new CTypedCells(
+        [this](int row, const QString& text) {
+            QMetaObject::invokeMethod(
+                this, [this, row, text] { OnCapacitorTyped(row, text); }, Qt::QueuedConnection);
+        },
+        m_pParts));
+
+    m_pPlacementTable = new QTableWidget(parent);
+    m_pPlacementTable->setObjectName(QStringLiteral("placement"));
+    m_pPlacementTable->setAccessibleName(QStringLiteral("Размещение запаса"));
+    m_pPlacementTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pPlacementTable->verticalHeader()->setVisible(false);
+    m_pPlacementTable->setTabKeyNavigation(false);
+    m_pPlacementTable->verticalHeader()->setDefaultSectionSize(
+        m_pPlacementTable->fontMetrics().height() + kRowPadding);
+    m_pPlacementTable->setVisible(false);
+
+    m_pMessage = new QLabel(parent);
+    m_pMessage->setObjectName(QStringLiteral("capacitorMessage"));
+    m_pMessage->setWordWrap(true);
+    m_pMessage->setStyleSheet(QStringLiteral("color: #b00020;"));
+    m_pMessage->setVisible(false);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_pLoad = new QPushButton(QStringLiteral("Загрузить &запас..."), this);
+    m_pLoad->setObjectName(QStringLiteral("loadStock"));
+    connect(m_pLoad, &QPushButton::clicked, this, &CPartsOnHand::LoadStock);
+    row->addWidget(m_pLoad);
+    m_pDrop = new QPushButton(QStringLiteral("Без зап&аса"), this);
+    m_pDrop->setObjectName(QStringLiteral("dropStock"));
+    m_pDrop->setToolTip(QStringLiteral("Вернуться к подобранным деталям"));
+    connect(m_pDrop, &QPushButton::clicked, this, &CPartsOnHand::DropStock);
+    row->addWidget(m_pDrop);
+    m_pPlacingCaption = new QLabel(QStringLiteral("Размещение запаса…"), this);
+    row->addWidget(m_pPlacingCaption);
+    m_pPlacing = new QProgressBar(this);
+    m_pPlacing->setObjectName(QStringLiteral("placementProgress"));
+    m_pPlacing->setAccessibleName(QStringLiteral("Размещение запаса"));
+    m_pPlacing->setRange(0, 0); // busy: the search cannot tell how far it has come
+    row->addWidget(m_pPlacing, 1);
+    row->addStretch();
+
+    ShowPlacing(false);
+    EnableFor(*forms::FindForm(forms::Choices{}.form));
+}
+
+void CPartsOnHand::EnableFor(const forms::NetworkForm& form)
+{
+    m_stockTaken = forms::Applies(form, ParameterOf("stock"));
+    m_pLoad->setEnabled(m_stockTaken);
+    m_pLoad->setToolTip(m_stockTaken ? QStringLiteral("Детали с измеренными значениями из файла "
+                                                      "CSV (id,kind,value) — в позиции цепи")
+                                     : WhyNot(form, "stock"));
+    m_pDrop->setEnabled(m_stockTaken && HasStock());
+}
+
+const std::shared_ptr<const analysis::Stock>& CPartsOnHand::StockInUse() const
+{
+    return m_candidate ? m_candidate : m_stock;
+}
+
+void CPartsOnHand::Complete(forms::Choices& choices, bool ownChosen,
+                            const forms::DesignInput& design, const forms::FormStudy* shown)
+{
+    const forms::NetworkForm& form = *forms::FindForm(choices.form);
+    EnableFor(form);
+    const forms::Parameter& own = ParameterOf("capacitors-nf");
+    if (!ownChosen) {
+        m_ownActive = false;
+        m_ownNf.clear();
+        ShowMessage({});
+        if (forms::Applies(form, own))
+            choices.parts.sectionCapacitorsFarad.clear();
+    } else {
+        if (!m_ownActive)
+            m_ownNf = CapacitorsOf(shown, design.sections);
+        m_ownActive = true;
+        // Sections added to the design start from its capacitor.
+        m_ownNf.resize(static_cast<std::size_t>(design.sections), AsTyped(design.capacitanceNf));
+        if (forms::Applies(form, own))
+            own.apply(choices, m_ownNf);
+    }
+    if (m_stockTaken)
+        choices.stock = StockInUse();
+}
+
+void CPartsOnHand::Place(const forms::DesignInput& design, const forms::Choices& choices)
+{
+    m_placing = choices;
+    const forms::NetworkForm* form = forms::FindForm(choices.form);
+    m_pRunner->Start([form, design, choices](const std::atomic<bool>& cancel) {
+        return form->RunCancellable(design, choices, cancel);
+    });
+    ShowPlacing(true);
+}
+
+void CPartsOnHand::StopPlacing()
+{
+    m_pRunner->Cancel();
+    ShowPlacing(false);
+}
+
+bool CPartsOnHand::Placing() const
+{
+    return m_pRunner->IsRunning();
+}
+
+void CPartsOnHand::OnPlaced(const std::shared_ptr<const forms::FormStudy>& study)
+{
+    ShowPlacing(false);
+    if (m_candidate) {
+        m_stock = std::move(m_candidate);
+        m_stockPath = m_candidatePath;
+    }
+    m_candidate.reset();
+    EnableFor(*forms::FindForm(m_placing.form));
+    emit Placed(study, m_placing);
+}
+
+void CPartsOnHand::OnFailed(const std::exception_ptr& error)
+{
+    ShowPlacing(false);
+    const QString reason = RussianFailure(error, m_separator);
+    if (m_candidate) {
+        // A stock just loaded that cannot be placed is refused whole: the
+        // analysis goes back to what it was before.
+        m_candidate.reset();
+        EnableFor(*forms::FindForm(m_placing.form));
+        framework::AfxMessageBox(QStringLiteral("Запас не размещён. ") + reason, window());
+        emit Changed();
+        return;
+    }
+    emit Refused(reason);
+}
+
+void CPartsOnHand::ShowPlacing(bool placing)
+{
+    m_pPlacingCaption->setVisible(placing);
+    m_pPlacing->setVisible(placing);
+}
+
+void CPartsOnHand::ShowMessage(const std::string& message)
+{
+    const QString text = QString::fromStdString(message);
+    m_pMessage->setText(text);
+    m_pMessage->setVisible(!text.isEmpty());
+    m_pParts->setAccessibleDescription(text);
+}
+
+void CPartsOnHand::Show(const forms::FormStudy& study, const forms::Choices& choices)
+{
+    const int capacitor = CapacitorColumn(study.Parts());
+    const bool editable = m_ownActive && !choices.parts.sectionCapacitorsFarad.empty() &&
+                          capacitor >= 0 &&
+                          static_cast<std::size_t>(m_pParts->rowCount()) == m_ownNf.size();
+    m_pParts->setEditTriggers(editable ? QAbstractItemView::DoubleClicked |
+                                             QAbstractItemView::EditKeyPressed |
+                                             QAbstractItemView::AnyKeyPressed
+                                       : QAbstractItemView::NoEditTriggers);
+    for (int row = 0; row < m_pParts->rowCount(); ++row)
+        for (int column = 0; column < m_pParts->columnCount(); ++column) {
+            QTableWidgetItem* item = m_pParts->item(row, column);
+            if (item == nullptr)
+                continue;
+            const bool typed = editable && column == capacitor;
+            item->setFlags(typed ? item->flags() | Qt::ItemIsEditable
+                                 : item->flags() & ~Qt::ItemIsEditable);
+            if (typed) {
+                item->setData(Qt::UserRole, QString::fromStdString(field_rules::WriteDouble(
+                                                m_ownNf[static_cast<std::size_t>(row)])));
+                item->setToolTip(
+                    QStringLiteral("Ёмкость секции, нФ: введите своё значение (Enter — принять)"));
+            }
+        }
+
+    const forms::PlacementRows* placement = study.Placement();
+    m_placement = placement ? PlacementTableOf(*placement, m_separator) : TextTable{};
+    m_pPlacementTable->setColumnCount(static_cast<int>(m_placement.headers.size()));
+    QStringList headers;
+    for (const std::string& header : m_placement.headers)
+        headers.append(QString::fromStdString(header));
+    m_pPlacementTable->setHorizontalHeaderLabels(headers);
+    m_pPlacementTable->setRowCount(static_cast<int>(m_placement.rows.size()));
+    for (std::size_t row = 0; row < m_placement.rows.size(); ++row)
+        for (std::size_t column = 0; column < m_placement.rows[row].size(); ++column)
+            m_pPlacementTable->setItem(
+                static_cast<int>(row), static_cast<int>(column),
+                new QTableWidgetItem(QString::fromStdString(m_placement.rows[row][column])));
+    m_pPlacementTable->resizeColumnsToContents();
+    m_pPlacementTable->setVisible(placement != nullptr);
+}
+
+std::vector<SummaryRow> CPartsOnHand::SummaryRows(const forms::FormStudy& study) const
+{
+    const forms::PlacementRows* placement = study.Placement();
+    if (placement == nullptr)
+        return {};
+    return PlacementSummaryRows(*placement, study.Shown().built.db, m_separator);
+}
+
+void CPartsOnHand::OnCapacitorTyped(int row, const QString& text)
+{
+    if (!m_ownActive || row < 0 || static_cast<std::size_t>(row) >= m_ownNf.size())
+        return;
+    const Judged<double> judged = JudgeSectionCapacitorNf(row + 1, text.toStdString());
+    ShowMessage(judged.message);
+    if (!judged.value || *judged.value == m_ownNf[static_cast<std::size_t>(row)])
+        return;
+    m_ownNf[static_cast<std::size_t>(row)] = *judged.value;
+    emit Changed();
+}
+
+void CPartsOnHand::LoadStock()
+{
+    const QString path = ChooseOpenFile(window(), QStringLiteral("Загрузить запас деталей"),
+                                        QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)"));
+    if (path.isEmpty())
+        return;
+    const forms::Judgement judged = forms::Judge(ParameterOf("stock"), path.toStdString());
+    if (judged.problem != forms::Problem::None) {
+        framework::AfxMessageBox(QString::fromStdString(RussianStockRefusal(judged)), window());
+        return;
+    }
+    m_candidate = std::get<std::shared_ptr<const analysis::Stock>>(judged.value);
+    m_candidatePath = path.toStdString();
+    m_pDrop->setEnabled(m_stockTaken);
+    emit Changed();
+}
+
+void CPartsOnHand::Take(const forms::Choices& choices, std::string stockPath)
+{
+    StopPlacing();
+    const forms::NetworkForm& form = *forms::FindForm(choices.form);
+    m_stock.reset();
+    m_stockPath = choices.stock ? std::move(stockPath) : std::string();
+    m_candidate = forms::Applies(form, ParameterOf("stock")) ? choices.stock : nullptr;
+    m_candidatePath = m_candidate ? m_stockPath : std::string();
+    m_pDrop->setEnabled(m_stockTaken && HasStock());
+    const auto own = forms::StoredValue(ParameterOf("capacitors-nf"), choices);
+    const auto* nf = own ? std::get_if<std::vector<double>>(&*own) : nullptr;
+    m_ownActive = nf != nullptr && forms::Applies(form, ParameterOf("capacitors-nf"));
+    m_ownNf = m_ownActive ? *nf : std::vector<double>();
+    ShowMessage({});
+}
+
+void CPartsOnHand::DropStock()
+{
+    m_stock.reset();
+    m_candidate.reset();
+    m_stockPath.clear();
+    m_candidatePath.clear();
+    StopPlacing();
+    m_pDrop->setEnabled(false);
+    emit Changed();
+}
+
+} // namespace analysis_window
