@@ -24,6 +24,7 @@ void CYieldRunner::Start(Job job)
     auto run = std::make_unique<Run>();
     run->generation = ++m_generation;
     m_running = true;
+    m_latestFinished = false;
     Run* const raw = run.get();
     const unsigned generation = raw->generation;
     raw->thread = std::thread([this, raw, generation, job = std::move(job)] {
@@ -53,6 +54,7 @@ void CYieldRunner::Cancel()
         run->cancel = true;
     ++m_generation;
     m_running = false;
+    m_latestFinished = false;
 }
 
 void CYieldRunner::Stop()
@@ -65,6 +67,7 @@ void CYieldRunner::Stop()
     m_runs.clear();
     ++m_generation;
     m_running = false;
+    m_latestFinished = false;
 }
 
 void CYieldRunner::OnUpdated(unsigned generation, const forms::YieldStudy& sofar)
@@ -86,6 +89,7 @@ void CYieldRunner::OnEnded(unsigned generation, const std::shared_ptr<forms::Yie
     if (generation != m_generation || !m_running)
         return;
     m_running = false;
+    m_latestFinished = study && !study->cancelled;
     if (study)
         emit Finished(*study);
     else

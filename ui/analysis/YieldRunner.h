@@ -40,6 +40,9 @@ public:
     // Cancels every run and waits for its thread; nothing more is emitted.
     void Stop();
     bool IsRunning() const { return m_running; }
+    // Whether the latest run ended whole, with Finished (not cancelled,
+    // stopped or failed): its study is the whole study of its choices.
+    bool LatestFinished() const { return m_latestFinished; }
 
 signals:
     void Updated(const forms::YieldStudy& sofar);
@@ -62,6 +65,7 @@ private:
     std::vector<std::unique_ptr<Run>> m_runs;
     unsigned m_generation = 0;
     bool m_running = false;
+    bool m_latestFinished = false;
 };
 
 } // namespace analysis_window
