@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <optional>
@@ -216,12 +217,14 @@ std::vector<std::vector<std::string>> SectionRows(const std::string& html, const
     return rows;
 }
 
-// The value of the row labelled label in a section's label-value rows.
+// The value labelled label in a section's rows of labels and values (one
+// pair a row, or two side by side).
 std::string ValueOf(const std::vector<std::vector<std::string>>& rows, const std::string& label)
 {
     for (const std::vector<std::string>& row : rows)
-        if (row.size() == 2 && row[0] == label)
-            return row[1];
+        for (std::size_t i = 0; i + 1 < row.size(); i += 2)
+            if (row[i] == label)
+                return row[i + 1];
     return "(no row " + label + ")";
 }
 
@@ -291,10 +294,13 @@ TEST(ReportOption, HtmlPageStandsAloneWithTheRunsNumbers)
     // text the figure cut to its decimals (one for hertz, three for kOhm).
     const auto design = SectionRows(html, "Расчёт");
     const QJsonArray sections = object["sections"].toArray();
-    ASSERT_EQ(4 + 1 + sections.size(), static_cast<qsizetype>(design.size()));
+    const auto header = std::find(design.begin(), design.end(),
+                                  std::vector<std::string>{"Секция", "F (Hz)", "R (kOhm)"});
+    ASSERT_NE(design.end(), header);
+    ASSERT_EQ(sections.size(), design.end() - header - 1);
     for (qsizetype i = 0; i < sections.size(); ++i) {
         const QJsonObject section = sections[i].toObject();
-        const std::vector<std::string>& row = design[static_cast<std::size_t>(5 + i)];
+        const std::vector<std::string>& row = *(header + 1 + i);
         SCOPED_TRACE(i);
         ASSERT_EQ(3u, row.size());
         EXPECT_EQ(std::to_string(i + 1), row[0]);

@@ -97,8 +97,11 @@ std::vector<std::unique_ptr<CChartView>> ReportChartViews(const ReportStudy& rep
         view->show();
         views.push_back(std::move(view));
     }
-    // Laid out as if shown, without a window on any screen.
-    QCoreApplication::processEvents();
+    // Laid out as if shown, without a window on any screen: the layouts'
+    // requests are posted events. Only those are handled here, not the
+    // user's input, so a report made from the window's menu is not
+    // interrupted by another command.
+    QCoreApplication::sendPostedEvents();
     return views;
 }
 

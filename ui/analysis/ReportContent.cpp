@@ -75,6 +75,7 @@ Section DesignSection(const ReportStudy& report, std::string_view separator)
         {"Конденсатор", Significant(design.capacitanceNf, separator) + " нФ"},
         {"Подавление", texts.suppression + " дБ"},
     };
+    inputs.sideBySide = true;
     TextTable sections;
     sections.headers = {"Секция", headings::kFrequency, headings::kResistance};
     const std::vector<std::string> freqs = Lines(texts.freqs);
@@ -87,6 +88,7 @@ Section DesignSection(const ReportStudy& report, std::string_view separator)
 Section ChoicesSection(const ReportStudy& report, std::string_view separator)
 {
     Pairs choices;
+    choices.sideBySide = true;
     for (forms::ChoiceRow& row : forms::ChoiceRows(*report.form, report.choices, separator))
         choices.rows.push_back({std::move(row.label), std::move(row.value)});
     return {"Выбор анализа",

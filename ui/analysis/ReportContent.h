@@ -22,10 +22,12 @@ struct Paragraph
     std::string text;
 };
 
-// Rows of a label and its value.
+// Rows of a label and its value; with short values, two columns of them side
+// by side (the first half of the rows on the left) where the page is wide.
 struct Pairs
 {
     std::vector<SummaryRow> rows;
+    bool sideBySide = false;
 };
 
 // A table whose numeric columns (every cell a number, a sign or "—") are

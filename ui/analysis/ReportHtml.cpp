@@ -23,7 +23,8 @@ th, td { border: 1px solid #c8c8c8; padding: 0.2em 0.55em; vertical-align: top; 
 th { background: #eef1f5; font-weight: 600; text-align: left; }
 td.number { text-align: right; white-space: nowrap; }
 table.pairs td { border: none; border-bottom: 1px solid #e4e4e4; }
-table.pairs td:first-child { color: #333; padding-right: 1.5em; }
+table.pairs td:nth-child(odd) { color: #444; padding-right: 1.5em; }
+table.pairs td:nth-child(3) { padding-left: 2.5em; }
 figure { margin: 0.6em 0 1.2em; page-break-inside: avoid; }
 figure svg { width: 100%; height: auto; display: block; }
 @media print { body { margin: 0; max-width: none; } }
@@ -52,12 +53,25 @@ QString TableHtml(const report::Table& table)
     return html + QStringLiteral("</tbody>\n</table>\n");
 }
 
+QString PairHtml(const SummaryRow& row)
+{
+    return QStringLiteral("<td>") + Escaped(row.label) + QStringLiteral("</td><td>") +
+           Escaped(row.value) + QStringLiteral("</td>");
+}
+
+// A label and its value a row; side by side, the first half of the rows on
+// the left and the rest on the right.
 QString PairsHtml(const report::Pairs& pairs)
 {
+    const std::size_t sides = pairs.sideBySide ? 2 : 1;
+    const std::size_t rows = (pairs.rows.size() + sides - 1) / sides;
     QString html = QStringLiteral("<table class=\"pairs\">\n");
-    for (const SummaryRow& row : pairs.rows)
-        html += QStringLiteral("<tr><td>") + Escaped(row.label) + QStringLiteral("</td><td>") +
-                Escaped(row.value) + QStringLiteral("</td></tr>\n");
+    for (std::size_t row = 0; row < rows; ++row) {
+        html += QStringLiteral("<tr>");
+        for (std::size_t i = row; i < pairs.rows.size(); i += rows)
+            html += PairHtml(pairs.rows[i]);
+        html += QStringLiteral("</tr>\n");
+    }
     return html + QStringLiteral("</table>\n");
 }
 

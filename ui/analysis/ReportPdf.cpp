@@ -27,9 +27,10 @@ constexpr double kHeadingPt = 12.5;
 constexpr double kFooterPt = 8.0;
 constexpr double kEndPt = 1.0;
 // Space around headings, tables and charts, in points.
-constexpr double kHeadingAbovePt = 14.0;
+constexpr double kHeadingAbovePt = 12.0;
 constexpr double kBlockAbovePt = 6.0;
 constexpr double kCellPaddingPt = 3.0;
+constexpr double kPairPaddingPt = 2.2;
 constexpr double kRulePt = 0.75;
 // The least room under a heading, in points, before its page's foot.
 constexpr double kHeadingRoomPt = 70.0;
@@ -37,10 +38,9 @@ constexpr double kHeadingRoomPt = 70.0;
 // cut (a longer one is cut, its header row repeated).
 constexpr int kMostRowsKeptWhole = 16;
 // The labels' share of a column of labels and values, alone or two side by
-// side, and the most rows of pairs in one column.
+// side.
 constexpr double kLabelShareAlone = 0.45;
 constexpr double kLabelShareSideBySide = 0.62;
-constexpr std::size_t kMostPairsInOneColumn = 12;
 
 const QColor kRuleColour(0x99, 0x99, 0x99);
 const QColor kLightRuleColour(0xdd, 0xdd, 0xdd);
@@ -182,12 +182,12 @@ QTextTable* AddTable(QTextCursor& cursor, const report::Table& table)
 }
 
 // Labels and values in a column of pairs, or in two side by side (the first
-// half of the rows on the left) when there are many.
+// half of the rows on the left).
 QTextTable* AddPairs(QTextCursor& cursor, const report::Pairs& pairs)
 {
     if (pairs.rows.empty())
         return nullptr;
-    const std::size_t sides = pairs.rows.size() > kMostPairsInOneColumn ? 2 : 1;
+    const std::size_t sides = pairs.sideBySide ? 2 : 1;
     const std::size_t rows = (pairs.rows.size() + sides - 1) / sides;
     const double share = 100.0 / static_cast<double>(sides);
     const double labelShare = sides == 1 ? kLabelShareAlone : kLabelShareSideBySide;
@@ -196,6 +196,7 @@ QTextTable* AddPairs(QTextCursor& cursor, const report::Pairs& pairs)
         widths << QTextLength(QTextLength::PercentageLength, share * labelShare)
                << QTextLength(QTextLength::PercentageLength, share * (1.0 - labelShare));
     QTextTableFormat format = TableFormat(false);
+    format.setCellPadding(Points(kPairPaddingPt));
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100.0));
     format.setColumnWidthConstraints(widths);
     QTextTable* grid =
