@@ -234,13 +234,16 @@ double Leading(const std::string& text)
     return QString::fromStdString(text).section(' ', 0, 0).toDouble();
 }
 
-// A figure cut (toward zero) to a step: the text's number lies at most one
-// step below the figure's and never above it (for a positive figure).
+// A figure cut toward zero to a step, as the window cuts (present's
+// FormatFixed): the text's number never lies above the figure (positive
+// here), and less than two steps below it: one for the cut, and one more
+// where the multiplication by the step's power of ten in double falls short
+// (3.05 cut to three decimals is 3.049).
 void ExpectCutOf(double figure, const std::string& text, double step)
 {
     const double shown = Leading(text);
-    EXPECT_LE(shown, figure + 1e-12) << std::setprecision(17) << text << " of " << figure;
-    EXPECT_GT(shown, figure - step) << std::setprecision(17) << text << " of " << figure;
+    EXPECT_LE(shown, figure) << std::setprecision(17) << text << " of " << figure;
+    EXPECT_GT(shown, figure - 2.0 * step) << std::setprecision(17) << text << " of " << figure;
 }
 
 std::vector<std::vector<std::string>> CsvRows(const std::string& csv)
