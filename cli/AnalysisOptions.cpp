@@ -21,10 +21,9 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-bool IsPlotFileName(const std::string& path)
+bool HasSuffix(const std::string& path, const QStringList& suffixes)
 {
-    const QString suffix = QFileInfo(Text(path)).suffix().toLower();
-    return suffix == QStringLiteral("svg") || suffix == QStringLiteral("png");
+    return suffixes.contains(QFileInfo(Text(path)).suffix().toLower());
 }
 
 std::string OptionName(const QCommandLineOption& option)
@@ -137,6 +136,10 @@ AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
                      "The digital pair's coefficients as CSV (- for standard output).", "FILE"),
       m_plot(QStringLiteral("plot"), "Rejection plot, .svg or .png (drawn by the analysis module).",
              "FILE"),
+      m_report(QStringLiteral("report"),
+               "Report of the design and its analysis with the window's charts, .html or .pdf "
+               "(made by the analysis module).",
+               "FILE"),
       m_response(QStringLiteral("response"), "Response as CSV (- for standard output).", "FILE"),
       m_placement(QStringLiteral("placement"),
                   "Where --stock's parts go, as CSV (- for standard output).", "FILE")
@@ -160,8 +163,8 @@ std::vector<const QCommandLineOption*> AnalysisOptions::All() const
     std::vector<const QCommandLineOption*> all = {&m_topology};
     for (const ParameterOption& p : m_parameters)
         all.push_back(&p.option);
-    for (const QCommandLineOption* option :
-         {&m_spice, &m_bom, &m_header, &m_coefficients, &m_plot, &m_response, &m_placement})
+    for (const QCommandLineOption* option : {&m_spice, &m_bom, &m_header, &m_coefficients, &m_plot,
+                                             &m_report, &m_response, &m_placement})
         all.push_back(option);
     return all;
 }
@@ -264,10 +267,10 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
                                   AnalysisChoices& choices) const
 {
     const std::pair<const QCommandLineOption*, std::optional<std::string>*> exports[] = {
-        {&m_spice, &choices.spicePath},         {&m_bom, &choices.bomPath},
-        {&m_header, &choices.headerPath},       {&m_coefficients, &choices.coefficientsPath},
-        {&m_response, &choices.responsePath},   {&m_plot, &choices.plotPath},
-        {&m_placement, &choices.placementPath},
+        {&m_spice, &choices.spicePath},       {&m_bom, &choices.bomPath},
+        {&m_header, &choices.headerPath},     {&m_coefficients, &choices.coefficientsPath},
+        {&m_response, &choices.responsePath}, {&m_plot, &choices.plotPath},
+        {&m_report, &choices.reportPath},     {&m_placement, &choices.placementPath},
     };
     // The files only some forms write, with what they are called in a refusal.
     const std::tuple<const QCommandLineOption*, forms::ExportKind, const char*> formFiles[] = {
@@ -286,9 +289,12 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
             continue;
         const std::string name = OptionName(*option);
         const std::string text = parser.value(*option).toStdString();
-        const bool isPlot = option == &m_plot;
-        if (isPlot && !IsPlotFileName(text))
+        // The module draws these by their suffix, into a file only.
+        if (option == &m_plot && !HasSuffix(text, {QStringLiteral("svg"), QStringLiteral("png")}))
             Fail(name + ": expected a file name ending in .svg or .png");
+        if (option == &m_report &&
+            !HasSuffix(text, {QStringLiteral("html"), QStringLiteral("pdf")}))
+            Fail(name + ": expected a file name ending in .html or .pdf");
         if (text.empty())
             Fail(name + ": expected a file name, or - for standard output");
         if (text == kStandardOutputName) {

@@ -41,6 +41,7 @@ struct AnalysisChoices
     std::optional<std::string> coefficientsPath;
     std::optional<std::string> responsePath;
     std::optional<std::string> plotPath;
+    std::optional<std::string> reportPath;
     std::optional<std::string> placementPath;
     // The export that takes standard output in place of the design, if any.
     std::optional<std::string> standardOutputExport;
@@ -75,6 +76,7 @@ private:
     QCommandLineOption m_header;
     QCommandLineOption m_coefficients;
     QCommandLineOption m_plot;
+    QCommandLineOption m_report;
     QCommandLineOption m_response;
     QCommandLineOption m_placement;
 

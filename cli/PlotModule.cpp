@@ -35,9 +35,10 @@ std::variant<PlotModule, std::string> LoadPlotModule(const QStringList& folders)
         const PlotModule module{
             reinterpret_cast<CreateGuiApplicationFunction>(
                 library.resolve(kCreateGuiApplicationSymbol)),
-            reinterpret_cast<RenderPlotFunction>(library.resolve(kRenderPlotSymbol))};
-        if (module.createApplication == nullptr || module.render == nullptr)
-            return "the analysis module " + file.toStdString() + " cannot draw plots";
+            reinterpret_cast<RenderPlotFunction>(library.resolve(kRenderPlotSymbol)),
+            reinterpret_cast<WriteReportFunction>(library.resolve(kWriteReportSymbol))};
+        if (module.createApplication == nullptr)
+            return "the analysis module " + file.toStdString() + " cannot draw";
         return module;
     }
     return "the analysis module " QUADRATURE_ANALYSIS_MODULE " was not found in " +

@@ -221,6 +221,8 @@ void AddAnalysis(const Design& design, const AnalysisChoices& choices,
     }
     if (choices.plotPath)
         result.plot = MakePlotData(run, *choices.plotPath);
+    if (choices.reportPath)
+        result.report = ReportData{*choices.reportPath, run.design, run.choices, separator};
     if (choices.standardOutputExport)
         return;
     if (formatName == "table")

@@ -6,6 +6,7 @@
 
 #include "AnalysisOptions.h"
 #include "PlotData.h"
+#include "ReportData.h"
 
 #include <QStringList>
 
@@ -33,9 +34,10 @@ struct ProgramResult
     // print (it writes it and ends the process itself).
     bool qtHelpAll = false;
     // On success: the files to write, in the order of the options' list, and
-    // the plot to draw.
+    // the plot to draw and the report to make.
     std::vector<OutputFile> files;
     std::optional<PlotData> plot;
+    std::optional<ReportData> report;
 };
 
 // Runs the program on arguments (the first is the program's name) in an

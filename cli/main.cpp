@@ -4,8 +4,8 @@
 // analysis options, the built network's analysis and its exports.
 // Exit status: 0 on success, 2 on a refused value or a usage error (one line
 // on standard error, nothing on standard output), 1 when standard output or
-// a file cannot be written or the plot cannot be drawn (one line on standard
-// error; every file written is whole). A signal that stops it (SIGINT,
+// a file cannot be written or the plot or report cannot be made (one line on
+// standard error; every file written is whole). A signal that stops it (SIGINT,
 // SIGTERM, SIGHUP, SIGPIPE) leaves no temporary file behind.
 #include "Exports.h"
 #include "PlotModule.h"
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -30,8 +31,8 @@ namespace {
 
 // Standard output's buffer: the help, a design and an ordinary analysis fit.
 constexpr std::size_t kOutputBuffer = std::size_t{1} << 20;
-// Room for the reason a plot failed.
-constexpr int kPlotErrorSize = 1024;
+// Room for the reason a plot or report failed.
+constexpr int kModuleErrorSize = 1024;
 
 // Standard output's buffer: larger than any help text, so that what the
 // toolkit prints for --help-all is written, and fails, at the flush below,
@@ -62,46 +63,81 @@ void CheckStandardOutput()
     }
 }
 
-// The reason the module gave for a plot it could not draw.
-struct PlotFailure
+// The reason the module gave for a plot or report it could not make.
+struct ModuleFailure
 {
     std::string reason;
 };
 
-// Draws the plot through the analysis module into a temporary file that then
-// replaces the plot's file as a whole (or is copied into a device or FIFO).
-// The chart needs a GUI application object: the module's takes the place of
-// app. Returns the message of a failure, or nothing.
-std::optional<std::string> DrawPlot(const PlotData& plot, std::unique_ptr<QCoreApplication>& app,
-                                    int& argc, char** argv)
+// Loads the analysis module and puts its GUI application in the place of
+// app: the charts need one. Returns the module, or the message of a failure
+// for option.
+std::variant<PlotModule, std::string> StartModule(const std::string& option,
+                                                  std::unique_ptr<QCoreApplication>& app, int& argc,
+                                                  char** argv)
 {
     const auto loaded = LoadPlotModule(PlotModuleFolders(QCoreApplication::applicationDirPath()));
     if (const auto* reason = std::get_if<std::string>(&loaded))
-        return "--plot: " + *reason;
+        return option + ": " + *reason;
     const PlotModule& module = std::get<PlotModule>(loaded);
     app.reset();
     app.reset(module.createApplication(&argc, argv));
     if (!app)
-        return std::string("--plot: the analysis module could not start its application");
+        return option + ": the analysis module could not start its application";
+    return module;
+}
+
+// Has the module make a file into a temporary file that then replaces path
+// as a whole (or is copied into a device or FIFO): make gets the temporary
+// path and room for the module's reason, and returns the module's status.
+// Returns the message of a failure, or nothing.
+std::optional<std::string> MakeThroughModule(
+    const std::string& option, const std::string& path, int fileNotWritten,
+    const std::function<int(const std::string& temporary, char* error, int size)>& make)
+{
     try {
-        exports::ReplaceFile(plot.path, [&](const std::string& temporary) {
-            const PlotRequest request = MakePlotRequest(plot, temporary);
-            std::array<char, kPlotErrorSize> error{};
-            const int status =
-                module.render(&request, error.data(), static_cast<int>(error.size()));
+        exports::ReplaceFile(path, [&](const std::string& temporary) {
+            std::array<char, kModuleErrorSize> error{};
+            const int status = make(temporary, error.data(), static_cast<int>(error.size()));
             error.back() = '\0';
-            // The module saw only the temporary file: the user named plot.path.
-            if (status == kPlotFileNotWritten)
-                throw exports::FileError(plot.path, error.data());
+            // The module saw only the temporary file: the user named path.
+            if (status == fileNotWritten)
+                throw exports::FileError(path, error.data());
             if (status != 0)
-                throw PlotFailure{error.data()};
+                throw ModuleFailure{error.data()};
         });
-    } catch (const PlotFailure& failure) {
-        return "--plot: " + failure.reason;
+    } catch (const ModuleFailure& failure) {
+        return option + ": " + failure.reason;
     } catch (const std::runtime_error& error) {
         return std::string("write error: ") + error.what();
     }
     return std::nullopt;
+}
+
+std::optional<std::string> DrawPlot(const PlotData& plot, const PlotModule& module)
+{
+    if (module.render == nullptr)
+        return std::string("--plot: the analysis module cannot draw plots");
+    return MakeThroughModule("--plot", plot.path, kPlotFileNotWritten,
+                             [&](const std::string& temporary, char* error, int size) {
+                                 const PlotRequest request = MakePlotRequest(plot, temporary);
+                                 return module.render(&request, error, size);
+                             });
+}
+
+std::optional<std::string> WriteReport(const ReportData& report, const PlotModule& module)
+{
+    if (module.writeReport == nullptr)
+        return std::string("--report: the analysis module cannot write reports");
+    return MakeThroughModule("--report", report.path, kReportFileNotWritten,
+                             [&](const std::string& temporary, char* error, int size) {
+                                 ReportRequest request;
+                                 request.path = temporary.c_str();
+                                 request.design = &report.design;
+                                 request.choices = &report.choices;
+                                 request.separator = report.separator.c_str();
+                                 return module.writeReport(&request, error, size);
+                             });
 }
 
 std::optional<std::string> WriteFiles(const std::vector<OutputFile>& files)
@@ -133,11 +169,19 @@ int main(int argc, char** argv)
     ProgramResult result = RunProgram(QCoreApplication::arguments());
     if (result.qtHelpAll)
         ShowQtHelpAll(QCoreApplication::arguments());
-    // The plot first, then the files, then standard output; the first
-    // failure ends the run with nothing more written.
+    // The plot first, then the report, then the files, then standard output;
+    // the first failure ends the run with nothing more written.
     std::optional<std::string> failure;
-    if (result.plot)
-        failure = DrawPlot(*result.plot, app, argc, argv);
+    if (result.plot || result.report) {
+        auto started = StartModule(result.plot ? "--plot" : "--report", app, argc, argv);
+        if (auto* reason = std::get_if<std::string>(&started))
+            failure = std::move(*reason);
+        const auto* module = std::get_if<PlotModule>(&started);
+        if (!failure && result.plot)
+            failure = DrawPlot(*result.plot, *module);
+        if (!failure && result.report)
+            failure = WriteReport(*result.report, *module);
+    }
     if (!failure)
         failure = WriteFiles(result.files);
     if (failure) {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A stand-in for the analysis module's plot functions, for the tests of
-// quadrature-calc's side of --plot: the application it creates is a plain
-// QCoreApplication marked as its own, and the "plot" it writes is text that
-// says what it was asked to draw, where, and in which application.
+// A stand-in for the analysis module's plot and report functions, for the
+// tests of quadrature-calc's side of --plot and --report: the application it
+// creates is a plain QCoreApplication marked as its own, and the "plot" or
+// "report" it writes is text that says what it was asked for, where, and in
+// which application.
+#include "Choices.h"
 #include "PlotApi.h"
+#include "ReportApi.h"
 
 #include <QCoreApplication>
 #include <QVariant>
@@ -39,6 +42,24 @@ std::string Curve(const char* name, const PlotCurve& curve)
     return line + "\n";
 }
 
+const char* ApplicationName()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && application->property(kMark).toBool() ? "stand-in" : "other";
+}
+
+// Writes text to path; the status and reason of a failure as the module's.
+int WriteText(const char* path, const std::string& text, char* error, int errorSize, int notWritten)
+{
+    std::FILE* file = std::fopen(path, "w");
+    const bool written = file != nullptr && std::fputs(text.c_str(), file) >= 0;
+    if (file == nullptr || std::fclose(file) != 0 || !written) {
+        std::snprintf(error, static_cast<std::size_t>(errorSize), "%s", std::strerror(errno));
+        return notWritten;
+    }
+    return 0;
+}
+
 } // namespace
 
 extern "C" Q_DECL_EXPORT QCoreApplication* quadrature_create_gui_application(int* argc, char** argv)
@@ -60,19 +81,37 @@ extern "C" Q_DECL_EXPORT int quadrature_render_plot(const PlotRequest* request, 
         std::snprintf(error, static_cast<std::size_t>(errorSize), "%s", std::strerror(ENOSPC));
         return kPlotFileNotWritten;
     }
-    const QCoreApplication* application = QCoreApplication::instance();
-    std::string text =
-        std::string("application=") +
-        (application && application->property(kMark).toBool() ? "stand-in" : "other") +
-        "\npath=" + request->path + "\nband=" + Number(request->lowHz) + " " +
-        Number(request->highHz) + "\n" + Curve("design", request->design) +
-        Curve("built", request->built) + Curve("p50", request->p50) + Curve("p10", request->p10) +
+    const std::string text =
+        std::string("application=") + ApplicationName() + "\npath=" + request->path +
+        "\nband=" + Number(request->lowHz) + " " + Number(request->highHz) + "\n" +
+        Curve("design", request->design) + Curve("built", request->built) +
+        Curve("p50", request->p50) + Curve("p10", request->p10) +
         "target=" + (request->hasTarget ? Number(request->targetDb) : "none") + "\n";
-    std::FILE* file = std::fopen(request->path, "w");
-    const bool written = file != nullptr && std::fputs(text.c_str(), file) >= 0;
-    if (file == nullptr || std::fclose(file) != 0 || !written) {
-        std::snprintf(error, static_cast<std::size_t>(errorSize), "%s", std::strerror(errno));
-        return kPlotFileNotWritten;
+    return WriteText(request->path, text, error, errorSize, kPlotFileNotWritten);
+}
+
+extern "C" Q_DECL_EXPORT int quadrature_write_report(const ReportRequest* request, char* error,
+                                                     int errorSize)
+{
+    const forms::Choices& choices = *request->choices;
+    if (choices.targetDb == kRefusedTargetDb) {
+        std::snprintf(error, static_cast<std::size_t>(errorSize), "%s",
+                      "the stand-in refuses a target of 13 dB");
+        return 1;
     }
-    return 0;
+    if (choices.targetDb == kDiskFullTargetDb) {
+        std::snprintf(error, static_cast<std::size_t>(errorSize), "%s", std::strerror(ENOSPC));
+        return kReportFileNotWritten;
+    }
+    const forms::DesignInput& design = *request->design;
+    const std::string text =
+        std::string("application=") + ApplicationName() + "\npath=" + request->path +
+        "\ndesign=" + std::to_string(design.sections) + " " + Number(design.lowHz) + " " +
+        Number(design.highHz) + " " + Number(design.capacitanceNf) + "\nform=" + choices.form +
+        "\ntolerance=" + Number(choices.tolerance.resistorPct) + " " +
+        Number(choices.tolerance.capacitorPct) +
+        "\ntrials=" + std::to_string(choices.tolerance.trials) +
+        "\nseed=" + std::to_string(choices.tolerance.seed) + "\nseparator=" + request->separator +
+        "\n";
+    return WriteText(request->path, text, error, errorSize, kReportFileNotWritten);
 }

@@ -5,6 +5,7 @@
 // draw, --plot fails plainly. With the real module built and able to draw,
 // the plot files are checked as PNG and SVG.
 #include "CalcProcess.h"
+#include "ModuleInstall.h"
 #include "PlotApi.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <QXmlStreamReader>
 
 #include <map>
-#include <sstream>
 #include <string>
 
 #include <sys/stat.h>
@@ -30,49 +30,14 @@ namespace {
 using calc_process::ReadFile;
 using calc_process::RunCalc;
 
-constexpr char kModuleName[] = QUADRATURE_ANALYSIS_MODULE;
+using module_install::Files;
+using module_install::Install;
+using module_install::RunIn;
 
 // The stand-in's report, "key=value" a line.
 std::map<std::string, std::string> Report(const std::string& text)
 {
-    std::map<std::string, std::string> report;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            report[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return report;
-}
-
-// quadrature-calc at root/programDir, and, unless moduleFile is empty, that
-// file as the analysis module at root/moduleDir.
-QString Install(const QTemporaryDir& root, const QString& programDir, const QString& moduleDir,
-                const QString& moduleFile)
-{
-    const QDir dir(root.path());
-    dir.mkpath(programDir);
-    const QString program = dir.filePath(programDir + "/quadrature-calc");
-    EXPECT_TRUE(QFile::copy(QStringLiteral(QUADRATURE_CALC_PATH), program));
-    if (!moduleFile.isEmpty()) {
-        dir.mkpath(moduleDir);
-        EXPECT_TRUE(QFile::copy(moduleFile, dir.filePath(moduleDir + "/" + kModuleName)));
-    }
-    return program;
-}
-
-calc_process::Run RunIn(const QTemporaryDir& root, const QString& program,
-                        const QStringList& arguments)
-{
-    calc_process::RunOptions options;
-    options.program = program;
-    options.workingDirectory = root.path();
-    return RunCalc(arguments, options);
-}
-
-QStringList Files(const QTemporaryDir& root)
-{
-    return QDir(root.path()).entryList(QDir::Files | QDir::Hidden);
+    return module_install::KeyValues(text);
 }
 
 // The build tree keeps the module in ui/ beside cli/; an installation in

@@ -3,8 +3,8 @@
 // not crash or invoke undefined behaviour; it ends with status 0 (output, no
 // message) or 2 (a one-line message, no output), since a write error cannot happen
 // in the process; and JSON output is valid JSON whatever the separator. The
-// files and the plot a run asks for are returned, never written: each names
-// its file and holds something.
+// files, the plot and the report a run asks for are returned, never written:
+// each names its file and holds something.
 //
 // The fuzzer runs the program with small work limits (kFuzzLimits), so that
 // no input runs long; the limits' own refusals are tried all the same.
@@ -133,6 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!file.path.empty() && !file.content.empty());
     if (result.plot)
         Check(!result.plot->path.empty() && !result.plot->built.db.empty());
+    if (result.report)
+        Check(!result.report->path.empty() && result.report->design.sections > 0 &&
+              !result.report->choices.form.empty());
     // Only the JSON output opens with a brace: the table opens with the
     // suppression heading, CSV with its header, help and version with words.
     if (!result.out.empty() && result.out.front() == '{')

@@ -324,6 +324,8 @@ QWidget* CAnalysisWindow::BuildRunRow()
     menu->addAction(QStringLiteral("&График (PNG или SVG)..."), this,
                     &CAnalysisWindow::ExportChart);
     menu->addAction(QStringLiteral("&Отклик (CSV)..."), this, &CAnalysisWindow::ExportResponse);
+    menu->addAction(QStringLiteral("О&тчёт (PDF или HTML)..."), this,
+                    &CAnalysisWindow::ExportReport);
     m_pExport->setMenu(menu);
     layout->addWidget(m_pExport);
     layout->addWidget(BuildProjectButton(row));

@@ -38,6 +38,7 @@ class CChoicesPanel;
 class CNoiseChart;
 class CPartsOnHand;
 class CPhaseChart;
+class CReportExporter;
 class CSectionCountChart;
 class CToleranceRunner;
 class CTransferChart;
@@ -90,6 +91,12 @@ public:
     // The digital pair's files: a C header and a CSV of its coefficients.
     void ExportHeader();
     void ExportCoefficients();
+    // The report (ReportContent.h), a PDF or an HTML page by the file's
+    // name, of the network shown with the tolerance and yield studies its
+    // choices ask for: those finished are taken as they are, the rest run
+    // under the report's own progress dialog (ReportExporter.h).
+    void ExportReport();
+    analysis_window::CReportExporter* ReportExporter();
 
     // The parts table as tab-separated text to the clipboard.
     void CopyParts();
@@ -202,6 +209,7 @@ private:
     std::vector<std::pair<forms::ExportKind, QAction*>> m_exportActions;
     analysis_window::CToleranceRunner* m_pRunner = nullptr;
     analysis_window::CYieldRunner* m_pYieldRunner = nullptr;
+    analysis_window::CReportExporter* m_pReportExporter = nullptr; // made on first use
     QTableWidget* m_pPlanTable = nullptr;
     QLabel* m_pRecommendation = nullptr;
 };

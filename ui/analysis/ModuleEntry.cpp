@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry points the programs look up when they load this module: the
-// calculator window's analysis window, and quadrature-calc's plot.
+// calculator window's analysis window, and quadrature-calc's plot and report.
 #include "AnalysisWindow.h"
 #include "Exports.h"
 #include "PlotApi.h"
 #include "PlotRender.h"
+#include "ReportApi.h"
+#include "ReportFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,13 +22,13 @@ extern "C" Q_DECL_EXPORT IAnalysisWindow* quadrature_create_analysis_window(QWid
     return window;
 }
 
-extern "C" Q_DECL_EXPORT int quadrature_render_plot(const PlotRequest* request, char* error,
-                                                    int errorSize)
+namespace {
+
+// The status of a plot or report for the caller: 0, or the reason copied
+// into error and notWrittenStatus when the file could not be written.
+int Status(const QString& reason, bool fileNotWritten, int notWrittenStatus, char* error,
+           int errorSize)
 {
-    bool fileNotWritten = false;
-    const QString reason = request != nullptr
-                               ? analysis_window::RenderPlot(*request, &fileNotWritten)
-                               : QStringLiteral("no plot request");
     if (reason.isEmpty())
         return 0;
     if (error != nullptr && errorSize > 0) {
@@ -38,7 +40,29 @@ extern "C" Q_DECL_EXPORT int quadrature_render_plot(const PlotRequest* request, 
         std::memcpy(error, text.constData(), static_cast<std::size_t>(length));
         error[length] = '\0';
     }
-    return fileNotWritten ? kPlotFileNotWritten : 1;
+    return fileNotWritten ? notWrittenStatus : 1;
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT int quadrature_render_plot(const PlotRequest* request, char* error,
+                                                    int errorSize)
+{
+    bool fileNotWritten = false;
+    const QString reason = request != nullptr
+                               ? analysis_window::RenderPlot(*request, &fileNotWritten)
+                               : QStringLiteral("no plot request");
+    return Status(reason, fileNotWritten, kPlotFileNotWritten, error, errorSize);
+}
+
+extern "C" Q_DECL_EXPORT int quadrature_write_report(const ReportRequest* request, char* error,
+                                                     int errorSize)
+{
+    bool fileNotWritten = false;
+    const QString reason = request != nullptr
+                               ? analysis_window::WriteReport(*request, &fileNotWritten)
+                               : QStringLiteral("no report request");
+    return Status(reason, fileNotWritten, kReportFileNotWritten, error, errorSize);
 }
 
 extern "C" Q_DECL_EXPORT QCoreApplication* quadrature_create_gui_application(int* argc, char** argv)
@@ -50,5 +74,6 @@ extern "C" Q_DECL_EXPORT QCoreApplication* quadrature_create_gui_application(int
 static_assert(
     std::is_same_v<decltype(&quadrature_create_analysis_window), CreateAnalysisWindowFunction>);
 static_assert(std::is_same_v<decltype(&quadrature_render_plot), RenderPlotFunction>);
+static_assert(std::is_same_v<decltype(&quadrature_write_report), WriteReportFunction>);
 static_assert(
     std::is_same_v<decltype(&quadrature_create_gui_application), CreateGuiApplicationFunction>);

@@ -12,6 +12,7 @@ CYieldRunner::CYieldRunner(QObject* parent) : QObject(parent)
 
 void CYieldRunner::Start(Job job)
 {
+    m_latestFinished = false;
     m_runs.Start(
         [this, job = std::move(job)](const CBackgroundRuns::Post& post,
                                      const std::atomic<bool>* cancel) -> std::function<void()> {
@@ -20,7 +21,10 @@ void CYieldRunner::Start(Job job)
                     post([this, sofar] { emit Updated(sofar); });
                 };
                 auto study = std::make_shared<forms::YieldStudy>(job(update, cancel));
-                return [this, study] { emit Finished(*study); };
+                return [this, study] {
+                    m_latestFinished = !study->cancelled;
+                    emit Finished(*study);
+                };
             } catch (const std::exception& error) {
                 return [this, failure = QString::fromUtf8(error.what())] { emit Failed(failure); };
             }
@@ -30,11 +34,13 @@ void CYieldRunner::Start(Job job)
 void CYieldRunner::Cancel()
 {
     m_runs.Abandon();
+    m_latestFinished = false;
 }
 
 void CYieldRunner::Stop()
 {
     m_runs.Stop();
+    m_latestFinished = false;
 }
 
 } // namespace analysis_window

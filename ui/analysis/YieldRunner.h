@@ -36,6 +36,9 @@ public:
     // Cancels every run and waits for its thread; nothing more is emitted.
     void Stop();
     bool IsRunning() const { return m_runs.IsRunning(); }
+    // Whether the latest run ended whole, with Finished (not cancelled,
+    // stopped or failed): its study is the whole study of its choices.
+    bool LatestFinished() const { return m_latestFinished; }
 
 signals:
     void Updated(const forms::YieldStudy& sofar);
@@ -44,6 +47,7 @@ signals:
 
 private:
     CBackgroundRuns m_runs;
+    bool m_latestFinished = false;
 };
 
 } // namespace analysis_window

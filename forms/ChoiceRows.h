@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The choices of an analysis as a person reads them on paper: a row for each
+// parameter the form takes, labelled in Russian as the window labels its
+// field, with its value as typed (numbers with the separator given, names as
+// the options take them, "нет" for none). The report lists them.
+#pragma once
+
+#include "Choices.h"
+#include "NetworkForm.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+struct ChoiceRow
+{
+    std::string_view key; // the parameter's key, "tolerance-r"
+    std::string label;    // "Допуск резисторов"
+    std::string value;    // "1 %"
+};
+
+// The rows of every parameter that applies to form (Applies), the parts
+// first, then the form's own parameters, then the rest of the shared ones in
+// the table's order. Left out: "threads" (the figures do not depend on it)
+// and "matched" (the plan and its precision say it). A parameter this file
+// does not know of yet gets no row (tests/forms catches that).
+std::vector<ChoiceRow> ChoiceRows(const NetworkForm& form, const Choices& choices,
+                                  std::string_view separator);
+
+} // namespace forms

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The report's content, before any file: its sections for each form of the
+// network, the calculator's design as the elliptic placement gives it, and
+// the tables' numeric columns.
+#include "ReportContent.h"
+#include "EllipticReference.h"
+#include "Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <iomanip>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using analysis_window::report::Document;
+using analysis_window::report::Table;
+
+constexpr forms::DesignInput kDesign{5, 300.0, 3000.0, 22.0};
+// How far the calculator's section frequencies may lie from the 50-digit
+// reference, relatively: its dn is held to 1e-12 (tests/calc's
+// EllipticRoutinesTest).
+constexpr double kCalculatorRelative = 1e-12;
+
+// The report of kDesign in form with 1 % and 2 % tolerances (where the form's
+// parts have them), 200 trials, a 40 dB target and, where the form has
+// tolerances, a 90 % yield goal.
+analysis_window::ReportStudy Studied(const forms::NetworkForm& form)
+{
+    forms::Choices choices;
+    choices.form = form.Name();
+    choices.targetDb = 40.0;
+    if (form.HasTolerances()) {
+        choices.tolerance.resistorPct = 1.0;
+        choices.tolerance.capacitorPct = 2.0;
+        choices.tolerance.trials = 200;
+        choices.yieldPct = 90.0;
+    }
+    analysis_window::ReportStudy report = analysis_window::NewReportStudy(kDesign, choices);
+    EXPECT_TRUE(analysis_window::CompleteReportStudy(report));
+    return report;
+}
+
+std::vector<std::string> Headings(const Document& document)
+{
+    std::vector<std::string> headings;
+    for (const auto& section : document.sections)
+        headings.push_back(section.heading);
+    return headings;
+}
+
+const analysis_window::report::Section* SectionOf(const Document& document,
+                                                  const std::string& heading)
+{
+    for (const auto& section : document.sections)
+        if (section.heading == heading)
+            return &section;
+    return nullptr;
+}
+
+double Number(std::string text)
+{
+    const std::size_t comma = text.find(',');
+    if (comma != std::string::npos)
+        text[comma] = '.';
+    double value = NAN;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+TEST(ReportContent, EachFormHasTheSectionsItsStudiesGive)
+{
+    for (const forms::NetworkForm* form : forms::AllForms()) {
+        SCOPED_TRACE(std::string(form->Name()));
+        const Document document = analysis_window::report::ReportDocument(Studied(*form), ",");
+        std::vector<std::string> expected = {"Расчёт", "Выбор анализа", "Итог", "Графики",
+                                             "Детали по секциям"};
+        if (form->HasTolerances())
+            expected.emplace_back("Допуски и выход годных");
+        if (form->Writes(forms::ExportKind::Bom))
+            expected.emplace_back("Спецификация (BOM)");
+        EXPECT_EQ(expected, Headings(document));
+        // Every table has a cell per heading in every row, and says which
+        // columns are numbers.
+        for (const auto& section : document.sections)
+            for (const auto& block : section.blocks)
+                if (const auto* table = std::get_if<Table>(&block)) {
+                    EXPECT_EQ(table->text.headers.size(), table->numeric.size());
+                    for (const auto& row : table->text.rows)
+                        EXPECT_EQ(table->text.headers.size(), row.size()) << section.heading;
+                }
+    }
+}
+
+// The calculator's section frequencies against the elliptic placement at 50
+// digits, and its resistances against R = 1 / (2 pi F C); each cut, not
+// rounded, to the calculator's decimals (one for hertz, three for kOhm).
+TEST(ReportContent, DesignIsTheEllipticPlacement)
+{
+    const Document document =
+        analysis_window::report::ReportDocument(Studied(*forms::AllForms().front()), ",");
+    const auto* design = SectionOf(document, "Расчёт");
+    ASSERT_NE(nullptr, design);
+    const Table* table = nullptr;
+    for (const auto& block : design->blocks)
+        if (const auto* found = std::get_if<Table>(&block))
+            table = found;
+    ASSERT_NE(nullptr, table);
+    const std::vector<double> hz =
+        testing_support::ReferencePolyphaseHz(kDesign.lowHz, kDesign.highHz, kDesign.sections);
+    ASSERT_EQ(hz.size(), table->text.rows.size());
+    for (std::size_t i = 0; i < hz.size(); ++i) {
+        const std::vector<std::string>& row = table->text.rows[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::to_string(i + 1), row[0]);
+        EXPECT_NE(std::string::npos, row[1].find(',')) << "the separator given";
+        const double kiloOhm =
+            1e-3 / (2.0 * std::numbers::pi * hz[i] * kDesign.capacitanceNf * 1e-9);
+        const std::pair<double, double> cuts[] = {{hz[i], 0.1}, {kiloOhm, 0.001}};
+        for (std::size_t c = 0; c < 2; ++c) {
+            const double shown = Number(row[c + 1]);
+            const auto [exact, step] = cuts[c];
+            // The cut never lies above the figure and less than two steps
+            // below it: one for the cut, one more where FormatFixed's
+            // multiplication in double falls short (3.05 cut to 3.049); the
+            // figure as the calculator's double has it.
+            EXPECT_LE(shown, exact * (1.0 + kCalculatorRelative)) << std::setprecision(17) << exact;
+            EXPECT_GT(shown, exact * (1.0 - kCalculatorRelative) - 2.0 * step)
+                << std::setprecision(17) << exact;
+        }
+    }
+}
+
+TEST(ReportContent, NumericColumnsAreThoseOfNumbersOnly)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> cells; // one row
+        bool numeric;
+    } columns[] = {
+        {"a count", {"4"}, true},
+        {"a negative figure", {"-4,278"}, true},
+        {"a figure with its unit", {"39,3 дБ"}, true},
+        {"no figure", {"—"}, true},
+        {"a label", {"A"}, false},
+        {"designators", {"R1_0, R1_1"}, false},
+        {"a word", {"нет"}, false},
+    };
+    for (const auto& column : columns) {
+        SCOPED_TRACE(column.name);
+        const Table table = analysis_window::report::TableOf({{"heading"}, {column.cells}});
+        ASSERT_EQ(1u, table.numeric.size());
+        EXPECT_EQ(column.numeric, table.numeric[0]);
+    }
+    // A column is numeric only when every cell is.
+    const Table mixed = analysis_window::report::TableOf({{"heading"}, {{"1"}, {"нет"}}});
+    EXPECT_FALSE(mixed.numeric[0]);
+}
+
+} // namespace

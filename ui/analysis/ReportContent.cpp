@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ReportContent.h"
+
+#include "ChoiceRows.h"
+#include "DisplayNumbers.h"
+#include "Headings.h"
+#include "PlanTable.h"
+#include "PlotSubtitle.h"
+#include "QuadratureNetwork.h"
+#include "ResultTexts.h"
+
+#include <cmath>
+#include <utility>
+
+namespace analysis_window::report {
+namespace {
+
+constexpr int kDbDecimals = 1;
+constexpr int kPercentDecimals = 1;
+
+std::string Significant(double value, std::string_view separator)
+{
+    return display::SignificantText(value, display::kValueDigits, separator);
+}
+
+std::string Db(double value, std::string_view separator)
+{
+    if (!std::isfinite(value))
+        return std::string(display::kNoFigure);
+    return display::CutText(value, kDbDecimals, separator) + " дБ";
+}
+
+std::string Percent(double fraction, std::string_view separator)
+{
+    return display::CutText(fraction * 100.0, kPercentDecimals, separator) + " %";
+}
+
+std::vector<std::string> Lines(const std::string& column)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = column.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(column.substr(start, end - start));
+    return lines;
+}
+
+bool IsNumber(std::string_view cell)
+{
+    if (cell == display::kNoFigure)
+        return true;
+    if (!cell.empty() && (cell.front() == '-' || cell.front() == '+'))
+        cell.remove_prefix(1);
+    return !cell.empty() && cell.front() >= '0' && cell.front() <= '9';
+}
+
+// The calculator's design: its section frequencies and resistances as the
+// calculator window and quadrature-calc's table write them.
+Section DesignSection(const ReportStudy& report, std::string_view separator)
+{
+    const forms::DesignInput& design = report.design;
+    const auto count = static_cast<std::size_t>(std::max(design.sections, 0));
+    std::vector<double> hz(count);
+    std::vector<double> kiloOhm(count);
+    CQuadratureNetwork network;
+    const double suppression = network.Calculate(design.sections, design.lowHz, design.highHz,
+                                                 design.capacitanceNf, hz.data(), kiloOhm.data());
+    const ResultTexts texts =
+        FormatResults(design.sections, hz.data(), kiloOhm.data(), suppression, separator);
+
+    Pairs inputs;
+    inputs.rows = {
+        {"Полоса", Significant(design.lowHz, separator) + "–" +
+                       Significant(design.highHz, separator) + " Гц"},
+        {"Число секций", std::to_string(design.sections)},
+        {"Конденсатор", Significant(design.capacitanceNf, separator) + " нФ"},
+        {"Подавление", texts.suppression + " дБ"},
+    };
+    inputs.sideBySide = true;
+    TextTable sections;
+    sections.headers = {"Секция", headings::kFrequency, headings::kResistance};
+    const std::vector<std::string> freqs = Lines(texts.freqs);
+    const std::vector<std::string> resistances = Lines(texts.resistances);
+    for (std::size_t i = 0; i < freqs.size() && i < resistances.size(); ++i)
+        sections.rows.push_back({std::to_string(i + 1), freqs[i], resistances[i]});
+    return {"Расчёт", {inputs, TableOf(std::move(sections))}};
+}
+
+Section ChoicesSection(const ReportStudy& report, std::string_view separator)
+{
+    Pairs choices;
+    choices.sideBySide = true;
+    for (forms::ChoiceRow& row : forms::ChoiceRows(*report.form, report.choices, separator))
+        choices.rows.push_back({std::move(row.label), std::move(row.value)});
+    return {"Выбор анализа",
+            {Paragraph{"Схема: " + std::string(report.form->Title()) + "."}, choices}};
+}
+
+Section PartsSection(const ReportStudy& report, std::string_view separator)
+{
+    Section section{"Детали по секциям", {TableOf(PartsTableOf(report.study->Parts(), separator))}};
+    if (const forms::PlacementRows* placement = report.study->Placement()) {
+        TextTable placed;
+        placed.headers = {"Позиция", "Деталь со склада", "Значение"};
+        for (const forms::PlacedPart& part : placement->parts)
+            placed.rows.push_back(
+                {part.designator, part.id,
+                 Significant(part.value, separator) + (part.resistor ? " Ом" : " нФ")});
+        std::string left;
+        for (const std::string& id : placement->leftOver)
+            left += (left.empty() ? "" : ", ") + id;
+        section.blocks.push_back(Paragraph{"Детали со склада по местам в цепи:"});
+        section.blocks.push_back(TableOf(std::move(placed)));
+        section.blocks.push_back(
+            Pairs{{{"Остались на складе", left.empty() ? std::string("нет") : left}}});
+    }
+    return section;
+}
+
+// The window's summary of the study, its tolerance run finished (or not
+// asked for).
+Section SummarySection(const ReportStudy& report, std::string_view separator)
+{
+    const forms::Figures& figures = report.study->Shown();
+    SummaryFacts facts;
+    facts.designDb = figures.designDb;
+    facts.builtDb = figures.built.db;
+    facts.builtHz = figures.built.hz;
+    facts.gainMinDb = figures.gainMinDb;
+    facts.gainMaxDb = figures.gainMaxDb;
+    facts.noiseFigureMaxDb = figures.noiseFigureMaxDb;
+    facts.lowResistorSections = figures.lowResistorSections;
+    facts.highResistorSections = figures.highResistorSections;
+    facts.matched = report.choices.tolerance.matching != analysis::Matching::None;
+    facts.estimateDb = report.study->ToleranceEstimateDb(report.choices.tolerance);
+    facts.targetDb = report.choices.targetDb;
+    facts.fewestSections = figures.minSections;
+    facts.stage = report.tolerance ? ToleranceStage::Finished : ToleranceStage::Waiting;
+    facts.requestedTrials = report.choices.tolerance.trials;
+    facts.tolerance = report.tolerance ? &report.tolerance->result : nullptr;
+    facts.tolerances = report.form->HasTolerances();
+    for (auto& [label, value] : report.study->WindowSummary(separator))
+        facts.extra.push_back({label, value});
+    return {"Итог", {Pairs{SummaryRowsOf(facts, separator)}}};
+}
+
+Pairs ToleranceRows(const ReportStudy& report, std::string_view separator)
+{
+    const analysis::ToleranceStudy& study = *report.tolerance;
+    const analysis::ToleranceResult& result = study.result;
+    Pairs pairs;
+    pairs.rows.push_back({"Испытаний", std::to_string(result.trialsDone)});
+    pairs.rows.push_back(
+        {"Оценка с допусками", study.estimateDb ? Db(*study.estimateDb, separator) : "нет"});
+    if (result.trialsWithoutFigure > 0) {
+        pairs.rows.push_back({"Монте-Карло", "не вычислено подавление в испытаниях: " +
+                                                 std::to_string(result.trialsWithoutFigure)});
+        return pairs;
+    }
+    pairs.rows.push_back({"Среднее", Db(result.mean, separator)});
+    pairs.rows.push_back({"Медиана (p50)", Db(result.p50, separator)});
+    pairs.rows.push_back({"10 % цепей хуже (p10)", Db(result.p10, separator)});
+    pairs.rows.push_back({"1 % цепей хуже (p1)", Db(result.p1, separator)});
+    pairs.rows.push_back({"Худшая цепь", Db(result.worst, separator)});
+    if (report.choices.targetDb && result.yield)
+        pairs.rows.push_back(
+            {"Выход годных (не меньше " + Significant(*report.choices.targetDb, separator) + " дБ)",
+             Percent(*result.yield, separator)});
+    return pairs;
+}
+
+void AddYield(const forms::YieldStudy& yield, std::string_view separator, Section& section)
+{
+    section.blocks.push_back(Paragraph{"Подбор числа секций: цель " +
+                                       Significant(yield.targetDb, separator) + " дБ у " +
+                                       Significant(yield.goal * 100.0, separator) + " % цепей."});
+    if (const forms::PlanSearch* inUse = yield.InUse()) {
+        TextTable counts;
+        counts.headers = {"Секций", "Расчётная цепь", "Из деталей", "Медиана (p50)",
+                          "p10",    "Выход годных",   "Испытаний"};
+        for (const forms::YieldRow& row : inUse->rows)
+            counts.rows.push_back({std::to_string(row.sections), Db(row.designDb, separator),
+                                   Db(row.builtDb, separator), Db(row.p50Db, separator),
+                                   Db(row.p10Db, separator), Percent(row.yield, separator),
+                                   std::to_string(row.trials)});
+        section.blocks.push_back(TableOf(std::move(counts)));
+    }
+    section.blocks.push_back(Paragraph{"План подбора:"});
+    section.blocks.push_back(TableOf(PlanTableOf(yield, separator)));
+    section.blocks.push_back(Paragraph{RecommendationText(yield, separator)});
+}
+
+// The fields of one CSV line, quotes taken off.
+std::vector<std::string> CsvFields(std::string_view line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else if (c == ',') {
+            // A list of designators: room to wrap after each.
+            fields.back() += ", ";
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+std::string BomHeading(const std::string& key)
+{
+    const std::pair<std::string_view, std::string_view> headings[] = {
+        {"designators", "Позиции"}, {"value", "Номинал"},    {"quantity", "Кол-во"},
+        {"series", "Ряд"},          {"tolerance", "Допуск"}, {"buy", "Купить"},
+    };
+    for (const auto& [csv, russian] : headings)
+        if (key == csv)
+            return std::string(russian);
+    return key;
+}
+
+std::optional<Section> BomSection(const ReportStudy& report)
+{
+    const std::optional<std::string> bom = report.study->Bom(report.choices.tolerance);
+    if (!bom)
+        return std::nullopt;
+    TextTable table;
+    for (const std::string& line : Lines(*bom)) {
+        if (line.empty())
+            continue;
+        std::vector<std::string> fields = CsvFields(line);
+        if (table.headers.empty()) {
+            for (const std::string& key : fields)
+                table.headers.push_back(BomHeading(key));
+        } else {
+            fields.resize(table.headers.size());
+            table.rows.push_back(std::move(fields));
+        }
+    }
+    return Section{"Спецификация (BOM)", {TableOf(std::move(table))}};
+}
+
+} // namespace
+
+Table TableOf(TextTable text)
+{
+    Table table{std::move(text), {}};
+    for (std::size_t column = 0; column < table.text.headers.size(); ++column) {
+        bool numeric = !table.text.rows.empty();
+        for (const std::vector<std::string>& row : table.text.rows)
+            numeric = numeric && column < row.size() && IsNumber(row[column]);
+        table.numeric.push_back(numeric);
+    }
+    return table;
+}
+
+Document ReportDocument(const ReportStudy& report, std::string_view separator)
+{
+    Document document;
+    document.title = "Отчёт об анализе сети";
+    document.subtitle = forms::PlotSubtitle(*report.form, report.design, report.choices);
+    document.sections.push_back(DesignSection(report, separator));
+    document.sections.push_back(ChoicesSection(report, separator));
+    document.sections.push_back(SummarySection(report, separator));
+    document.sections.push_back({"Графики", {Charts{}}});
+    document.sections.push_back(PartsSection(report, separator));
+    if (report.tolerance || report.yield) {
+        Section section{"Допуски и выход годных", {}};
+        if (report.tolerance)
+            section.blocks.push_back(ToleranceRows(report, separator));
+        if (report.yield)
+            AddYield(*report.yield, separator, section);
+        document.sections.push_back(std::move(section));
+    }
+    if (std::optional<Section> bom = BomSection(report))
+        document.sections.push_back(std::move(*bom));
+    return document;
+}
+
+} // namespace analysis_window::report
