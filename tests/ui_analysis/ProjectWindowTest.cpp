@@ -205,6 +205,24 @@ private slots:
         QCOMPARE(Edit(window, "trials"), QString("200"));
         QCOMPARE(Edit(window, "yieldPct"), QString("80"));
 
+        // The tolerance run draws from the project's seed: its figures are the
+        // library's for seed 7 on one thread, which seed 1 does not give.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return window->Stage() == analysis_window::ToleranceStage::Finished; }, 60000));
+        const auto library = [&](std::uint64_t seed) {
+            analysis::TolerancePlan plan = project.choices.tolerance;
+            plan.seed = seed;
+            plan.threads = 1;
+            return forms::FindForm(project.choices.form)
+                ->Run(project.design, window->CurrentChoices())
+                ->RunTolerance(plan, project.choices.targetDb)
+                .result;
+        };
+        const analysis::ToleranceResult shown = window->Tolerance()->result;
+        QCOMPARE(shown.worst, library(7).worst);
+        QCOMPARE(shown.p50, library(7).p50);
+        QVERIFY(shown.worst != library(1).worst);
+
         // Saved again, it is the same file, the stock beside it as before.
         const QString again = m_pFolder->filePath("again.zeltarin.json");
         SaveThroughMenu(window, again);

@@ -18,9 +18,7 @@ AnalysisChoices StartingChoices()
 
 analysis::TolerancePlan TolerancePlanOf(const AnalysisChoices& choices)
 {
-    analysis::TolerancePlan plan = choices.tolerance;
-    plan.seed = kToleranceSeed;
-    return plan;
+    return choices.tolerance;
 }
 
 } // namespace analysis_window

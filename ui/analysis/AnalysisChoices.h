@@ -10,8 +10,9 @@
 
 namespace analysis_window {
 
-// Every tolerance run of the window draws from this seed, so that the same
-// choices always give the same figures (and the library gives them too).
+// The window's tolerance runs start from this seed (quadrature-calc's
+// default), so that the same choices always give the same figures; a project
+// opened brings its own.
 inline constexpr std::uint64_t kToleranceSeed = 1;
 
 using AnalysisChoices = forms::Choices;
@@ -21,7 +22,7 @@ using AnalysisChoices = forms::Choices;
 // 40 dB target, the polyphase ring.
 AnalysisChoices StartingChoices();
 
-// The tolerance run these choices ask for, with the window's seed.
+// The tolerance run these choices ask for, with their seed.
 analysis::TolerancePlan TolerancePlanOf(const AnalysisChoices& choices);
 
 } // namespace analysis_window
