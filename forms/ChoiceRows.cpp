@@ -144,6 +144,18 @@ std::string Label(const Parameter& parameter, const Reader& reader)
     return label;
 }
 
+// A choice's name as the window's list titles it.
+std::string Titled(const Parameter& parameter, std::string name)
+{
+    const auto found = std::find(parameter.choices.begin(), parameter.choices.end(), name);
+    if (found == parameter.choices.end() ||
+        static_cast<std::size_t>(found - parameter.choices.begin()) >=
+            parameter.choiceTitles.size())
+        return name;
+    return std::string(
+        parameter.choiceTitles[static_cast<std::size_t>(found - parameter.choices.begin())]);
+}
+
 bool IsPartsKey(std::string_view key)
 {
     return key == "resistors" || key == "fit" || key == "capacitors";
@@ -169,8 +181,9 @@ std::vector<ChoiceRow> ChoiceRows(const NetworkForm& form, const Choices& choice
         const Reader* reader = FindReader(parameter->key);
         if (reader == nullptr || !Applies(form, *parameter))
             continue;
-        rows.push_back({parameter->key, Label(*parameter, *reader),
-                        reader->text(choices, Texts{separator, parameter->unit})});
+        rows.push_back(
+            {parameter->key, Label(*parameter, *reader),
+             Titled(*parameter, reader->text(choices, Texts{separator, parameter->unit}))});
     }
     return rows;
 }

@@ -20,6 +20,17 @@ constexpr std::array<std::string_view, 8> kResistorNames = {"exact", "E3",  "E6"
 constexpr std::array<std::string_view, 5> kCapacitorNames = {"given", "E3", "E6", "E12", "E24"};
 constexpr std::array<std::string_view, 3> kFitNames = {"nearest", "best", "pairs"};
 constexpr std::array<std::string_view, 2> kDistributionNames = {"uniform", "normal"};
+constexpr std::array<std::string_view, 8> kResistorTitles = {
+    "Точные значения", "E3", "E6", "E12", "E24", "E48", "E96", "E192"};
+constexpr std::array<std::string_view, 5> kCapacitorTitles = {"Расчётная ёмкость", "E3", "E6",
+                                                              "E12", "E24"};
+constexpr std::array<std::string_view, 3> kFitTitles = {"Ближайший номинал", "Лучший для цепи",
+                                                        "Один или два резистора"};
+constexpr std::array<std::string_view, 2> kDistributionTitles = {"Равномерное",
+                                                                 "Нормальное (σ = допуск / 3)"};
+constexpr std::array<std::string_view, 4> kMatchingTitles = {
+    "Нет (все детали независимы)", "Резисторы секции", "Конденсаторы секции",
+    "Резисторы и конденсаторы"};
 constexpr std::array<std::string_view, 4> kMatchingNames = {"none", "resistors", "capacitors",
                                                             "both"};
 
@@ -47,22 +58,60 @@ int Count(const ParameterValue& value)
 }
 
 const std::array<Parameter, 16> kShared = {{
-    {"resistors", ParameterKind::Choice, "SERIES", "Resistors: exact, or the series E3 to E192.",
-     "Ряд &резисторов", "", 0.0, 0.0, false, kResistorNames, "exact",
+    {"resistors",
+     ParameterKind::Choice,
+     "SERIES",
+     "Resistors: exact, or the series E3 to E192.",
+     "Ряд &резисторов",
+     "",
+     0.0,
+     0.0,
+     false,
+     kResistorNames,
+     "exact",
      [](Choices& c, const ParameterValue& v) {
          c.parts.resistors = SeriesAt(std::get<ChoiceIndex>(v).index);
-     }},
-    {"fit", ParameterKind::Choice, "FIT", "Resistors from a series: nearest, best or pairs.",
-     "По&дбор резисторов", "", 0.0, 0.0, false, kFitNames, "best",
+     },
+     {},
+     {},
+     "value",
+     kResistorTitles},
+    {"fit",
+     ParameterKind::Choice,
+     "FIT",
+     "Resistors from a series: nearest, best or pairs.",
+     "По&дбор резисторов",
+     "",
+     0.0,
+     0.0,
+     false,
+     kFitNames,
+     "best",
      [](Choices& c, const ParameterValue& v) {
          c.parts.fit = static_cast<analysis::ResistorFit>(std::get<ChoiceIndex>(v).index);
-     }},
-    {"capacitors", ParameterKind::Choice, "SERIES",
-     "Capacitors: given (the design's), or the series E3 to E24.", "Ряд &конденсаторов", "", 0.0,
-     0.0, false, kCapacitorNames, "given",
+     },
+     {},
+     {},
+     "value",
+     kFitTitles},
+    {"capacitors",
+     ParameterKind::Choice,
+     "SERIES",
+     "Capacitors: given (the design's), or the series E3 to E24.",
+     "Ряд &конденсаторов",
+     "",
+     0.0,
+     0.0,
+     false,
+     kCapacitorNames,
+     "given",
      [](Choices& c, const ParameterValue& v) {
          c.parts.capacitors = SeriesAt(std::get<ChoiceIndex>(v).index);
-     }},
+     },
+     {},
+     {},
+     "value",
+     kCapacitorTitles},
     {"tolerance-r",
      ParameterKind::Number,
      "PCT",
@@ -87,12 +136,24 @@ const std::array<Parameter, 16> kShared = {{
      {},
      "0",
      [](Choices& c, const ParameterValue& v) { c.tolerance.capacitorPct = Number(v); }},
-    {"match", ParameterKind::Choice, "PLAN",
-     "Parts sorted to agree in each section: none, resistors, capacitors or both.", "План под&бора",
-     "", 0.0, 0.0, false, kMatchingNames, "none",
+    {"match",
+     ParameterKind::Choice,
+     "PLAN",
+     "Parts sorted to agree in each section: none, resistors, capacitors or both.",
+     "План под&бора",
+     "",
+     0.0,
+     0.0,
+     false,
+     kMatchingNames,
+     "none",
      [](Choices& c, const ParameterValue& v) {
          c.tolerance.matching = static_cast<analysis::Matching>(std::get<ChoiceIndex>(v).index);
-     }},
+     },
+     {},
+     {},
+     "value",
+     kMatchingTitles},
     {"match-pct",
      ParameterKind::Number,
      "M",
@@ -123,14 +184,26 @@ const std::array<Parameter, 16> kShared = {{
      },
      {},
      "match match-pct"},
-    {"distribution", ParameterKind::Choice, "DIST",
-     "Deviations: uniform, or normal with sigma a third of the tolerance.", "Распреде&ление", "",
-     0.0, 0.0, false, kDistributionNames, "uniform",
+    {"distribution",
+     ParameterKind::Choice,
+     "DIST",
+     "Deviations: uniform, or normal with sigma a third of the tolerance.",
+     "Распреде&ление",
+     "",
+     0.0,
+     0.0,
+     false,
+     kDistributionNames,
+     "uniform",
      [](Choices& c, const ParameterValue& v) {
          c.tolerance.distribution = std::get<ChoiceIndex>(v).index == 0
                                         ? analysis::Distribution::Uniform
                                         : analysis::Distribution::Normal;
-     }},
+     },
+     {},
+     {},
+     "value",
+     kDistributionTitles},
     {"trials",
      ParameterKind::Count,
      "N",

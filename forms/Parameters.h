@@ -62,6 +62,9 @@ struct Parameter
     std::string_view needs = {};
     std::string_view excludes = {};
     std::string_view itemName = "value"; // a NumberList's values: "section"
+    // A Choice's names as the window's list and the report show them, in the
+    // order of `choices`; empty where the names themselves are shown.
+    std::span<const std::string_view> choiceTitles = {};
 };
 
 // What was wrong with a text.

@@ -27,17 +27,35 @@ constexpr double kCapacitorMaxNf = 10000.0;
 constexpr std::array<std::string_view, 3> kOrderNames = {"ascending", "descending", "best"};
 constexpr std::size_t kBestOrderIndex = 2;
 constexpr std::array<std::string_view, 2> kTaperNames = {"none", "optimal"};
+constexpr std::array<std::string_view, 3> kOrderTitles = {"Секция 1 у входа", "Секция N у входа",
+                                                          "С наименьшими потерями"};
+constexpr std::array<std::string_view, 2> kTaperTitles = {"Одинаковые (конденсатор C)",
+                                                          "Оптимальные (наименьшие потери)"};
+constexpr std::array<std::string_view, 3> kDriveTitles = {"Двухтактное", "Несимметричное",
+                                                          "Квадратурное (четыре источника)"};
 constexpr std::array<std::string_view, 3> kDriveNames = {
     exports::kPushPullDrive, exports::kSingleEndedDrive, exports::kQuadratureDrive};
 
 const std::array<Parameter, 8> kOwnParameters = {{
-    {"drive", ParameterKind::Choice, "DRIVE",
+    {"drive",
+     ParameterKind::Choice,
+     "DRIVE",
      "Drive: push-pull, single-ended (one source, the other pair to ground) or quadrature "
      "(four sources, one a node) (polyphase).",
-     "Во&збуждение", "", 0.0, 0.0, false, kDriveNames, "push-pull",
+     "Во&збуждение",
+     "",
+     0.0,
+     0.0,
+     false,
+     kDriveNames,
+     "push-pull",
      [](Choices& c, const ParameterValue& v) {
          c.drive = static_cast<analysis::Drive>(std::get<ChoiceIndex>(v).index);
-     }},
+     },
+     {},
+     {},
+     "value",
+     kDriveTitles},
     {"source-ohm",
      ParameterKind::Number,
      "OHM",
@@ -80,25 +98,49 @@ const std::array<Parameter, 8> kOwnParameters = {{
          c.loadNf =
              std::holds_alternative<double>(v) ? std::optional(std::get<double>(v)) : std::nullopt;
      }},
-    {"order", ParameterKind::Choice, "ORDER",
+    {"order",
+     ParameterKind::Choice,
+     "ORDER",
      "Sections from the input: ascending, descending, or best (the one whose band's lowest gain "
      "is higher) (polyphase).",
-     "П&орядок секций", "", 0.0, 0.0, false, kOrderNames, "ascending",
+     "П&орядок секций",
+     "",
+     0.0,
+     0.0,
+     false,
+     kOrderNames,
+     "ascending",
      [](Choices& c, const ParameterValue& v) {
          const std::size_t index = std::get<ChoiceIndex>(v).index;
          c.bestOrder = index == kBestOrderIndex;
          c.order =
              index == 1 ? analysis::SectionOrder::Descending : analysis::SectionOrder::Ascending;
-     }},
-    {"taper", ParameterKind::Choice, "TAPER",
+     },
+     {},
+     {},
+     "value",
+     kOrderTitles},
+    {"taper",
+     ParameterKind::Choice,
+     "TAPER",
      "Each section's impedance level: none (the typed capacitor in every section) or optimal "
      "(each section its own capacitor, within a decade of the typed one, for the highest "
      "lowest gain over the band; taken to the capacitor series when one is given) "
      "(polyphase).",
-     "И&мпедансы секций", "", 0.0, 0.0, false, kTaperNames, "none",
+     "И&мпедансы секций",
+     "",
+     0.0,
+     0.0,
+     false,
+     kTaperNames,
+     "none",
      [](Choices& c, const ParameterValue& v) {
          c.taper = static_cast<analysis::Taper>(std::get<ChoiceIndex>(v).index);
-     }},
+     },
+     {},
+     {},
+     "value",
+     kTaperTitles},
     {"capacitors-nf",
      ParameterKind::NumberList,
      "C1,C2,...",

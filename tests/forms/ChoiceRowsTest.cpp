@@ -71,7 +71,8 @@ TEST(ChoiceRows, EveryParameterAFormTakesHasARow)
 
 // Each value typed as the command line takes it, and the text the report
 // gives it back as: the typed number with the separator and the field's unit,
-// the option's name, or the window's word for none.
+// a choice as the window's list shows it (its items are checked by name in
+// tests/ui_analysis), or the window's word for none.
 TEST(ChoiceRows, ValuesReadBackAsTyped)
 {
     const struct
@@ -82,21 +83,23 @@ TEST(ChoiceRows, ValuesReadBackAsTyped)
         const char* expected;
     } rows[] = {
         {"polyphase", "resistors", "E96", "E96"},
-        {"polyphase", "fit", "pairs", "pairs"},
+        {"polyphase", "resistors", "exact", "Точные значения"},
+        {"polyphase", "fit", "pairs", "Один или два резистора"},
         {"polyphase", "capacitors", "E12", "E12"},
+        {"polyphase", "capacitors", "given", "Расчётная ёмкость"},
         {"polyphase", "capacitors-nf", "10,4.7", "10; 4,7 нФ"},
-        {"polyphase", "drive", "quadrature", "quadrature"},
+        {"polyphase", "drive", "quadrature", "Квадратурное (четыре источника)"},
         {"polyphase", "source-ohm", "50", "50 Ом"},
         {"polyphase", "load-ohm", "", "нет"},
         {"polyphase", "load-nf", "0.47", "0,47 нФ"},
-        {"polyphase", "order", "best", "best"},
-        {"polyphase", "order", "descending", "descending"},
-        {"polyphase", "taper", "optimal", "optimal"},
+        {"polyphase", "order", "best", "С наименьшими потерями"},
+        {"polyphase", "order", "descending", "Секция N у входа"},
+        {"polyphase", "taper", "optimal", "Оптимальные (наименьшие потери)"},
         {"polyphase", "tolerance-r", "1.5", "1,5 %"},
         {"polyphase", "tolerance-c", "2", "2 %"},
-        {"polyphase", "match", "capacitors", "capacitors"},
+        {"polyphase", "match", "capacitors", "Конденсаторы секции"},
         {"polyphase", "match-pct", "0.25", "0,25 %"},
-        {"polyphase", "distribution", "normal", "normal"},
+        {"polyphase", "distribution", "normal", "Нормальное (σ = допуск / 3)"},
         {"polyphase", "trials", "2500", "2500"},
         {"polyphase", "seed", "9007199254740991", "9007199254740991"},
         {"polyphase", "mc-points", "33", "33"},

@@ -33,18 +33,15 @@ constexpr int kBestOrderItem = 2;
 constexpr analysis::Distribution kDistributions[] = {analysis::Distribution::Uniform,
                                                      analysis::Distribution::Normal};
 
-// Capacitors come in the coarser series only (as quadrature-calc has it).
-constexpr analysis::Series kFinestCapacitorSeries = analysis::Series::E24;
 // The capacitor list's last item, after the series: each section's own.
 const QString kOwnCapacitorsItem = QStringLiteral("Свои значения");
 
-// Item 0: none (exact values); then every series, coarsest first, up to finest.
-QStringList SeriesItems(const QString& none, analysis::Series finest = analysis::Series::E192)
+// A choice's items as the table of parameters titles them.
+QStringList Titles(std::string_view key)
 {
-    QStringList items{none};
-    for (const analysis::Series series : analysis::kAllSeries)
-        if (series <= finest)
-            items.append(QString::fromLatin1(analysis::SeriesName(series)));
+    QStringList items;
+    for (const std::string_view title : forms::FindParameter(key)->choiceTitles)
+        items.append(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
     return items;
 }
 
@@ -163,17 +160,12 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
 
     QFormLayout* parts = group(QStringLiteral("Детали"));
     m_pResistorSeries = AddCombo(parts, Label("resistors"), QStringLiteral("resistorSeries"),
-                                 SeriesItems(QStringLiteral("Точные значения")),
-                                 SeriesIndex(defaults.parts.resistors));
-    m_pFit = AddCombo(parts, Label("fit"), QStringLiteral("fit"),
-                      {QStringLiteral("Ближайший номинал"), QStringLiteral("Лучший для цепи"),
-                       QStringLiteral("Один или два резистора")},
+                                 Titles("resistors"), SeriesIndex(defaults.parts.resistors));
+    m_pFit = AddCombo(parts, Label("fit"), QStringLiteral("fit"), Titles("fit"),
                       IndexOf(kFits, defaults.parts.fit));
-    m_pCapacitorSeries =
-        AddCombo(parts, Label("capacitors"), QStringLiteral("capacitorSeries"),
-                 SeriesItems(QStringLiteral("Расчётная ёмкость"), kFinestCapacitorSeries)
-                     << kOwnCapacitorsItem,
-                 SeriesIndex(defaults.parts.capacitors));
+    m_pCapacitorSeries = AddCombo(parts, Label("capacitors"), QStringLiteral("capacitorSeries"),
+                                  Titles("capacitors") << kOwnCapacitorsItem,
+                                  SeriesIndex(defaults.parts.capacitors));
 
     QFormLayout* wiring = group(QStringLiteral("Включение"));
     m_source = AddTyped(wiring, Label("source-ohm"), QStringLiteral("sourceOhm"),
@@ -186,17 +178,11 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
         AddTyped(wiring, Label("gain-ohm"), QStringLiteral("gainOhm"), Typed(defaults.gainOhm));
     m_opAmpGbw = AddTyped(wiring, Label("opamp-gbw"), QStringLiteral("opAmpGbw"),
                           Typed(defaults.opAmpGbwHz), QStringLiteral("идеальные"));
-    m_pOrder = AddCombo(wiring, Label("order"), QStringLiteral("order"),
-                        {QStringLiteral("Секция 1 у входа"), QStringLiteral("Секция N у входа"),
-                         QStringLiteral("С наименьшими потерями")},
+    m_pOrder = AddCombo(wiring, Label("order"), QStringLiteral("order"), Titles("order"),
                         defaults.bestOrder ? kBestOrderItem : IndexOf(kOrders, defaults.order));
-    m_pTaper = AddCombo(wiring, Label("taper"), QStringLiteral("taper"),
-                        {QStringLiteral("Одинаковые (конденсатор C)"),
-                         QStringLiteral("Оптимальные (наименьшие потери)")},
+    m_pTaper = AddCombo(wiring, Label("taper"), QStringLiteral("taper"), Titles("taper"),
                         static_cast<int>(defaults.taper));
-    m_pDrive = AddCombo(wiring, Label("drive"), QStringLiteral("drive"),
-                        {QStringLiteral("Двухтактное"), QStringLiteral("Несимметричное"),
-                         QStringLiteral("Квадратурное (четыре источника)")},
+    m_pDrive = AddCombo(wiring, Label("drive"), QStringLiteral("drive"), Titles("drive"),
                         static_cast<int>(defaults.drive));
 
     QFormLayout* digital = group(QStringLiteral("Цифровая пара"));
@@ -210,17 +196,13 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
                              Typed(defaults.tolerance.resistorPct));
     m_capacitorPct = AddTyped(tolerance, Label("tolerance-c"), QStringLiteral("capacitorPct"),
                               Typed(defaults.tolerance.capacitorPct));
-    m_pMatching = AddCombo(
-        tolerance, Label("match"), QStringLiteral("matching"),
-        {QStringLiteral("Нет (все детали независимы)"), QStringLiteral("Резисторы секции"),
-         QStringLiteral("Конденсаторы секции"), QStringLiteral("Резисторы и конденсаторы")},
-        static_cast<int>(defaults.tolerance.matching));
+    m_pMatching = AddCombo(tolerance, Label("match"), QStringLiteral("matching"), Titles("match"),
+                           static_cast<int>(defaults.tolerance.matching));
     m_matchPct = AddTyped(tolerance, Label("match-pct"), QStringLiteral("matchPct"),
                           Typed(defaults.tolerance.matchPct));
     m_pDistribution =
         AddCombo(tolerance, Label("distribution"), QStringLiteral("distribution"),
-                 {QStringLiteral("Равномерное"), QStringLiteral("Нормальное (σ = допуск / 3)")},
-                 IndexOf(kDistributions, defaults.tolerance.distribution));
+                 Titles("distribution"), IndexOf(kDistributions, defaults.tolerance.distribution));
     m_trials = AddTyped(tolerance, Label("trials"), QStringLiteral("trials"),
                         QString::number(defaults.tolerance.trials));
     m_target = AddTyped(tolerance, Label("target"), QStringLiteral("targetDb"),
