@@ -57,16 +57,6 @@ constexpr int kChartsHeight = 460;
 constexpr int kTablesHeight = 340;
 constexpr int kRowPadding = 6;
 
-QList<QPointF> Curve(const std::vector<analysis::ResponsePoint>& response,
-                     double analysis::ResponsePoint::*figure)
-{
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(response.size()));
-    for (const analysis::ResponsePoint& point : response)
-        points.append({point.hz, point.*figure});
-    return points;
-}
-
 QTableWidget* ReadOnlyTable(QWidget* parent, const QString& name, const QString& accessibleName)
 {
     auto* table = new QTableWidget(parent);
@@ -437,8 +427,8 @@ void CAnalysisWindow::ShowStudy()
     m_rejection = {};
     m_rejection.lowHz = study.lowHz;
     m_rejection.highHz = study.highHz;
-    m_rejection.design = Curve(study.design, &analysis::ResponsePoint::rejectionDb);
-    m_rejection.built = Curve(study.response, &analysis::ResponsePoint::rejectionDb);
+    m_rejection.design = ResponseCurve(study.design, &analysis::ResponsePoint::rejectionDb);
+    m_rejection.built = ResponseCurve(study.response, &analysis::ResponsePoint::rejectionDb);
     m_rejection.targetDb = m_choices.targetDb;
     m_staleCharts.set();
     ShowCurrentChart();
@@ -471,13 +461,13 @@ void CAnalysisWindow::ShowCurrentChart()
         break;
     case kTransferTab:
         m_pTransferChart->Show(lowHz, highHz,
-                               Curve(study.response, &analysis::ResponsePoint::gainDb),
+                               ResponseCurve(study.response, &analysis::ResponsePoint::gainDb),
                                QString::fromStdString(study.gainOutput));
         break;
     case kPhaseTab:
-        m_pPhaseChart->Show(lowHz, highHz,
-                            Curve(study.response, &analysis::ResponsePoint::phaseErrorDeg),
-                            Curve(study.response, &analysis::ResponsePoint::amplitudeErrorDb));
+        m_pPhaseChart->Show(
+            lowHz, highHz, ResponseCurve(study.response, &analysis::ResponsePoint::phaseErrorDeg),
+            ResponseCurve(study.response, &analysis::ResponsePoint::amplitudeErrorDb));
         break;
     case kSectionsTab:
         m_pSectionChart->Show(lowHz, highHz, m_design.sections, m_choices.targetDb,
@@ -510,26 +500,8 @@ void CAnalysisWindow::ShowSummary()
 {
     if (!HaveAnalysis())
         return;
-    const forms::Figures& study = Shown();
-    SummaryFacts facts;
-    facts.designDb = study.designDb;
-    facts.builtDb = study.built.db;
-    facts.builtHz = study.built.hz;
-    facts.gainMinDb = study.gainMinDb;
-    facts.gainMaxDb = study.gainMaxDb;
-    facts.noiseFigureMaxDb = study.noiseFigureMaxDb;
-    facts.lowResistorSections = study.lowResistorSections;
-    facts.highResistorSections = study.highResistorSections;
-    facts.matched = m_choices.tolerance.matching != analysis::Matching::None;
-    facts.estimateDb = m_estimateDb;
-    facts.targetDb = m_choices.targetDb;
-    facts.fewestSections = study.minSections;
-    facts.stage = m_stage;
-    facts.requestedTrials = m_choices.tolerance.trials;
-    facts.tolerance = m_tolerance ? &m_tolerance->result : nullptr;
-    facts.tolerances = m_form->HasTolerances();
-    for (auto& [label, value] : m_study->WindowSummary(m_separator))
-        facts.extra.push_back({label, value});
+    SummaryFacts facts = FactsOf(*m_study, *m_form, m_choices, m_estimateDb, m_stage,
+                                 m_tolerance ? &m_tolerance->result : nullptr, m_separator);
     for (SummaryRow& row : m_pOnHand->SummaryRows(*m_study))
         facts.extra.push_back(std::move(row));
     m_summary = SummaryRowsOf(facts, m_separator);

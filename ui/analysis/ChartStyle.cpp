@@ -22,6 +22,16 @@ QList<QPointF> Zip(std::span<const double> x, std::span<const double> y)
     return points;
 }
 
+QList<QPointF> ResponseCurve(std::span<const analysis::ResponsePoint> response,
+                             double analysis::ResponsePoint::*figure)
+{
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(response.size()));
+    for (const analysis::ResponsePoint& point : response)
+        points.append({point.hz, point.*figure});
+    return points;
+}
+
 QList<QPointF> OnLogFrequency(const QList<QPointF>& points)
 {
     QList<QPointF> drawn;

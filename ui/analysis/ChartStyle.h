@@ -3,6 +3,8 @@
 // carried by each series, nice axis steps and the colours of the curves.
 #pragma once
 
+#include "Sweep.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointF>
@@ -40,6 +42,10 @@ inline const QColor kBand(0xf2, 0xd0, 0x3a, 0x48);
 
 // (x[i], y[i]) for every i of both.
 QList<QPointF> Zip(std::span<const double> x, std::span<const double> y);
+
+// (frequency, figure) of every response point.
+QList<QPointF> ResponseCurve(std::span<const analysis::ResponsePoint> response,
+                             double analysis::ResponsePoint::*figure);
 
 // Points of (frequency in Hz, value) as a chart over frequency draws them:
 // x = log10 of the frequency; points with a frequency not finite and positive

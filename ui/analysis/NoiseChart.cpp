@@ -28,16 +28,6 @@ QString DensityTitle(const std::string& output)
     return QStringLiteral("Шум на выходе %1, нВ/√Гц").arg(QString::fromStdString(output));
 }
 
-QList<QPointF> Curve(const std::vector<analysis::ResponsePoint>& response,
-                     double analysis::ResponsePoint::*figure)
-{
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(response.size()));
-    for (const analysis::ResponsePoint& point : response)
-        points.append({point.hz, point.*figure});
-    return OnLogFrequency(points);
-}
-
 } // namespace
 
 QString NoNoiseReason(const forms::NetworkForm& form)
@@ -72,8 +62,10 @@ CNoiseChart::CNoiseChart() : CBandChart(QStringLiteral("Шум"), DensityTitle("
 void CNoiseChart::Show(const forms::Figures& study, const forms::NetworkForm& form)
 {
     LeftAxis()->setTitleText(DensityTitle(study.gainOutput));
-    const QList<QPointF> density = Curve(study.response, &analysis::ResponsePoint::noiseNvRtHz);
-    const QList<QPointF> figure = Curve(study.response, &analysis::ResponsePoint::noiseFigureDb);
+    const QList<QPointF> density =
+        OnLogFrequency(ResponseCurve(study.response, &analysis::ResponsePoint::noiseNvRtHz));
+    const QList<QPointF> figure =
+        OnLogFrequency(ResponseCurve(study.response, &analysis::ResponsePoint::noiseFigureDb));
     SetFrequencies(study.lowHz, study.highHz, {&density, &figure});
     m_pDensity->replace(density);
     m_pFigure->replace(figure);

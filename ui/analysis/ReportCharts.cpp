@@ -14,24 +14,14 @@
 namespace analysis_window {
 namespace {
 
-QList<QPointF> Curve(const std::vector<analysis::ResponsePoint>& response,
-                     double analysis::ResponsePoint::*figure)
-{
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(response.size()));
-    for (const analysis::ResponsePoint& point : response)
-        points.append({point.hz, point.*figure});
-    return points;
-}
-
 QChart* Rejection(const ReportStudy& report)
 {
     const forms::Figures& figures = report.study->Shown();
     RejectionCurves curves;
     curves.lowHz = figures.lowHz;
     curves.highHz = figures.highHz;
-    curves.design = Curve(figures.design, &analysis::ResponsePoint::rejectionDb);
-    curves.built = Curve(figures.response, &analysis::ResponsePoint::rejectionDb);
+    curves.design = ResponseCurve(figures.design, &analysis::ResponsePoint::rejectionDb);
+    curves.built = ResponseCurve(figures.response, &analysis::ResponsePoint::rejectionDb);
     curves.targetDb = report.choices.targetDb;
     // The Monte-Carlo band as the window draws it: only of a run whose every
     // trial has a figure.
@@ -51,7 +41,7 @@ QChart* Transfer(const ReportStudy& report)
     const forms::Figures& figures = report.study->Shown();
     auto* chart = new CTransferChart;
     chart->Show(figures.lowHz, figures.highHz,
-                Curve(figures.response, &analysis::ResponsePoint::gainDb),
+                ResponseCurve(figures.response, &analysis::ResponsePoint::gainDb),
                 QString::fromStdString(figures.gainOutput));
     return chart;
 }
@@ -61,8 +51,8 @@ QChart* Phase(const ReportStudy& report)
     const forms::Figures& figures = report.study->Shown();
     auto* chart = new CPhaseChart;
     chart->Show(figures.lowHz, figures.highHz,
-                Curve(figures.response, &analysis::ResponsePoint::phaseErrorDeg),
-                Curve(figures.response, &analysis::ResponsePoint::amplitudeErrorDb));
+                ResponseCurve(figures.response, &analysis::ResponsePoint::phaseErrorDeg),
+                ResponseCurve(figures.response, &analysis::ResponsePoint::amplitudeErrorDb));
     return chart;
 }
 

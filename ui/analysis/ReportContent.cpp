@@ -120,26 +120,11 @@ Section PartsSection(const ReportStudy& report, std::string_view separator)
 // asked for).
 Section SummarySection(const ReportStudy& report, std::string_view separator)
 {
-    const forms::Figures& figures = report.study->Shown();
-    SummaryFacts facts;
-    facts.designDb = figures.designDb;
-    facts.builtDb = figures.built.db;
-    facts.builtHz = figures.built.hz;
-    facts.gainMinDb = figures.gainMinDb;
-    facts.gainMaxDb = figures.gainMaxDb;
-    facts.noiseFigureMaxDb = figures.noiseFigureMaxDb;
-    facts.lowResistorSections = figures.lowResistorSections;
-    facts.highResistorSections = figures.highResistorSections;
-    facts.matched = report.choices.tolerance.matching != analysis::Matching::None;
-    facts.estimateDb = report.study->ToleranceEstimateDb(report.choices.tolerance);
-    facts.targetDb = report.choices.targetDb;
-    facts.fewestSections = figures.minSections;
-    facts.stage = report.tolerance ? ToleranceStage::Finished : ToleranceStage::Waiting;
-    facts.requestedTrials = report.choices.tolerance.trials;
-    facts.tolerance = report.tolerance ? &report.tolerance->result : nullptr;
-    facts.tolerances = report.form->HasTolerances();
-    for (auto& [label, value] : report.study->WindowSummary(separator))
-        facts.extra.push_back({label, value});
+    const SummaryFacts facts =
+        FactsOf(*report.study, *report.form, report.choices,
+                report.study->ToleranceEstimateDb(report.choices.tolerance),
+                report.tolerance ? ToleranceStage::Finished : ToleranceStage::Waiting,
+                report.tolerance ? &report.tolerance->result : nullptr, separator);
     return {"Итог", {Pairs{SummaryRowsOf(facts, separator)}}};
 }
 

@@ -53,6 +53,34 @@ std::string ToleranceRunText(const SummaryFacts& facts)
 
 } // namespace
 
+SummaryFacts FactsOf(const forms::FormStudy& study, const forms::NetworkForm& form,
+                     const forms::Choices& choices, std::optional<double> estimateDb,
+                     ToleranceStage stage, const analysis::ToleranceResult* tolerance,
+                     std::string_view separator)
+{
+    const forms::Figures& figures = study.Shown();
+    SummaryFacts facts;
+    facts.designDb = figures.designDb;
+    facts.builtDb = figures.built.db;
+    facts.builtHz = figures.built.hz;
+    facts.gainMinDb = figures.gainMinDb;
+    facts.gainMaxDb = figures.gainMaxDb;
+    facts.noiseFigureMaxDb = figures.noiseFigureMaxDb;
+    facts.lowResistorSections = figures.lowResistorSections;
+    facts.highResistorSections = figures.highResistorSections;
+    facts.matched = choices.tolerance.matching != analysis::Matching::None;
+    facts.estimateDb = estimateDb;
+    facts.targetDb = choices.targetDb;
+    facts.fewestSections = figures.minSections;
+    facts.stage = stage;
+    facts.requestedTrials = choices.tolerance.trials;
+    facts.tolerance = tolerance;
+    facts.tolerances = form.HasTolerances();
+    for (auto& [label, value] : study.WindowSummary(separator))
+        facts.extra.push_back({label, value});
+    return facts;
+}
+
 std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_view separator)
 {
     std::vector<SummaryRow> rows;

@@ -3,6 +3,8 @@
 // label and value texts.
 #pragma once
 
+#include "Choices.h"
+#include "NetworkForm.h"
 #include "TolerancePlan.h"
 
 #include <limits>
@@ -46,6 +48,14 @@ struct SummaryFacts
     bool tolerances = true;        // the form's parts vary: the tolerance rows are shown
     std::vector<SummaryRow> extra; // the form's own rows, shown last
 };
+
+// The facts of a study made in form with choices (the form's own rows among
+// them): its quick estimate, and its tolerance run at stage with its result
+// when it has one (Finished or Stopped).
+SummaryFacts FactsOf(const forms::FormStudy& study, const forms::NetworkForm& form,
+                     const forms::Choices& choices, std::optional<double> estimateDb,
+                     ToleranceStage stage, const analysis::ToleranceResult* tolerance,
+                     std::string_view separator);
 
 // The rows in the order shown; decibels and percentages cut to one decimal
 // with separator as the decimal point.
