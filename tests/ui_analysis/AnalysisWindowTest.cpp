@@ -18,6 +18,7 @@
 #include "Resources.h"
 #include "SaveDialog.h"
 #include "SystemMenu.h"
+#include "WindowDriving.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +51,8 @@
 #include <vector>
 
 using analysis_window::ToleranceStage;
+
+using namespace window_driving;
 
 namespace {
 
@@ -164,29 +167,6 @@ private:
         if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
             return nullptr;
         return m_pWindow.get();
-    }
-
-    template <typename Widget> static Widget* Find(CAnalysisWindow* window, const char* name)
-    {
-        return window->findChild<Widget*>(QString::fromLatin1(name));
-    }
-
-    // Types text over a field's and finishes the editing with Enter, which
-    // takes the value at once (without Enter it is taken after a pause).
-    static void TypeInto(CAnalysisWindow* window, const char* name, const QString& text)
-    {
-        auto* edit = Find<QLineEdit>(window, name);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
-    static void Choose(CAnalysisWindow* window, const char* name, const QString& item)
-    {
-        auto* combo = Find<QComboBox>(window, name);
-        combo->setCurrentIndex(combo->findText(item));
     }
 
     static QString SummaryValue(const CAnalysisWindow* window, const std::string& labelStart)

@@ -9,6 +9,7 @@
 #include "DialogTestSupport.h"
 #include "QuadratureNetwork.h"
 #include "ResultTexts.h"
+#include "WindowDriving.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+using namespace window_driving;
 
 namespace {
 
@@ -44,23 +47,6 @@ QString Flattened(const QString& text)
 bool Quotes(const QString& document, const QString& sentence)
 {
     return Flattened(document).contains(Flattened(sentence));
-}
-
-void Type(QWidget* window, const char* name, const QString& text)
-{
-    auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(name));
-    QVERIFY(edit != nullptr);
-    edit->setText(text);
-    QMetaObject::invokeMethod(edit, "editingFinished");
-}
-
-void Choose(QWidget* window, const char* name, const QString& item)
-{
-    auto* combo = window->findChild<QComboBox*>(QString::fromLatin1(name));
-    QVERIFY(combo != nullptr);
-    const int index = combo->findText(item);
-    QVERIFY2(index >= 0, qPrintable(item));
-    combo->setCurrentIndex(index);
 }
 
 // The window on the bench design, after steps, with its runs finished.
@@ -162,7 +148,7 @@ private slots:
     {
         const auto window = SettledWindow([](QWidget* panel) {
             Choose(panel, "matching", QStringLiteral("Резисторы и конденсаторы"));
-            Type(panel, "matchPct", QStringLiteral("0"));
+            TypeInto(panel, "matchPct", QStringLiteral("0"));
         });
         QVERIFY(window != nullptr);
         const QString p50 = Number(SummaryValue(*window, "Медиана (p50)"));

@@ -9,6 +9,7 @@
 #include "ChartView.h"
 #include "DialogSuite.h"
 #include "Registry.h"
+#include "WindowDriving.h"
 
 #include <QChart>
 #include <QComboBox>
@@ -21,6 +22,8 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+
+using namespace window_driving;
 
 namespace {
 
@@ -57,22 +60,6 @@ private:
             return nullptr;
         m_pWindow->findChild<QTabWidget*>(QStringLiteral("charts"))->setCurrentIndex(kNoiseTab);
         return m_pWindow.get();
-    }
-
-    static void TypeInto(CAnalysisWindow* window, const char* name, const QString& text)
-    {
-        auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(name));
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
-    static void Choose(CAnalysisWindow* window, const char* name, const QString& item)
-    {
-        auto* combo = window->findChild<QComboBox*>(QString::fromLatin1(name));
-        combo->setCurrentIndex(combo->findText(item));
     }
 
     static analysis_window::CNoiseChart* Chart(CAnalysisWindow* window)

@@ -14,6 +14,7 @@
 #include "Placement.h"
 #include "Registry.h"
 #include "SaveDialog.h"
+#include "WindowDriving.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -34,6 +35,8 @@
 #include <numbers>
 #include <string>
 #include <vector>
+
+using namespace window_driving;
 
 namespace {
 
@@ -134,17 +137,6 @@ private:
         if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
             return nullptr;
         return m_pWindow.get();
-    }
-
-    template <typename Widget> static Widget* Find(CAnalysisWindow* window, const char* name)
-    {
-        return window->findChild<Widget*>(QString::fromLatin1(name));
-    }
-
-    static void Choose(CAnalysisWindow* window, const char* name, const QString& item)
-    {
-        auto* combo = Find<QComboBox>(window, name);
-        combo->setCurrentIndex(combo->findText(item));
     }
 
     static analysis_window::CPartsOnHand* OnHand(CAnalysisWindow* window)

@@ -11,6 +11,7 @@
 #include "ReportExporter.h"
 #include "SaveDialog.h"
 #include "Summary.h"
+#include "WindowDriving.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,8 @@
 #include <memory>
 
 using analysis_window::ToleranceStage;
+
+using namespace window_driving;
 
 namespace {
 
@@ -80,21 +83,6 @@ private:
             return m_pWindow.get();
         m_pWindow->show();
         return QTest::qWaitForWindowExposed(m_pWindow.get()) ? m_pWindow.get() : nullptr;
-    }
-
-    template <typename Widget> static Widget* Find(CAnalysisWindow* window, const char* name)
-    {
-        return window->findChild<Widget*>(QString::fromLatin1(name));
-    }
-
-    static void TypeInto(CAnalysisWindow* window, const char* name, const QString& text)
-    {
-        auto* edit = Find<QLineEdit>(window, name);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
     }
 
     // Chooses "Отчёт" in the Export menu, the save dialog answering with

@@ -6,6 +6,7 @@
 // are long.
 #include "AnalysisWindow.h"
 #include "DialogTestSupport.h"
+#include "WindowDriving.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace window_driving;
 
 namespace {
 
@@ -89,14 +92,6 @@ QStringList CutTexts(const QTableWidget* table, bool wholeHeight)
     return cut;
 }
 
-void Type(QWidget* window, const char* name, const QString& text)
-{
-    auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(name));
-    QVERIFY(edit != nullptr);
-    edit->setText(text);
-    QMetaObject::invokeMethod(edit, "editingFinished");
-}
-
 } // namespace
 
 class WindowFitTest : public QObject
@@ -121,8 +116,8 @@ private slots:
         if (form->currentText() != QString::fromUtf8(test.form))
             QFAIL("no such form in the list");
         if (QString::fromUtf8(test.form) == QStringLiteral("Полифазная RC-цепь"))
-            Type(window.get(), "sourceOhm", QString::fromUtf8(test.sourceOhm));
-        Type(window.get(), "yieldPct", QString::fromUtf8(test.yieldPct));
+            TypeInto(window.get(), "sourceOhm", QString::fromUtf8(test.sourceOhm));
+        TypeInto(window.get(), "yieldPct", QString::fromUtf8(test.yieldPct));
         window->FollowDesign(test.design);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
