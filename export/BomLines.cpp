@@ -35,7 +35,9 @@ void BomLines::Add(BomKind kind, double sortValue, std::string valueText, std::s
                            std::move(valueText),
                            std::string(series),
                            std::string(tolerance),
-                           {std::move(designator)}});
+                           {std::move(designator)},
+                           false,
+                           std::nullopt});
 }
 
 void BomLines::Buy(BomKind kind, std::string_view valueText, std::optional<int> count)

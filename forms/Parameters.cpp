@@ -339,6 +339,17 @@ bool SameName(std::string_view typed, std::string_view name)
     return (seriesLetter || typed.front() == name.front()) && typed.substr(1) == name.substr(1);
 }
 
+// A judgement of value, or of what was wrong with the text (a list's wrong
+// value counted from 1 in item).
+Judgement Judged(ParameterValue value, Problem problem, std::size_t item = 0)
+{
+    Judgement judgement;
+    judgement.value = std::move(value);
+    judgement.problem = problem;
+    judgement.item = item;
+    return judgement;
+}
+
 std::string NamesText(std::span<const std::string_view> names)
 {
     std::string text;
@@ -360,15 +371,15 @@ Judgement JudgeList(const Parameter& parameter, std::string_view text)
         const std::size_t comma = text.find(',');
         const std::optional<double> value = field_rules::ReadDouble(text.substr(0, comma));
         if (!value)
-            return {{}, Problem::NotANumber, item};
+            return Judged({}, Problem::NotANumber, item);
         if (!InLimits(parameter, *value))
-            return {{}, Problem::OutOfRange, item};
+            return Judged({}, Problem::OutOfRange, item);
         values.push_back(*value);
         if (comma == std::string_view::npos)
             break;
         text.remove_prefix(comma + 1);
     }
-    return {std::move(values), Problem::None, 0};
+    return Judged(std::move(values), Problem::None, 0);
 }
 
 // The file whole, or nullopt when it cannot be read or is longer than the
@@ -394,15 +405,16 @@ Judgement JudgeStockFile(std::string_view path)
 {
     const std::optional<std::string> text = FileText(std::string(path));
     if (path.empty() || !text)
-        return {{}, Problem::Unreadable};
+        return Judged({}, Problem::Unreadable, 0);
     auto read = analysis::ReadStock(*text);
     if (const auto* error = std::get_if<analysis::StockError>(&read)) {
-        Judgement judged{{}, Problem::Malformed};
+        Judgement judged = Judged({}, Problem::Malformed);
         judged.stockError = *error;
         return judged;
     }
-    return {std::make_shared<const analysis::Stock>(std::get<analysis::Stock>(std::move(read))),
-            Problem::None};
+    return Judged(
+        std::make_shared<const analysis::Stock>(std::get<analysis::Stock>(std::move(read))),
+        Problem::None);
 }
 
 } // namespace
@@ -411,25 +423,25 @@ Judgement Judge(const Parameter& parameter, std::string_view text)
 {
     switch (parameter.kind) {
     case ParameterKind::Flag:
-        return {true, Problem::None};
+        return Judged(true, Problem::None, 0);
     case ParameterKind::Choice: {
         for (std::size_t i = 0; i < parameter.choices.size(); ++i)
             if (SameName(text, parameter.choices[i]))
-                return {ChoiceIndex{i}, Problem::None};
-        return {{}, Problem::UnknownName};
+                return Judged(ChoiceIndex{i}, Problem::None);
+        return Judged({}, Problem::UnknownName);
     }
     case ParameterKind::OptionalCount:
         if (Trimmed(text).empty())
-            return {std::monostate{}, Problem::None};
+            return Judged(std::monostate{}, Problem::None);
         [[fallthrough]];
     case ParameterKind::Count:
     case ParameterKind::Seed: {
         const std::optional<std::uint64_t> value = ReadWhole(text);
         if (!value)
-            return {{}, Problem::NotACount};
+            return Judged({}, Problem::NotACount);
         if (!InLimits(parameter, static_cast<double>(*value)))
-            return {{}, Problem::OutOfRange};
-        return {*value, Problem::None};
+            return Judged({}, Problem::OutOfRange);
+        return Judged(*value, Problem::None);
     }
     case ParameterKind::NumberList:
         return JudgeList(parameter, text);
@@ -437,17 +449,17 @@ Judgement Judge(const Parameter& parameter, std::string_view text)
         return JudgeStockFile(text);
     case ParameterKind::OptionalNumber:
         if (Trimmed(text).empty())
-            return {std::monostate{}, Problem::None};
+            return Judged(std::monostate{}, Problem::None);
         [[fallthrough]];
     case ParameterKind::Number:
         break;
     }
     const std::optional<double> value = field_rules::ReadDouble(text);
     if (!value)
-        return {{}, Problem::NotANumber};
+        return Judged({}, Problem::NotANumber);
     if (!InLimits(parameter, *value))
-        return {{}, Problem::OutOfRange};
-    return {*value, Problem::None};
+        return Judged({}, Problem::OutOfRange);
+    return Judged(*value, Problem::None);
 }
 
 std::span<const Parameter> SharedParameters()

@@ -71,9 +71,11 @@ TEST(AllpassOpAmp, MinimumAndMonteCarloUseTheOpAmps)
     const analysis::AllpassStudy ideal = analysis::RunAllpassStudy(Request(std::nullopt));
     const analysis::AllpassStudy real = analysis::RunAllpassStudy(Request(1e6));
     EXPECT_LT(real.fit.minimum.db, ideal.fit.minimum.db - 3.0);
-    for (const analysis::ResponsePoint& point : real.response)
-        if (point.hz >= 20.0 && point.hz <= 20000.0)
+    for (const analysis::ResponsePoint& point : real.response) {
+        if (point.hz >= 20.0 && point.hz <= 20000.0) {
             EXPECT_LE(real.fit.minimum.db, point.rejectionDb + 1e-9) << point.hz;
+        }
+    }
     analysis::TolerancePlan plan;
     plan.trials = 4;
     plan.points = 257;

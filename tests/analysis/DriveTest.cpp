@@ -70,12 +70,14 @@ TEST(Drive, MatchedNetworkRejectsByTheProductFormulaUnderEveryDrive)
             for (std::size_t i = 0; i < hz.size(); ++i) {
                 const double expected = analysis::MatchedRejectionDb(hz[i], design.sectionHz);
                 SCOPED_TRACE(hz[i]);
-                if (expected < 200.0)
+                if (expected < 200.0) {
                     EXPECT_TRUE(
                         AbsolutelyClose(expected, analysis::RejectionDb(bySequences[i]), 1e-9));
-                if (expected < 100.0)
+                }
+                if (expected < 100.0) {
                     EXPECT_TRUE(
                         AbsolutelyClose(expected, analysis::RejectionDb(byBlocks[i]), 1e-6));
+                }
             }
         }
 }
