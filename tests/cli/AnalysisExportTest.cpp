@@ -232,8 +232,8 @@ class EveryFormsResponseCsv : public testing::TestWithParam<const char*>
 {};
 
 INSTANTIATE_TEST_SUITE_P(Forms, EveryFormsResponseCsv, testing::Values("polyphase", "allpass"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+                         [](const testing::TestParamInfo<const char*>& test) {
+                             return std::string(test.param);
                          });
 
 // The CSV's columns in order, a row per point of the JSON's response with

@@ -435,9 +435,9 @@ void CChoicesPanel::Show(const AnalysisChoices& choices)
                 m_pTopology->setCurrentIndex(static_cast<int>(i));
         m_pResistorSeries->setCurrentIndex(SeriesIndex(choices.parts.resistors));
         m_pFit->setCurrentIndex(IndexOf(kFits, choices.parts.fit));
-        m_pCapacitorSeries->setCurrentIndex(choices.parts.sectionCapacitorsFarad.empty()
-                                                ? SeriesIndex(choices.parts.capacitors)
-                                                : m_pCapacitorSeries->findText(kOwnCapacitorsItem));
+        m_pCapacitorSeries->setCurrentIndex(ownCapacitors
+                                                ? m_pCapacitorSeries->findText(kOwnCapacitorsItem)
+                                                : SeriesIndex(choices.parts.capacitors));
         m_source.edit->setText(Typed(choices.sourceOhm));
         m_loadOhm.edit->setText(Typed(choices.loadOhm));
         m_loadNf.edit->setText(Typed(choices.loadNf));
