@@ -13,15 +13,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& column)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = column.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(column.substr(start, end - start));
-    return lines;
-}
-
 std::string JsonString(const std::string& text)
 {
     std::string out = "\"";
@@ -72,9 +63,9 @@ Design CalculateDesign(const DesignInputs& inputs, const std::string& separator)
 
 std::string FormatTable(const Design& design)
 {
-    const std::vector<std::string> labels = Lines(design.texts.labels);
-    const std::vector<std::string> freqs = Lines(design.texts.freqs);
-    const std::vector<std::string> resistances = Lines(design.texts.resistances);
+    const std::vector<std::string> labels = TextLines(design.texts.labels);
+    const std::vector<std::string> freqs = TextLines(design.texts.freqs);
+    const std::vector<std::string> resistances = TextLines(design.texts.resistances);
     const std::string freqHeader = headings::kFrequency;
     const std::string resHeader = headings::kResistance;
 
@@ -116,9 +107,9 @@ std::string FormatCsv(const Design& design)
 
 std::string FormatJson(const Design& design, const std::string& analysisJson)
 {
-    const std::vector<std::string> labels = Lines(design.texts.labels);
-    const std::vector<std::string> freqs = Lines(design.texts.freqs);
-    const std::vector<std::string> resistances = Lines(design.texts.resistances);
+    const std::vector<std::string> labels = TextLines(design.texts.labels);
+    const std::vector<std::string> freqs = TextLines(design.texts.freqs);
+    const std::vector<std::string> resistances = TextLines(design.texts.resistances);
 
     std::string out = "{\"inputs\":{\"sections\":" + std::to_string(design.inputs.nSections) +
                       ",\"low_hz\":" + JsonNumber(design.inputs.dLowFreq) +

@@ -25,6 +25,9 @@ std::string RangeMessage(std::uint32_t min, std::uint32_t max);
 // Refusal: nullopt, with kPositiveIntegerMessage.
 std::optional<std::uint32_t> ReadUnsigned(std::string_view text);
 
+// text without the blanks (spaces and tabs) before and after it.
+std::string_view Trimmed(std::string_view text);
+
 // A decimal number with "." as the point whatever the locale: spaces and tabs
 // around it, optional sign, digits with an optional fraction and exponent.
 // A value beyond the double range is refused (no calculation can use it);

@@ -292,23 +292,12 @@ const std::array<Parameter, 16> kShared = {{
      [](Choices& c, const ParameterValue& v) { c.responsePoints = Count(v); }},
 }};
 
-constexpr std::string_view kBlanks = " \t";
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
-}
-
 // A whole number by one rule for every count and the seed: blanks around it
 // and a leading "+" allowed, digits only; nullopt for anything else.
 // Values past the seed's limit saturate just above it, to be refused there.
 std::optional<std::uint64_t> ReadWhole(std::string_view text)
 {
-    std::string_view digits = Trimmed(text);
+    std::string_view digits = field_rules::Trimmed(text);
     if (!digits.empty() && digits.front() == '+')
         digits.remove_prefix(1);
     if (digits.empty())
@@ -431,7 +420,7 @@ Judgement Judge(const Parameter& parameter, std::string_view text)
         return Judged({}, Problem::UnknownName);
     }
     case ParameterKind::OptionalCount:
-        if (Trimmed(text).empty())
+        if (field_rules::Trimmed(text).empty())
             return Judged(std::monostate{}, Problem::None);
         [[fallthrough]];
     case ParameterKind::Count:
@@ -448,7 +437,7 @@ Judgement Judge(const Parameter& parameter, std::string_view text)
     case ParameterKind::StockFile:
         return JudgeStockFile(text);
     case ParameterKind::OptionalNumber:
-        if (Trimmed(text).empty())
+        if (field_rules::Trimmed(text).empty())
             return Judged(std::monostate{}, Problem::None);
         [[fallthrough]];
     case ParameterKind::Number:

@@ -59,3 +59,12 @@ ResultTexts FormatResults(int nSections, const double* pFreqs, const double* pRe
     }
     return texts;
 }
+
+std::vector<std::string> TextLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}

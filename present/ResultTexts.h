@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // x with nDecimals (1 to 3) decimals cut toward zero: the fraction is multiplied
 // by 10^nDecimals in double and then truncated, so 3.05 with three decimals is
@@ -25,3 +26,7 @@ struct ResultTexts
 // nSections < 1 the three columns are empty and the arrays are not read.
 ResultTexts FormatResults(int nSections, const double* pFreqs, const double* pResistances,
                           double suppression, std::string_view separator);
+
+// The lines of a text whose every line ends with "\n" (a column above, a
+// CSV file), each without it.
+std::vector<std::string> TextLines(const std::string& text);

@@ -108,16 +108,11 @@ std::vector<RejectionMinimum> AllpassRippleMinimaOnGrid(const AllpassNetwork& ne
     if (last == 0)
         return {{db[0], gridHz[0]}};
     std::vector<RejectionMinimum> minima;
-    for (std::size_t i = 0; i <= last; ++i) {
-        const bool belowLeft = i == 0 || db[i] <= db[i - 1];
-        const bool belowRight = i == last || db[i] <= db[i + 1];
-        if (!belowLeft || !belowRight)
-            continue;
-        const double a = std::log(gridHz[i == 0 ? 0 : i - 1]);
-        const double b = std::log(gridHz[i == last ? last : i + 1]);
+    ForEachGridLow(gridHz, db, [&](std::size_t i, double a, double b) {
         minima.push_back(
             RefinedMinimum(network, a, b, gridHz.front(), gridHz.back(), {db[i], gridHz[i]}));
-    }
+        return true;
+    });
     return minima;
 }
 

@@ -37,20 +37,17 @@ Found Refine(const std::function<std::vector<double>(std::span<const double>)>& 
 Found Lowest(const std::function<std::vector<double>(std::span<const double>)>& figure, double sign,
              std::span<const double> grid, std::span<const double> values)
 {
-    const std::size_t last = grid.size() - 1;
+    std::vector<double> signedValues(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        signedValues[i] = sign * values[i];
     Found best{std::numeric_limits<double>::infinity(), grid.front()};
-    for (std::size_t i = 0; i <= last; ++i) {
-        const double v = sign * values[i];
-        const bool belowLeft = i == 0 || v <= sign * values[i - 1];
-        const bool belowRight = i == last || v <= sign * values[i + 1];
-        if (!belowLeft || !belowRight)
-            continue;
-        const Found local = Refine(figure, sign, std::log(grid[i == 0 ? 0 : i - 1]),
-                                   std::log(grid[i == last ? last : i + 1]), grid.front(),
-                                   grid.back(), {v, grid[i]});
+    ForEachGridLow(grid, signedValues, [&](std::size_t i, double a, double b) {
+        const Found local =
+            Refine(figure, sign, a, b, grid.front(), grid.back(), {signedValues[i], grid[i]});
         if (local.value < best.value)
             best = local;
-    }
+        return true;
+    });
     return {sign * best.value, best.hz};
 }
 

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cmath>
+#include <cstddef>
+#include <span>
+
 namespace analysis {
 
 // The golden-section refinement's stop: the bracket this narrow in ln f (or
@@ -57,6 +61,26 @@ void GoldenSection(double a, double b, Value&& value, Stop&& stop)
 template <typename Value> void GoldenSection(double a, double b, Value&& value)
 {
     GoldenSection(a, b, value, [] { return false; });
+}
+
+// Every low of values over grid (a point not above its neighbours, an end
+// point not above its one neighbour) with its bracket: low(i, a, b) is called
+// with a and b the natural logs of the grid points either side of point i
+// (its own at an end), in grid order, until it returns false. Returns whether
+// every call returned true. grid and values are as long, and not empty.
+template <typename Low>
+bool ForEachGridLow(std::span<const double> grid, std::span<const double> values, Low&& low)
+{
+    const std::size_t last = grid.size() - 1;
+    for (std::size_t i = 0; i <= last; ++i) {
+        const bool belowLeft = i == 0 || values[i] <= values[i - 1];
+        const bool belowRight = i == last || values[i] <= values[i + 1];
+        if (!belowLeft || !belowRight)
+            continue;
+        if (!low(i, std::log(grid[i == 0 ? 0 : i - 1]), std::log(grid[i == last ? last : i + 1])))
+            return false;
+    }
+    return true;
 }
 
 } // namespace analysis

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StockFile.h"
 
+#include "FieldRules.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -11,18 +13,7 @@ namespace analysis {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kBlanks = " \t";
 constexpr double kFaradPerNanofarad = 1e-9;
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
-}
-
 // The three fields between commas, trimmed; nullopt for any other count.
 std::optional<std::array<std::string_view, 3>> Fields(std::string_view line)
 {
@@ -32,7 +23,7 @@ std::optional<std::array<std::string_view, 3>> Fields(std::string_view line)
         const bool last = i + 1 == fields.size();
         if ((comma == std::string_view::npos) != last)
             return std::nullopt;
-        fields[i] = Trimmed(line.substr(0, comma));
+        fields[i] = field_rules::Trimmed(line.substr(0, comma));
         if (!last)
             line.remove_prefix(comma + 1);
     }
@@ -114,7 +105,7 @@ std::variant<Stock, StockError> ReadStock(std::string_view text)
 {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
-    if (Trimmed(text).find_first_not_of("\r\n") == std::string_view::npos)
+    if (field_rules::Trimmed(text).find_first_not_of("\r\n") == std::string_view::npos)
         return StockError{1, StockProblem::Empty};
 
     Stock stock;
@@ -130,7 +121,7 @@ std::variant<Stock, StockError> ReadStock(std::string_view text)
                 return StockError{number, StockProblem::NoHeader};
             continue;
         }
-        if (Trimmed(line).empty())
+        if (field_rules::Trimmed(line).empty())
             continue;
         const auto fields = Fields(line);
         if (!fields)

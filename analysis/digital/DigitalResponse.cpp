@@ -127,14 +127,7 @@ std::optional<RejectionMinimum> SearchMinimum(const DigitalPair& pair, const Dig
         if (db[i] < floorDb)
             return std::nullopt;
     }
-    const std::size_t last = omega.size() - 1;
-    for (std::size_t i = 0; i <= last; ++i) {
-        const bool belowLeft = i == 0 || db[i] <= db[i - 1];
-        const bool belowRight = i == last || db[i] <= db[i + 1];
-        if (!belowLeft || !belowRight)
-            continue;
-        double a = std::log(omega[i == 0 ? 0 : i - 1]);
-        double b = std::log(omega[i == last ? last : i + 1]);
+    const bool aboveFloor = ForEachGridLow(omega, db, [&](std::size_t, double a, double b) {
         bool below = false;
         const auto consider = [&](double logOmega) {
             const double o = std::exp(logOmega);
@@ -146,9 +139,10 @@ std::optional<RejectionMinimum> SearchMinimum(const DigitalPair& pair, const Dig
             return value;
         };
         GoldenSection(a, b, consider, [&] { return below; });
-        if (below)
-            return std::nullopt;
-    }
+        return !below;
+    });
+    if (!aboveFloor)
+        return std::nullopt;
     return best;
 }
 

@@ -96,15 +96,8 @@ BuiltMinimumSearch::RippleMinimaAbove(const Cascade& cascade, std::span<const do
             return std::vector<RejectionMinimum>{{kNaN, kNaN}};
     if (*std::min_element(db.begin(), db.end()) <= floorDb)
         return std::nullopt;
-    const std::size_t last = db.size() - 1;
     std::vector<RejectionMinimum> minima;
-    for (std::size_t i = 0; i <= last; ++i) {
-        const bool belowLeft = i == 0 || db[i] <= db[i - 1];
-        const bool belowRight = i == last || db[i] <= db[i + 1];
-        if (!belowLeft || !belowRight)
-            continue;
-        double a = std::log(m_gridHz[i == 0 ? 0 : i - 1]);
-        double b = std::log(m_gridHz[i == last ? last : i + 1]);
+    const bool aboveFloor = ForEachGridLow(m_gridHz, db, [&](std::size_t i, double a, double b) {
         RejectionMinimum best{db[i], m_gridHz[i]};
         const auto consider = [&](double logHz) {
             const double hz = std::clamp(std::exp(logHz), m_lowHz, m_highHz);
@@ -115,9 +108,12 @@ BuiltMinimumSearch::RippleMinimaAbove(const Cascade& cascade, std::span<const do
         };
         GoldenSection(a, b, consider, [&] { return best.db <= floorDb; });
         if (best.db <= floorDb)
-            return std::nullopt;
+            return false;
         minima.push_back(best);
-    }
+        return true;
+    });
+    if (!aboveFloor)
+        return std::nullopt;
     return minima;
 }
 

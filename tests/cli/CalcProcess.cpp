@@ -63,6 +63,13 @@ std::string ReadFile(const QString& path)
     return file.readAll().toStdString();
 }
 
+void WriteFile(const QString& path, const std::string& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
 std::string ReadFifoWhile(const QString& path, const std::function<void()>& run)
 {
     const std::string fifo = path.toStdString();

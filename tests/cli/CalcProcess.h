@@ -39,6 +39,9 @@ QJsonObject AnalysisOf(const QStringList& arguments);
 // The file's content, or "" when it cannot be read.
 std::string ReadFile(const QString& path);
 
+// Writes text as the file's whole content; a test failure when it cannot.
+void WriteFile(const QString& path, const std::string& text);
+
 // What a reader of the FIFO at path gets while run runs in this thread; a
 // run that never opens the FIFO lets the reader go with nothing.
 std::string ReadFifoWhile(const QString& path, const std::function<void()>& run);

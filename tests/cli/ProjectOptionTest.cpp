@@ -19,13 +19,7 @@ namespace {
 using calc_process::ParseObject;
 using calc_process::ReadFile;
 using calc_process::RunCalc;
-
-void Write(const QString& path, const std::string& text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.data(), static_cast<qint64>(text.size()));
-}
+using calc_process::WriteFile;
 
 // Enough parts for a ring of 2 sections of 300 .. 3000 Hz on 10 nF, whose
 // resistors are 28.8 and 6.12 kOhm (1 / (2 pi F C) at the calculator's
@@ -39,7 +33,7 @@ constexpr char kStock[] = "id,kind,value\n"
 TEST(ProjectOption, SavedRunOpenedAgainGivesTheSameOutputByteForByte)
 {
     QTemporaryDir dir;
-    Write(dir.filePath("parts.csv"), kStock);
+    WriteFile(dir.filePath("parts.csv"), kStock);
     const QStringList runs[] = {
         {"-n",
          "5",
@@ -101,7 +95,7 @@ TEST(ProjectOption, SavedRunOpenedAgainGivesTheSameOutputByteForByte)
 TEST(ProjectOption, StockInTheProjectsFolderIsWrittenRelative)
 {
     QTemporaryDir dir;
-    Write(dir.filePath("parts.csv"), kStock);
+    WriteFile(dir.filePath("parts.csv"), kStock);
     const QString saved = dir.filePath("p.zeltarin.json");
     const calc_process::Run run = RunCalc(
         {"-n", "2", "-c", "10", "--stock", dir.filePath("parts.csv"), "--save-project", saved});
@@ -123,7 +117,7 @@ TEST(ProjectOption, OptionsGivenOverrideTheProject)
 {
     QTemporaryDir dir;
     const QString project = dir.filePath("p.zeltarin.json");
-    Write(project, kProject);
+    WriteFile(project, kProject);
     const calc_process::Run run = RunCalc(
         {"--project", project, "-f", "json", "-n", "3", "--resistors", "E96", "--seed", "9"});
     ASSERT_EQ(0, run.exitCode) << run.err;
@@ -155,7 +149,7 @@ TEST(ProjectOption, RefusedProjectNamesFileAndKeyAndWritesNothing)
     QTemporaryDir dir;
     const auto project = [&dir](const char* name, const std::string& text) {
         const QString path = dir.filePath(QString::fromLatin1(name));
-        Write(path, text);
+        WriteFile(path, text);
         return path;
     };
     const std::string design =

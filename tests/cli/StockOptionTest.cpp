@@ -22,13 +22,7 @@ namespace {
 using calc_process::ParseObject;
 using calc_process::ReadFile;
 using calc_process::RunCalc;
-
-void Write(const QString& path, const std::string& text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.data(), static_cast<qint64>(text.size()));
-}
+using calc_process::WriteFile;
 
 // A stock for 2 sections of 300 .. 3000 Hz on 10 nF: the design's R are
 // 28.8 kOhm and 6.12 kOhm (1 / (2 pi F_j C) of F = 552.6 and 2714.5 Hz, the
@@ -50,11 +44,11 @@ TEST(StockOption, RefusalsNameTheLineOrTheSection)
 {
     QTemporaryDir dir;
     const QString bad = dir.filePath("bad.csv");
-    Write(bad, "id,kind,value\nr1,R,1000\nr1,C,10\n");
+    WriteFile(bad, "id,kind,value\nr1,R,1000\nr1,C,10\n");
     const QString few = dir.filePath("few.csv");
-    Write(few, "id,kind,value\nr1,R,28800\nc1,C,10\n");
+    WriteFile(few, "id,kind,value\nr1,R,28800\nc1,C,10\n");
     const QString good = dir.filePath("good.csv");
-    Write(good, TwoSectionStock());
+    WriteFile(good, TwoSectionStock());
     const QStringList design = {"-n", "2", "--low", "300", "--high", "3000", "--capacitance", "10"};
     const struct
     {
@@ -92,7 +86,7 @@ TEST(StockOption, ThePlacementsFilesAgreeWithTheStock)
 {
     QTemporaryDir dir;
     const QString stockPath = dir.filePath("stock.csv");
-    Write(stockPath, TwoSectionStock());
+    WriteFile(stockPath, TwoSectionStock());
     const QString placementPath = dir.filePath("placement.csv");
     const QString netlistPath = dir.filePath("net.cir");
     const calc_process::Run run =

@@ -35,15 +35,6 @@ std::string Percent(double fraction, std::string_view separator)
     return display::CutText(fraction * 100.0, kPercentDecimals, separator) + " %";
 }
 
-std::vector<std::string> Lines(const std::string& column)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = column.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(column.substr(start, end - start));
-    return lines;
-}
-
 bool IsNumber(std::string_view cell)
 {
     if (cell == display::kNoFigure)
@@ -78,8 +69,8 @@ Section DesignSection(const ReportStudy& report, std::string_view separator)
     inputs.sideBySide = true;
     TextTable sections;
     sections.headers = {"Секция", headings::kFrequency, headings::kResistance};
-    const std::vector<std::string> freqs = Lines(texts.freqs);
-    const std::vector<std::string> resistances = Lines(texts.resistances);
+    const std::vector<std::string> freqs = TextLines(texts.freqs);
+    const std::vector<std::string> resistances = TextLines(texts.resistances);
     for (std::size_t i = 0; i < freqs.size() && i < resistances.size(); ++i)
         sections.rows.push_back({std::to_string(i + 1), freqs[i], resistances[i]});
     return {"Расчёт", {inputs, TableOf(std::move(sections))}};
@@ -216,7 +207,7 @@ std::optional<Section> BomSection(const ReportStudy& report)
     if (!bom)
         return std::nullopt;
     TextTable table;
-    for (const std::string& line : Lines(*bom)) {
+    for (const std::string& line : TextLines(*bom)) {
         if (line.empty())
             continue;
         std::vector<std::string> fields = CsvFields(line);
