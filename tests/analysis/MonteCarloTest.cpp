@@ -145,27 +145,6 @@ TEST(MonteCarlo, YieldIsTheShareAtOrAboveTheTarget)
     EXPECT_FALSE(analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, {}).yield);
 }
 
-void ExpectSameStudy(const ToleranceResult& a, const ToleranceResult& b)
-{
-    EXPECT_TRUE(BitEqual(a.mean, b.mean));
-    EXPECT_TRUE(BitEqual(a.p50, b.p50));
-    EXPECT_TRUE(BitEqual(a.p10, b.p10));
-    EXPECT_TRUE(BitEqual(a.p1, b.p1));
-    EXPECT_TRUE(BitEqual(a.worst, b.worst));
-    ASSERT_EQ(a.yield.has_value(), b.yield.has_value());
-    if (a.yield) {
-        EXPECT_TRUE(BitEqual(*a.yield, *b.yield));
-    }
-    EXPECT_EQ(a.trialsDone, b.trialsDone);
-    EXPECT_EQ(a.cancelled, b.cancelled);
-    EXPECT_EQ(a.stoppedEarly, b.stoppedEarly);
-    ASSERT_EQ(a.p50Db.size(), b.p50Db.size());
-    for (std::size_t i = 0; i < a.p50Db.size(); ++i) {
-        EXPECT_TRUE(BitEqual(a.p50Db[i], b.p50Db[i])) << "p50 at point " << i;
-        EXPECT_TRUE(BitEqual(a.p10Db[i], b.p10Db[i])) << "p10 at point " << i;
-    }
-}
-
 // 1000 trials end in a short block; both solvers and both distributions,
 // sorted parts, and a run that stops early at its yield.
 TEST(MonteCarlo, SameSeedGivesTheSameBitsForAnyThreadCount)
@@ -189,7 +168,7 @@ TEST(MonteCarlo, SameSeedGivesTheSameBitsForAnyThreadCount)
                          << threads << " threads, plan " << static_cast<int>(plan.matching)
                          << ", M " << plan.matchPct << (plan.stopAtYield ? ", stopping" : ""));
             plan.threads = threads;
-            ExpectSameStudy(one, analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, 40.0));
+            ExpectSameResults(one, analysis::RunMonteCarlo(network, kLowHz, kHighHz, plan, 40.0));
         }
     }
 }

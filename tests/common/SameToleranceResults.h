@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Two tolerance studies with the same bits: every statistic, the yield, the
-// trials done and the curves, a failure naming what differs.
+// trials done, how the run ended and the curves, a failure naming what
+// differs.
 #pragma once
 
 #include "NumericCompare.h"
@@ -24,6 +25,7 @@ inline void ExpectSameResults(const analysis::ToleranceResult& a,
     }
     EXPECT_EQ(a.trialsDone, b.trialsDone);
     EXPECT_EQ(a.cancelled, b.cancelled);
+    EXPECT_EQ(a.stoppedEarly, b.stoppedEarly);
     ASSERT_EQ(a.p50Db.size(), b.p50Db.size());
     ASSERT_EQ(a.p10Db.size(), b.p10Db.size());
     for (std::size_t i = 0; i < a.p50Db.size(); ++i) {
