@@ -31,7 +31,7 @@ declare -a base_ms base_mib calc_ms calc_mib
 median_of() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 for ((r = 1; r <= rounds; r++)); do
     read -r bt bm < <("$out/time-to-window" "$runs" "$out/baseline/baseline-dialog" | awk '/^median/ {print $2, $5}')
-    read -r ct cm < <("$out/time-to-window" "$runs" build/ui/quadrature | awk '/^median/ {print $2, $5}')
+    read -r ct cm < <("$out/time-to-window" "$runs" build-app/ui/quadrature | awk '/^median/ {print $2, $5}')
     echo "round $r: baseline $bt ms $bm MiB, quadrature $ct ms $cm MiB"
     base_ms+=("$bt"); base_mib+=("$bm"); calc_ms+=("$ct"); calc_mib+=("$cm")
 done
