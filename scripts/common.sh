@@ -2,9 +2,9 @@
 # Shared by ./run and ./test: the Debian packages the project needs, kept in
 # this one place, and the build steps both commands take.
 
-# Build and run the window program; xvfb-run lets it run on a machine without
-# a desktop.
-PACKAGES_BUILD=(cmake make g++ qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev libeigen3-dev fonts-dejavu-core xvfb xauth)
+# Build and run the window program; ccache keeps rebuilds short, xvfb-run
+# lets the window run on a machine without a desktop.
+PACKAGES_BUILD=(cmake make g++ ccache qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev libeigen3-dev fonts-dejavu-core xvfb xauth)
 # Tests, benchmarks and packaging checks.
 PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev locales
                libx11-dev desktop-file-utils appstream dpkg-dev file ngspice clang-format git)
@@ -53,6 +53,10 @@ ensure_locales() {
 configure_and_build() {
     local preset=$1
     shift
+    # A compiler cache keyed on paths relative to the source tree: a second
+    # clone, or the next build after a pull, compiles only what changed.
+    export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+    export CCACHE_BASEDIR="$PWD"
     cmake --preset "$preset" "$@" >/dev/null
     cmake --build --preset "$preset" --parallel "$(nproc)"
 }
