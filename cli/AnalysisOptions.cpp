@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnalysisOptions.h"
 
+#include "ArgumentBytes.h"
 #include "OptionValues.h"
 #include "Parameters.h"
 #include "ProjectFile.h"
 #include "Registry.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <tuple>
 #include <utility>
 #include <variant>
@@ -21,9 +21,18 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-bool HasSuffix(const std::string& path, const QStringList& suffixes)
+// Whether the file name in path (its bytes) ends in "." and one of the
+// suffixes, in any case.
+bool HasSuffix(const std::string& path, std::initializer_list<std::string_view> suffixes)
 {
-    return suffixes.contains(QFileInfo(Text(path)).suffix().toLower());
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string suffix = name.substr(dot + 1);
+    for (char& c : suffix)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::find(suffixes.begin(), suffixes.end(), suffix) != suffixes.end();
 }
 
 std::string OptionName(const QCommandLineOption& option)
@@ -189,7 +198,7 @@ std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& p
     if (base)
         choices.analysis = *base;
     if (parser.isSet(m_topology)) {
-        choices.form = forms::FindForm(parser.value(m_topology).toStdString());
+        choices.form = forms::FindForm(ArgumentBytes(parser.value(m_topology)));
         if (!choices.form)
             Fail("--topology: expected " + forms::FormNamesText());
     }
@@ -207,7 +216,7 @@ std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& p
             Fail(text);
         }
         const forms::Judgement judged =
-            forms::Judge(p.parameter, parser.value(p.option).toStdString());
+            forms::Judge(p.parameter, ArgumentBytes(parser.value(p.option)));
         if (judged.problem != forms::Problem::None)
             Fail(forms::EnglishRefusal(p.parameter, judged));
         p.parameter.apply(choices.analysis, judged.value);
@@ -283,17 +292,16 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
         if (parser.isSet(*option) && !choices.form->Writes(kind))
             Fail(OptionName(*option) + ": does not apply to --topology " +
                  std::string(choices.form->Name()) + ", which has " + what);
-    std::vector<std::pair<std::string, QString>> files; // option, absolute path
+    std::vector<std::pair<std::string, std::filesystem::path>> files; // option, absolute path
     for (const auto& [option, path] : exports) {
         if (!parser.isSet(*option))
             continue;
         const std::string name = OptionName(*option);
-        const std::string text = parser.value(*option).toStdString();
+        const std::string text = ArgumentBytes(parser.value(*option));
         // The module draws these by their suffix, into a file only.
-        if (option == &m_plot && !HasSuffix(text, {QStringLiteral("svg"), QStringLiteral("png")}))
+        if (option == &m_plot && !HasSuffix(text, {"svg", "png"}))
             Fail(name + ": expected a file name ending in .svg or .png");
-        if (option == &m_report &&
-            !HasSuffix(text, {QStringLiteral("html"), QStringLiteral("pdf")}))
+        if (option == &m_report && !HasSuffix(text, {"html", "pdf"}))
             Fail(name + ": expected a file name ending in .html or .pdf");
         if (text.empty())
             Fail(name + ": expected a file name, or - for standard output");
@@ -304,7 +312,9 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
                 Fail("--format: standard output carries " + name + " instead");
             choices.standardOutputExport = name;
         } else {
-            const QString absolute = QDir::cleanPath(QFileInfo(Text(text)).absoluteFilePath());
+            std::error_code error;
+            const std::filesystem::path absolute =
+                std::filesystem::absolute(text, error).lexically_normal();
             for (const auto& [earlier, earlierPath] : files)
                 if (earlierPath == absolute)
                     Fail(name + ": the same file as " + earlier);

@@ -3,6 +3,7 @@
 
 #include "AnalysisRun.h"
 #include "AnalysisTable.h"
+#include "ArgumentBytes.h"
 #include "Buildable.h"
 #include "DecimalSeparator.h"
 #include "DesignLimits.h"
@@ -14,6 +15,7 @@
 #include "Placement.h"
 #include "ProjectOptions.h"
 #include "SeparatorOption.h"
+#include "ShownText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,11 +24,17 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace {
 
 using namespace design_limits;
+
+// The parser's own message quotes an unknown option whole: the most of it
+// shown, room for its words and an excerpt of the option.
+constexpr std::size_t kParserMessageCharacters = 100;
 
 QString Text(const std::string& text)
 {
@@ -56,17 +64,67 @@ void CheckInputDomain(const DesignInputs& inputs)
     Fail("--capacitance: the capacitor must be greater than zero");
 }
 
+// Where each design input came from, for a refusal to name what the user
+// gave: "--low" when the option was given (or the default stands), else the
+// project's key ("--project p.zeltarin.json: \"low_hz\"").
+struct DesignSources
+{
+    std::string low;
+    std::string high;
+    std::string capacitance;
+    bool capacitanceGiven = false; // by its option or the project
+};
+
+// "--name" when the option is given or no project is, else the project's key.
+std::string SourceOf(const QCommandLineParser& parser, const char* name,
+                     const std::optional<forms::Project>& project, const std::string& projectPath,
+                     std::string_view key)
+{
+    if (parser.isSet(QString::fromLatin1(name)) || !project)
+        return std::string("--") + name;
+    return "--project " + projectPath + ": \"" + std::string(key) + "\"";
+}
+
 // A band and capacitor whose section frequencies or resistances a double
 // cannot hold (a capacitor of 1e-320 nF gives infinite resistances) are
-// refused rather than written as "inf" or "∞".
-void CheckDesignFinite(const Design& design)
+// refused rather than written as "inf" or "∞". A resistance 1/(2 pi f C) is
+// infinite when the lower band edge or the capacitor is too small for a
+// double (not a normal number), or their product is: the refusal names the
+// inputs at fault, the capacitor only when it is one or was given.
+void CheckDesignFinite(const Design& design, const DesignSources& sources)
 {
     const auto finite = [](double value) { return std::isfinite(value); };
     if (!std::ranges::all_of(design.freqs, finite))
-        Fail("--low, --high: the band gives section frequencies that are not finite numbers");
-    if (!std::ranges::all_of(design.resistances, finite))
-        Fail("--capacitance: the capacitor gives section resistances that are not finite "
-             "numbers");
+        Fail(sources.low + ", " + sources.high +
+             ": the band gives section frequencies that are not finite numbers");
+    if (std::ranges::all_of(design.resistances, finite))
+        return;
+    constexpr double kFaradPerNanofarad = 1e-9;
+    const bool capacitorTiny = !std::isnormal(design.inputs.dCapacitanceNf * kFaradPerNanofarad);
+    const bool lowTiny = !std::isnormal(design.inputs.dLowFreq);
+    if (capacitorTiny && !lowTiny)
+        Fail(sources.capacitance +
+             ": the capacitor gives section resistances that are not finite numbers");
+    if (lowTiny && !capacitorTiny)
+        Fail(sources.low + ": the band gives section resistances that are not finite numbers");
+    if (capacitorTiny || sources.capacitanceGiven)
+        Fail(sources.low + ", " + sources.capacitance +
+             ": the band and the capacitor give section resistances that are not finite numbers");
+    Fail(sources.low + ": the band gives section resistances that are not finite numbers");
+}
+
+// A project file is JSON, which holds UTF-8 only: a stock file's name that is
+// not (a name is bytes) cannot be kept in one, and is refused rather than
+// written changed.
+void CheckStockPathSaved(const std::string& path)
+{
+    for (std::string_view rest = path; !rest.empty();) {
+        const std::size_t length = field_rules::Utf8SequenceLength(rest);
+        if (length == 0)
+            Fail("--save-project: the stock file's path " + path +
+                 " is not UTF-8, which a project file cannot hold");
+        rest.remove_prefix(length);
+    }
 }
 
 // The texts the design's options default to.
@@ -131,34 +189,19 @@ struct Options
     std::string Value(const QCommandLineParser& parser, const QCommandLineOption& option,
                       const std::string& fallback) const
     {
-        return parser.isSet(option) ? parser.value(option).toStdString() : fallback;
+        return parser.isSet(option) ? ArgumentBytes(parser.value(option)) : fallback;
     }
 };
-
-// The message may quote what was typed: control characters in it are shown
-// as \xNN so that the message stays one line on the terminal.
-std::string Printable(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            constexpr char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 ProgramResult UsageError(const std::string& text)
 {
     ProgramResult result;
     result.status = kExitUsageError;
-    result.err = QCoreApplication::applicationName().toStdString() + ": " + Printable(text) + "\n";
+    // The message may quote what was typed or read from a file: control and
+    // bidirectional characters in it are shown as escapes, so that it stays
+    // one line on the terminal and reads as written.
+    result.err = QCoreApplication::applicationName().toStdString() + ": " +
+                 field_rules::ShownEscaped(text) + "\n";
     return result;
 }
 
@@ -176,7 +219,8 @@ std::string DesignText(const Design& design, const std::string& formatName,
 // added (JSON and table; CSV stays the design's), unless an export takes
 // standard output, and the export files and the plot.
 void AddAnalysis(const Design& design, const AnalysisChoices& choices,
-                 const std::string& formatName, const std::string& separator, ProgramResult& result)
+                 const std::string& formatName, const std::string& separator,
+                 const std::string& stockSource, ProgramResult& result)
 {
     const std::size_t chosen = choices.analysis.parts.sectionCapacitorsFarad.size();
     const std::size_t sections = design.inputs.nSections;
@@ -189,26 +233,28 @@ void AddAnalysis(const Design& design, const AnalysisChoices& choices,
         try {
             return RunAnalysis(design.inputs, choices);
         } catch (const analysis::StockShortfall& shortfall) {
-            Fail(std::string("--stock: ") + shortfall.what());
+            Fail(stockSource + ": " + shortfall.what());
         }
     }();
     const forms::FormStudy& study = *run.study;
     const std::optional<analysis::TolerancePlan> tolerance(choices.analysis.tolerance);
-    const std::pair<const std::optional<std::string>&, std::function<std::optional<std::string>()>>
+    const std::tuple<const char*, const std::optional<std::string>&,
+                     std::function<std::optional<std::string>()>>
         targets[] = {
-            {choices.spicePath, [&] { return study.Netlist(); }},
-            {choices.bomPath, [&] { return study.Bom(tolerance); }},
-            {choices.headerPath, [&] { return study.File(forms::ExportKind::Header); }},
-            {choices.coefficientsPath, [&] { return study.File(forms::ExportKind::Coefficients); }},
-            {choices.placementPath,
+            {"--spice", choices.spicePath, [&] { return study.Netlist(); }},
+            {"--bom", choices.bomPath, [&] { return study.Bom(tolerance); }},
+            {"--header", choices.headerPath, [&] { return study.File(forms::ExportKind::Header); }},
+            {"--coefficients", choices.coefficientsPath,
+             [&] { return study.File(forms::ExportKind::Coefficients); }},
+            {"--placement", choices.placementPath,
              [&] {
                  const forms::PlacementRows* placement = study.Placement();
                  return placement ? std::optional(forms::PlacementCsv(*placement)) : std::nullopt;
              }},
-            {choices.responsePath,
+            {"--response", choices.responsePath,
              [&] { return std::optional(exports::ResponseCsv(study.Shown().response)); }},
         };
-    for (const auto& [path, content] : targets) {
+    for (const auto& [option, path, content] : targets) {
         if (!path)
             continue;
         const std::optional<std::string> text = content();
@@ -217,7 +263,7 @@ void AddAnalysis(const Design& design, const AnalysisChoices& choices,
         if (*path == kStandardOutputName)
             result.out = *text;
         else
-            result.files.push_back({*path, *text});
+            result.files.push_back({option, *path, *text});
     }
     if (choices.plotPath)
         result.plot = MakePlotData(run, *choices.plotPath);
@@ -243,7 +289,8 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
 
     ProgramResult result;
     if (!parser.parse(arguments))
-        return UsageError(parser.errorText().toStdString());
+        return UsageError(
+            field_rules::ShownExcerpt(ArgumentBytes(parser.errorText()), kParserMessageCharacters));
     if (parser.isSet(QStringLiteral("help-all"))) {
         result.qtHelpAll = true;
         return result;
@@ -259,8 +306,8 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
         return result;
     }
     if (!parser.positionalArguments().isEmpty())
-        return UsageError("unexpected argument: " +
-                          parser.positionalArguments().first().toStdString());
+        return UsageError("unexpected argument: " + field_rules::ShownExcerpt(ArgumentBytes(
+                                                        parser.positionalArguments().first())));
 
     const std::string formatName = options.Value(parser, options.format, "table");
     if (formatName != "table" && formatName != "csv" && formatName != "json")
@@ -270,6 +317,13 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
         const std::optional<forms::Project> project = options.projectOptions.Read(parser);
         const std::optional<std::string> savePath = options.projectOptions.SavePath(parser);
         const DesignDefaults defaults = options.Defaults(project);
+        const std::string projectPath =
+            project ? ArgumentBytes(parser.value(options.projectOptions.project)) : std::string();
+        const DesignSources sources{
+            SourceOf(parser, "low", project, projectPath, "low_hz"),
+            SourceOf(parser, "high", project, projectPath, "high_hz"),
+            SourceOf(parser, "capacitance", project, projectPath, "capacitance_nf"),
+            parser.isSet(options.capacitance) || project.has_value()};
         DesignInputs inputs{};
         inputs.nSections =
             ReadCount("--sections", options.Value(parser, options.sections, defaults.sections),
@@ -281,7 +335,7 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
         CheckInputDomain(inputs);
         const std::string decimalSeparator =
             parser.isSet(options.separator)
-                ? ReadSeparator(parser.value(options.separator).toStdString())
+                ? ReadSeparator(ArgumentBytes(parser.value(options.separator)))
                 : ReadUserDecimalSeparator();
 
         const std::optional<AnalysisChoices> choices = options.analysisOptions.Read(
@@ -294,17 +348,20 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
                 Fail(*refusal);
         }
         const Design design = CalculateDesign(inputs, decimalSeparator);
-        CheckDesignFinite(design);
+        CheckDesignFinite(design, sources);
         if (choices)
-            AddAnalysis(design, *choices, formatName, decimalSeparator, result);
+            AddAnalysis(design, *choices, formatName, decimalSeparator,
+                        SourceOf(parser, "stock", project, projectPath, "stock"), result);
         else
             result.out = DesignText(design, formatName, {});
         if (savePath) {
+            CheckStockPathSaved(ProjectOptions::StockPath(parser, project));
             const forms::Project saved{{static_cast<int>(inputs.nSections), inputs.dLowFreq,
                                         inputs.dHighFreq, inputs.dCapacitanceNf},
                                        choices ? choices->analysis : forms::Choices{},
                                        ProjectOptions::StockPath(parser, project)};
-            result.files.push_back({*savePath, ProjectOptions::Text(*savePath, saved)});
+            result.files.push_back(
+                {"--save-project", *savePath, ProjectOptions::Text(*savePath, saved)});
         }
     } catch (const Refusal& refusal) {
         return UsageError(refusal.text);

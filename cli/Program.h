@@ -21,6 +21,7 @@ inline constexpr int kExitUsageError = 2;
 // A file to replace as a whole with content.
 struct OutputFile
 {
+    std::string option; // "--bom", for a message about the file
     std::string path;
     std::string content;
 };

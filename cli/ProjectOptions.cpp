@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProjectOptions.h"
 
+#include "ArgumentBytes.h"
 #include "OptionValues.h"
 
-#include <QDir>
-#include <QFileInfo>
-
+#include <filesystem>
 #include <variant>
 
 std::optional<forms::Project> ProjectOptions::Read(const QCommandLineParser& parser) const
 {
     if (!parser.isSet(project))
         return std::nullopt;
-    const std::string path = parser.value(project).toStdString();
+    const std::string path = ArgumentBytes(parser.value(project));
     auto read = forms::ReadProjectFile(path);
     if (const auto* refusal = std::get_if<forms::ProjectRefusal>(&read))
         Fail("--project: " + path + ": " + forms::EnglishProjectRefusal(*refusal));
@@ -23,7 +22,7 @@ std::optional<std::string> ProjectOptions::SavePath(const QCommandLineParser& pa
 {
     if (!parser.isSet(saveProject))
         return std::nullopt;
-    const std::string path = parser.value(saveProject).toStdString();
+    const std::string path = ArgumentBytes(parser.value(saveProject));
     if (path.empty() || path == "-")
         Fail("--save-project: expected a file name");
     return path;
@@ -33,13 +32,19 @@ std::string ProjectOptions::StockPath(const QCommandLineParser& parser,
                                       const std::optional<forms::Project>& project)
 {
     const QString stock = QStringLiteral("stock");
-    if (parser.isSet(stock))
-        return QDir::cleanPath(QFileInfo(parser.value(stock)).absoluteFilePath()).toStdString();
+    if (parser.isSet(stock)) {
+        const std::string given = ArgumentBytes(parser.value(stock));
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(given, error);
+        return error ? given : absolute.lexically_normal().string();
+    }
     return project ? project->stockPath : std::string();
 }
 
 std::string ProjectOptions::Text(const std::string& path, const forms::Project& project)
 {
-    const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
-    return forms::WriteProject(project, QDir::cleanPath(folder).toStdString());
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return forms::WriteProject(project, error ? std::string()
+                                              : absolute.parent_path().lexically_normal().string());
 }

@@ -7,9 +7,11 @@
 // a file cannot be written or the plot or report cannot be made (one line on
 // standard error; every file written is whole). A signal that stops it (SIGINT,
 // SIGTERM, SIGHUP, SIGPIPE) leaves no temporary file behind.
+#include "ArgumentBytes.h"
 #include "Exports.h"
 #include "PlotModule.h"
 #include "Program.h"
+#include "ShownText.h"
 #include "Version.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -151,6 +155,35 @@ std::optional<std::string> WriteFiles(const std::vector<OutputFile>& files)
     return std::nullopt;
 }
 
+// The first target of the run that is the file standard output writes to
+// (through /dev/stdout, /proc/self/fd/1, a link or its own name) while
+// standard output is a file and carries text of its own: one would overwrite
+// the other. A pipe or a terminal takes both, one after the other.
+std::optional<std::string> SharesStandardOutput(const ProgramResult& result)
+{
+    struct stat out
+    {};
+    if (result.out.empty() || fstat(STDOUT_FILENO, &out) != 0 || !S_ISREG(out.st_mode))
+        return std::nullopt;
+    std::vector<std::pair<std::string, std::string>> targets; // option, path
+    for (const OutputFile& file : result.files)
+        targets.emplace_back(file.option, file.path);
+    if (result.plot)
+        targets.emplace_back("--plot", result.plot->path);
+    if (result.report)
+        targets.emplace_back("--report", result.report->path);
+    for (const auto& [option, path] : targets) {
+        struct stat target
+        {};
+        if (stat(path.c_str(), &target) == 0 && target.st_dev == out.st_dev &&
+            target.st_ino == out.st_ino)
+            return option + ": " + path +
+                   " is the file standard output goes to, which carries the run's output; "
+                   "name another file, or - for standard output";
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -161,14 +194,24 @@ int main(int argc, char** argv)
     // smaller buffer fills leaves the exit's check only the error flag.
     static std::array<char, kOutputBuffer> outputBuffer;
     std::setvbuf(stdout, outputBuffer.data(), _IOFBF, outputBuffer.size());
+    // The arguments as given: a file name that is not UTF-8 keeps its bytes.
+    const QStringList arguments = ArgumentTexts(argc, argv);
     auto app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUADRATURE_VERSION));
     std::setvbuf(stdout, nullptr, _IOFBF, kOutputBufferSize);
     std::atexit(CheckStandardOutput);
 
-    ProgramResult result = RunProgram(QCoreApplication::arguments());
+    ProgramResult result = RunProgram(arguments);
     if (result.qtHelpAll)
-        ShowQtHelpAll(QCoreApplication::arguments());
+        ShowQtHelpAll(arguments);
+    if (const auto shared = SharesStandardOutput(result)) {
+        result.status = kExitUsageError;
+        result.files.clear();
+        result.plot.reset();
+        result.report.reset();
+        result.out.clear();
+        result.err = "quadrature-calc: " + field_rules::ShownEscaped(*shared) + "\n";
+    }
     // The plot first, then the report, then the files, then standard output;
     // the first failure ends the run with nothing more written.
     std::optional<std::string> failure;
@@ -187,7 +230,7 @@ int main(int argc, char** argv)
     if (failure) {
         result.status = kExitWriteError;
         result.out.clear();
-        result.err = "quadrature-calc: " + *failure + "\n";
+        result.err = "quadrature-calc: " + field_rules::ShownEscaped(*failure) + "\n";
     }
     errno = 0;
     if (std::fwrite(result.out.data(), 1, result.out.size(), stdout) != result.out.size())

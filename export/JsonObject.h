@@ -12,6 +12,29 @@
 
 namespace exports {
 
+// The text as a JSON string: quotes and backslashes escaped, control
+// characters (below U+0020, and U+007F) as \u00XX, the rest as it is. A
+// stock id, a path or a name read from a file cannot end the string early.
+inline std::string JsonString(std::string_view text)
+{
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
 // The object is built by appending: a key and its value at a time.
 class JsonObject
 {
@@ -35,10 +58,7 @@ public:
     }
     JsonObject& Text(std::string_view key, std::string_view value)
     {
-        std::string quoted = "\"";
-        quoted += value;
-        quoted += '"';
-        return Raw(key, quoted);
+        return Raw(key, JsonString(value));
     }
     std::string Close() const { return m_text + "}"; }
 

@@ -36,10 +36,8 @@ bool OnlyBlanks(std::string_view text)
     return SkipLeadingBlanks(text).empty();
 }
 
-// For a decimal text that from_chars found out of the double range: whether
-// its magnitude is above 1 (overflow) rather than below (underflow). The
-// number is at least 1e308 or at most 1e-324 then, so the position of its
-// first significant digit and the exponent settle it.
+} // namespace
+
 bool MagnitudeAboveOne(std::string_view number)
 {
     long long order = 0;
@@ -76,8 +74,6 @@ bool MagnitudeAboveOne(std::string_view number)
     }
     return order + exponent > 0;
 }
-
-} // namespace
 
 std::string RangeMessage(std::uint32_t min, std::uint32_t max)
 {

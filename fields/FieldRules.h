@@ -36,6 +36,12 @@ std::string_view Trimmed(std::string_view text);
 // Refusal: nullopt, with kNumberMessage.
 std::optional<double> ReadDouble(std::string_view text);
 
+// For a decimal text that from_chars found out of the double range: whether
+// its magnitude is above 1 (overflow) rather than below (underflow). The
+// number is at least 1e308 or at most 1e-324 then, so the position of its
+// first significant digit and the exponent settle it.
+bool MagnitudeAboveOne(std::string_view number);
+
 bool InRange(std::uint32_t value, std::uint32_t min, std::uint32_t max);
 
 // "%u".

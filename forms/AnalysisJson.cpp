@@ -93,11 +93,6 @@ std::string Parts(const PartsTable& parts)
     return text + "]";
 }
 
-std::string Quoted(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
-
 std::string PlacementJson(const PlacementRows& placement)
 {
     return JsonArray(placement.parts, [](const PlacedPart& part) {
@@ -176,7 +171,7 @@ std::string AnalysisJson(const NetworkForm& form, const FormStudy& study,
     object.Raw("parts", Parts(study.Parts()));
     if (const PlacementRows* placement = study.Placement())
         object.Raw("placement", PlacementJson(*placement))
-            .Raw("stock_left", JsonArray(placement->leftOver, Quoted));
+            .Raw("stock_left", JsonArray(placement->leftOver, exports::JsonString));
     object.Number("min_rejection_db", figures.built.db)
         .Number("min_rejection_hz", figures.built.hz)
         .Number("gain_min_db", figures.gainMinDb)

@@ -2,6 +2,7 @@
 #include "FormParts.h"
 
 #include "ChoiceNames.h"
+#include "CsvText.h"
 #include "FileNumbers.h"
 
 namespace forms {
@@ -98,7 +99,8 @@ std::string PlacementCsv(const PlacementRows& placement)
 {
     std::string text = "designator,id,value\n";
     for (const PlacedPart& part : placement.parts)
-        text += part.designator + "," + part.id + "," + exports::ShortestNumber(part.value) + "\n";
+        text += exports::CsvText(part.designator) + "," + exports::CsvText(part.id) + "," +
+                exports::ShortestNumber(part.value) + "\n";
     return text;
 }
 

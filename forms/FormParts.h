@@ -26,6 +26,8 @@ PartsTable FittedPartsTable(const std::vector<analysis::FittedSection>& sections
 // The placement as a CSV file: "designator,id,value", a part a line in the
 // order of the sections and phases, resistors of a section before its
 // capacitors; values in ohms and nanofarads, as the stock file gives them.
+// An id that a spreadsheet would run as a formula is written as text
+// (CsvText.h).
 std::string PlacementCsv(const PlacementRows& placement);
 
 // The figures every form has, from a study of fitted parts: its design's and

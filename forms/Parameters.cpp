@@ -8,7 +8,6 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <limits>
 
 namespace forms {
@@ -371,31 +370,18 @@ Judgement JudgeList(const Parameter& parameter, std::string_view text)
     return Judged(std::move(values), Problem::None, 0);
 }
 
-// The file whole, or nullopt when it cannot be read or is longer than the
-// longest stock file the reader takes.
-std::optional<std::string> FileText(const std::string& path)
-{
-    constexpr std::size_t kMostBytes =
-        (analysis::kMaxStockParts + 2) * (analysis::kMaxStockLineLength + 2);
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::string text(kMostBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad())
-        return std::nullopt;
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMostBytes)
-        return std::nullopt;
-    return text;
-}
-
 Judgement JudgeStockFile(std::string_view path)
 {
-    const std::optional<std::string> text = FileText(std::string(path));
-    if (path.empty() || !text)
-        return Judged({}, Problem::Unreadable, 0);
-    auto read = analysis::ReadStock(*text);
+    // At most the longest stock file the reader takes.
+    constexpr std::size_t kMostBytes =
+        (analysis::kMaxStockParts + 2) * (analysis::kMaxStockLineLength + 2);
+    const auto text = exports::ReadWholeFile(std::string(path), kMostBytes);
+    if (const auto* failure = std::get_if<exports::ReadFailure>(&text)) {
+        Judgement judged = Judged({}, Problem::Unreadable, 0);
+        judged.readFailure = *failure;
+        return judged;
+    }
+    auto read = analysis::ReadStock(std::get<std::string>(text));
     if (const auto* error = std::get_if<analysis::StockError>(&read)) {
         Judgement judged = Judged({}, Problem::Malformed);
         judged.stockError = *error;
@@ -476,7 +462,7 @@ std::string EnglishRefusal(const Parameter& parameter, Problem problem, std::siz
                        parameter.kind == ParameterKind::Seed;
     switch (problem) {
     case Problem::Unreadable:
-        return text + "cannot read the file, or it is over 2 MB";
+        return text + "cannot read the file";
     case Problem::Malformed:
         return text + "malformed stock file";
     case Problem::UnknownName:
@@ -504,6 +490,9 @@ std::string EnglishRefusal(const Parameter& parameter, const Judgement& judgemen
     if (judgement.problem == Problem::Malformed)
         return "--" + std::string(parameter.key) + ": " +
                analysis::EnglishStockError(judgement.stockError);
+    if (judgement.problem == Problem::Unreadable)
+        return EnglishRefusal(parameter, judgement.problem, judgement.item) + ": " +
+               exports::EnglishReadFailure(judgement.readFailure);
     return EnglishRefusal(parameter, judgement.problem, judgement.item);
 }
 

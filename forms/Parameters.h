@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Choices.h"
+#include "FileRead.h"
 
 #include <cstdint>
 #include <memory>
@@ -82,8 +83,9 @@ struct Judgement
 {
     ParameterValue value;
     Problem problem = Problem::None;
-    std::size_t item = 0;            // a NumberList's wrong value, counted from 1; 0 for none
-    analysis::StockError stockError; // a Malformed stock file's line and problem
+    std::size_t item = 0;             // a NumberList's wrong value, counted from 1; 0 for none
+    analysis::StockError stockError;  // a Malformed stock file's line and problem
+    exports::ReadFailure readFailure; // why an Unreadable stock file could not be read
 };
 
 // The text judged by the parameter's kind and limits. Numbers are read by

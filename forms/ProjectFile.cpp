@@ -3,7 +3,9 @@
 
 #include "FieldRules.h"
 #include "FileNumbers.h"
+#include "JsonObject.h"
 #include "Registry.h"
+#include "ShownText.h"
 #include "StandardSeries.h"
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 namespace forms {
@@ -170,37 +171,27 @@ bool IsHeld(const Parameter& parameter)
 
 std::string Quoted(std::string_view text)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return exports::JsonString(text);
 }
 
 // The stock path as the file holds it: relative to folder when it lies
-// there or below, absolute otherwise.
+// there or below, absolute otherwise. Both are taken as the system finds
+// them (links resolved), as the reader resolves the relative path.
 std::string StockPathText(const std::string& stockPath, std::string_view folder)
 {
     namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path absolute = fs::absolute(fs::path(stockPath), error);
-    if (error)
-        absolute = fs::path(stockPath);
-    absolute = absolute.lexically_normal();
+    const auto real = [](const fs::path& path) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(path, error);
+        if (error)
+            return path.lexically_normal();
+        const fs::path resolved = fs::weakly_canonical(absolute, error);
+        return error ? absolute.lexically_normal() : resolved;
+    };
+    const fs::path absolute = real(fs::path(stockPath));
     if (folder.empty())
         return absolute.generic_string();
-    const fs::path relative = absolute.lexically_relative(fs::path(folder).lexically_normal());
+    const fs::path relative = absolute.lexically_relative(real(fs::path(folder)));
     const bool inside =
         !relative.empty() && relative.native() != "." && *relative.begin() != fs::path("..");
     return inside ? relative.generic_string() : absolute.generic_string();
@@ -356,13 +347,18 @@ const Parameter* HeldParameter(std::string_view key)
     return parameter != nullptr && IsHeld(*parameter) ? parameter : nullptr;
 }
 
+// A relative path from folder as the system follows it: each link on the way
+// resolved before a ".." after it is taken.
 std::string ResolvedStockPath(const std::string& path, std::string_view folder)
 {
     namespace fs = std::filesystem;
     const fs::path given(path);
     if (path.empty() || folder.empty() || given.is_absolute())
         return path;
-    return (fs::path(folder) / given).lexically_normal().string();
+    const fs::path joined = fs::path(folder) / given;
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(joined, error);
+    return error ? joined.lexically_normal().string() : real.string();
 }
 
 // The text Judge takes for the value, by the parameter's kind; a value of
@@ -600,31 +596,36 @@ std::variant<Project, ProjectRefusal> ReadProject(std::string_view text, std::st
 
 std::variant<Project, ProjectRefusal> ReadProjectFile(const std::string& path)
 {
-    ProjectRefusal refusal;
-    std::ifstream file(path, std::ios::binary);
-    if (path.empty() || !file)
-        return refusal; // Unreadable
-    std::string text(kMaxProjectBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad())
-        return refusal;
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMaxProjectBytes) {
-        refusal.problem = ProjectProblem::TooLarge;
+    auto read = exports::ReadWholeFile(path, kMaxProjectBytes);
+    if (const auto* failure = std::get_if<exports::ReadFailure>(&read)) {
+        ProjectRefusal refusal;
+        refusal.problem = failure->problem == exports::ReadProblem::TooLarge
+                              ? ProjectProblem::TooLarge
+                              : ProjectProblem::Unreadable;
+        refusal.readFailure = *failure;
         return refusal;
     }
+    // A relative stock path is the project's folder's as the system finds
+    // it: through a symbolic link to the folder, ".." is the folder's real
+    // parent, not the parent of the link.
+    namespace fs = std::filesystem;
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    const std::string folder = error ? std::string() : absolute.parent_path().string();
-    return ReadProject(text, folder);
+    const fs::path absolute = fs::absolute(path, error);
+    std::string folder;
+    if (!error) {
+        const fs::path real = fs::canonical(absolute.parent_path(), error);
+        folder = error ? absolute.parent_path().string() : real.string();
+    }
+    return ReadProject(std::get<std::string>(read), folder);
 }
 
 std::string EnglishProjectRefusal(const ProjectRefusal& refusal)
 {
-    const std::string key = "\"" + refusal.key + "\": ";
+    // The key and the version are the file's text: an excerpt, escaped.
+    const std::string key = "\"" + field_rules::ShownExcerpt(refusal.key) + "\": ";
     switch (refusal.problem) {
     case ProjectProblem::Unreadable:
-        return "cannot read the file";
+        return "cannot read the file: " + exports::EnglishReadFailure(refusal.readFailure);
     case ProjectProblem::TooLarge:
         return "the file is over " + std::to_string(kMaxProjectBytes / 1024) +
                " KiB, larger than any project";
@@ -635,8 +636,9 @@ std::string EnglishProjectRefusal(const ProjectRefusal& refusal)
     case ProjectProblem::NotAProject:
         return "not a project file (no \"format\": \"" + std::string(kProjectFormat) + "\")";
     case ProjectProblem::NewerVersion:
-        return "made by a newer version of the program (format version " + refusal.version +
-               "; this one reads version " + std::to_string(kProjectVersion) + ")";
+        return "made by a newer version of the program (format version " +
+               field_rules::ShownExcerpt(refusal.version) + "; this one reads version " +
+               std::to_string(kProjectVersion) + ")";
     case ProjectProblem::BadVersion:
         return key + "expected a whole number from 1";
     case ProjectProblem::UnknownKey:

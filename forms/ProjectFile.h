@@ -35,6 +35,7 @@
 
 #include "Choices.h"
 #include "DesignLimits.h"
+#include "FileRead.h"
 #include "JsonReader.h"
 #include "Parameters.h"
 
@@ -97,6 +98,7 @@ struct ProjectRefusal
     std::string other;                                // Needs: the key needed
     std::size_t count = 0;                            // ListLength: the values given
     std::size_t sections = 0;                         // ListLength: the design's sections
+    exports::ReadFailure readFailure;                 // Unreadable: why
 };
 
 // The parameters a project holds, in the file's order: the shared ones, then
@@ -118,8 +120,9 @@ std::string WriteProject(const Project& project, std::string_view folder);
 // read and judged as --stock's is.
 std::variant<Project, ProjectRefusal> ReadProject(std::string_view text, std::string_view folder);
 
-// The file at path (read whole, at most kMaxProjectBytes) by ReadProject from
-// its folder.
+// The file at path (read whole, at most kMaxProjectBytes; a FIFO or device
+// refused, not waited on) by ReadProject from its folder, the folder's real
+// path with every symbolic link resolved.
 std::variant<Project, ProjectRefusal> ReadProjectFile(const std::string& path);
 
 // "\"trials\": Please enter an integer between 1 and 10000000." and the like;

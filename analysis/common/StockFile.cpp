@@ -70,8 +70,12 @@ std::variant<double, StockProblem> ValueOf(std::string_view text, StockKind kind
         return StockProblem::NotANumber;
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range)
-        return text.front() == '-' ? StockProblem::NotPositive : StockProblem::TooLarge;
+    if (error == std::errc::result_out_of_range) {
+        if (text.front() == '-')
+            return StockProblem::NotPositive;
+        return field_rules::MagnitudeAboveOne(text) ? StockProblem::TooLarge
+                                                    : StockProblem::TooSmall;
+    }
     if (error != std::errc() || end != text.data() + text.size())
         return StockProblem::NotANumber;
     if (!(value > 0.0))
@@ -79,7 +83,12 @@ std::variant<double, StockProblem> ValueOf(std::string_view text, StockKind kind
     const double limit = kind == StockKind::Resistor ? kMaxStockOhm : kMaxStockNanofarad;
     if (!std::isfinite(value) || value > limit)
         return StockProblem::TooLarge;
-    return kind == StockKind::Resistor ? value : value * kFaradPerNanofarad;
+    // A value the double holds only with lost precision (a denormal), or
+    // one whose farads are: the part would be read as another value, or 0.
+    const double inUnit = kind == StockKind::Resistor ? value : value * kFaradPerNanofarad;
+    if (!std::isnormal(value) || !std::isnormal(inUnit))
+        return StockProblem::TooSmall;
+    return inUnit;
 }
 
 // The next line of text, without its end ("\n" or "\r\n"); text moves past it.
@@ -164,6 +173,9 @@ std::string_view EnglishStockProblem(StockProblem problem)
         return "the value is not above 0";
     case StockProblem::TooLarge:
         return "the value is above 1e9 ohm or 1e6 nF";
+    case StockProblem::TooSmall:
+        return "the value is too small: below 2.2e-308 ohm or farad, where numbers lose "
+               "their precision";
     case StockProblem::DuplicateId:
         return "the id is given on an earlier line";
     case StockProblem::LineTooLong:

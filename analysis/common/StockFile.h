@@ -50,6 +50,7 @@ enum class StockProblem {
     NotANumber,   // the value is not a plain decimal number
     NotPositive,  // zero or negative
     TooLarge,     // above kMaxStockOhm / kMaxStockNanofarad, or infinite
+    TooSmall,     // so small its ohms or farads are not a normal double (0 or a denormal)
     DuplicateId,  // an id given before
     LineTooLong,  // over kMaxStockLineLength characters
     TooManyParts, // over kMaxStockParts parts

@@ -94,6 +94,16 @@ TEST(StockFile, RefusesEachMalformedLineByItsNumber)
         {"overflow", header + "r1,R,1e999\n", 2, StockProblem::TooLarge},
         {"above the resistor limit", header + "r1,R,1.5e9\n", 2, StockProblem::TooLarge},
         {"above the capacitor limit", header + "c1,C,2e6\n", 2, StockProblem::TooLarge},
+        // Values that underflow: 0 farads or ohms, or a denormal that has lost
+        // its digits, are not the part's value.
+        {"resistor underflows", header + "x,R,1e-400\n", 2, StockProblem::TooSmall},
+        {"resistor underflows by its digits", header + "x,R,0.00001e-320\n", 2,
+         StockProblem::TooSmall},
+        {"denormal resistor", header + "x,R,4e-320\n", 2, StockProblem::TooSmall},
+        {"smallest denormal capacitor", header + "c1,C,5e-324\n", 2, StockProblem::TooSmall},
+        {"capacitor whose farads underflow", header + "c1,C,5e-316\n", 2, StockProblem::TooSmall},
+        {"capacitor whose farads are denormal", header + "c1,C,1e-300\n", 2,
+         StockProblem::TooSmall},
         {"duplicate id", header + "r1,R,1000\nc1,C,10\nr1,C,22\n", 4, StockProblem::DuplicateId},
         {"long line", header + "r1,R,1000" + std::string(300, ' ') + "\n", 2,
          StockProblem::LineTooLong},

@@ -173,8 +173,8 @@ TEST(ProjectOption, RefusedProjectNamesFileAndKeyAndWritesNothing)
                                             design +
                                             R"(, "analysis": {"topology": "polyphase", )"
                                             R"("stock": "missing.csv"}})"),
-         "\"stock\": cannot read the file, or it is over 2 MB"},
-        {dir.filePath("none.zeltarin.json"), "cannot read the file"},
+         "\"stock\": cannot read the file: No such file or directory"},
+        {dir.filePath("none.zeltarin.json"), "cannot read the file: No such file or directory"},
     };
     const QString saved = dir.filePath("saved.zeltarin.json");
     for (const auto& row : cases) {

@@ -57,7 +57,7 @@ TEST(StockOption, RefusalsNameTheLineOrTheSection)
     } cases[] = {
         {{"--stock", bad}, "--stock: line 3: the id is given on an earlier line"},
         {{"--stock", dir.filePath("none.csv")},
-         "--stock: cannot read the file, or it is over 2 MB"},
+         "--stock: cannot read the file: No such file or directory"},
         {design + QStringList{"--stock", few},
          "--stock: section 1 needs 4 capacitors from 5 to 20 nF, the stock has 1 left there"},
         {{"--placement", dir.filePath("p.csv")}, "--placement: needs --stock"},

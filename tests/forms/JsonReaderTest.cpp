@@ -3,6 +3,7 @@
 // written, and everything else is refused at the place where it breaks the
 // grammar, by line and column.
 #include "JsonReader.h"
+#include "JsonObject.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,36 @@ TEST(JsonReader, ReadsValuesAsWritten)
     EXPECT_EQ("0", list.items[3].text);
     EXPECT_EQ(JsonValue::Type::Object, root.Find("o")->type);
     EXPECT_EQ(nullptr, root.Find("missing"));
+}
+
+} // namespace
+
+namespace {
+
+// What the program writes as a JSON string from outside text (a stock id, a
+// path) reads back as that text in this strict reader: a quote, a backslash
+// or a control character cannot end the string or break the object. (NUL is
+// left out: the reader refuses \u0000, and no id or path holds one.)
+TEST(JsonReader, WrittenStringsReadBackWhole)
+{
+    const std::string texts[] = {
+        "\"",
+        "\\",
+        "\\\"",
+        "a\"}, \"x\": 1, \"y\": \"",
+        "\x01\x1F\n\r\t\x7F",
+        "C:\\parts\\\"s\".csv",
+        "ёж😀\xE2\x80\xAE",
+        std::string(300, '"'),
+    };
+    for (const std::string& text : texts) {
+        const std::string json = exports::JsonObject().Text("id", text).Close();
+        const auto read = ReadJson(json);
+        ASSERT_TRUE(std::holds_alternative<JsonValue>(read)) << json;
+        const JsonValue& root = std::get<JsonValue>(read);
+        ASSERT_EQ(std::vector<std::string>{"id"}, root.keys) << json;
+        EXPECT_EQ(text, root.Find("id")->text) << json;
+    }
 }
 
 } // namespace

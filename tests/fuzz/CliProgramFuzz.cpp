@@ -11,9 +11,12 @@
 //
 // Input: the arguments after the program's name, each ended by a NUL byte as
 // in the process's argument block (a real argument cannot hold one; bytes
-// after the last NUL are one more argument), each decoded as the toolkit
-// decodes the process's own arguments.
+// after the last NUL are one more argument), each decoded as the program
+// decodes its own arguments (ArgumentBytes.h: every byte kept). A refusal's
+// line shows no control or direction character as it is.
+#include "ArgumentBytes.h"
 #include "Program.h"
+#include "ShownText.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -46,11 +49,9 @@ QStringList Arguments(const std::uint8_t* data, std::size_t size)
     std::size_t start = 0;
     for (std::size_t end; (end = input.find('\0', start)) != std::string_view::npos;
          start = end + 1)
-        arguments << QString::fromLocal8Bit(input.data() + start,
-                                            static_cast<qsizetype>(end - start));
+        arguments << ArgumentText(input.substr(start, end - start));
     if (start < size)
-        arguments << QString::fromLocal8Bit(input.data() + start,
-                                            static_cast<qsizetype>(size - start));
+        arguments << ArgumentText(input.substr(start));
     return arguments;
 }
 
@@ -126,6 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.status == kExitUsageError) {
         Check(result.out.empty() && !result.err.empty() &&
               result.err.find('\n') == result.err.size() - 1);
+        const std::string line = result.err.substr(0, result.err.size() - 1);
+        Check(field_rules::ShownEscaped(line) == line);
         return 0;
     }
     Check(result.status == kExitSuccess && result.err.empty());

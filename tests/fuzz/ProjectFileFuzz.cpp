@@ -5,6 +5,7 @@
 // written back it reads again to the same file.
 #include "DesignLimits.h"
 #include "ProjectFile.h"
+#include "ShownText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto read = forms::ReadProject(text, {});
     if (const auto* refusal = std::get_if<forms::ProjectRefusal>(&read)) {
-        Check(!forms::EnglishProjectRefusal(*refusal).empty());
+        // Said in words, with the file's own text in them escaped.
+        const std::string words = forms::EnglishProjectRefusal(*refusal);
+        Check(!words.empty() && field_rules::ShownEscaped(words) == words);
         if (refusal->problem == forms::ProjectProblem::Syntax) {
             const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
             Check(refusal->line >= 1 && refusal->line <= lines + 1);

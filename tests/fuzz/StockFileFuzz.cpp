@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(stock.parts.size() <= analysis::kMaxStockParts);
     std::set<std::string> ids;
     for (const analysis::StockPart& part : stock.parts) {
-        Check(std::isfinite(part.value) && part.value > 0.0);
+        Check(std::isnormal(part.value) && part.value > 0.0);
         Check(!part.id.empty() && part.id.size() <= analysis::kMaxStockIdLength);
         Check(ids.insert(part.id).second);
     }

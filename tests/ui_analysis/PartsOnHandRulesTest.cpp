@@ -79,7 +79,7 @@ TEST(StockTexts, EveryProblemHasItsOwnWords)
         analysis::StockProblem::UnknownKind,  analysis::StockProblem::NotANumber,
         analysis::StockProblem::NotPositive,  analysis::StockProblem::TooLarge,
         analysis::StockProblem::DuplicateId,  analysis::StockProblem::LineTooLong,
-        analysis::StockProblem::TooManyParts,
+        analysis::StockProblem::TooManyParts, analysis::StockProblem::TooSmall,
     };
     std::set<std::string> texts;
     for (const analysis::StockProblem problem : problems) {

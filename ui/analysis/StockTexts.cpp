@@ -37,6 +37,8 @@ std::string RussianStockProblem(analysis::StockProblem problem)
         return "значение не больше 0";
     case analysis::StockProblem::TooLarge:
         return "значение больше 1e9 Ом или 1e6 нФ";
+    case analysis::StockProblem::TooSmall:
+        return "значение слишком мало: меньше 2.2e-308 Ом или Ф, где число теряет точность";
     case analysis::StockProblem::DuplicateId:
         return "этот номер детали уже есть в строке выше";
     case analysis::StockProblem::LineTooLong:
