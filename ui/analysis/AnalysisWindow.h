@@ -9,6 +9,7 @@
 
 #include "AnalysisChoices.h"
 #include "AnalysisWindowApi.h"
+#include "BestCapacitor.h"
 #include "NetworkForm.h"
 #include "PartsTable.h"
 #include "RejectionChart.h"
@@ -73,6 +74,9 @@ public:
     const std::optional<forms::YieldStudy>& Yield() const { return m_yield; }
     bool YieldRunning() const;
     const analysis_window::TextTable& PlanTable() const { return m_plans; }
+    // The best common capacitor for the source and the load; none when the
+    // choices set neither or the sections' capacitors differ.
+    const std::optional<forms::BestCapacitor>& BestCapacitor() const { return m_best; }
 
     // The chart tabs, in order: "Подавление", "Передача", "Фаза и
     // амплитуда", "Число секций", "Шум". A chart shows the current analysis
@@ -163,6 +167,13 @@ private:
     void StartYield();
     void OnYieldUpdated(const forms::YieldStudy& study);
     void ShowPlans();
+    // Sets the recommended count of sections (through the calculator) and
+    // matching plan, as "Применить рекомендацию" does.
+    void ApplyRecommendation();
+    // The best common capacitor for the source and the load beside the
+    // summary, and "Взять", which puts it into the calculator.
+    void ShowBestCapacitor();
+    void TakeBestCapacitor();
     void ShowCurrentChart();
     void SetStatus(const QString& text);
     QPushButton* BuildProjectButton(QWidget* parent);
@@ -212,4 +223,8 @@ private:
     analysis_window::CReportExporter* m_pReportExporter = nullptr; // made on first use
     QTableWidget* m_pPlanTable = nullptr;
     QLabel* m_pRecommendation = nullptr;
+    QPushButton* m_pApplyRecommendation = nullptr;
+    std::optional<forms::BestCapacitor> m_best;
+    QLabel* m_pBestCapacitor = nullptr;
+    QPushButton* m_pTakeCapacitor = nullptr;
 };
