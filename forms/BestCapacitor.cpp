@@ -31,7 +31,8 @@ bool WantsBestCapacitor(const NetworkForm& form, const Choices& choices)
 }
 
 std::optional<BestCapacitor> FindBestCapacitor(const NetworkForm& form, const DesignInput& design,
-                                               const Choices& choices)
+                                               const Choices& choices,
+                                               const std::atomic<bool>* cancel)
 {
     if (!WantsBestCapacitor(form, choices))
         return std::nullopt;
@@ -42,6 +43,8 @@ std::optional<BestCapacitor> FindBestCapacitor(const NetworkForm& form, const De
     std::optional<BestCapacitor> best;
     for (const double value : analysis::SeriesValues(series, farad / analysis::kTaperSpan,
                                                      farad * analysis::kTaperSpan)) {
+        if (cancel != nullptr && cancel->load())
+            return std::nullopt;
         DesignInput at = design;
         at.capacitanceNf = value * 1e9;
         const Figures& figures = form.Run(at, tried)->Shown();

@@ -9,6 +9,7 @@
 
 #include "NetworkForm.h"
 
+#include <atomic>
 #include <optional>
 
 namespace forms {
@@ -35,8 +36,9 @@ bool TakesSourceAndLoad(const NetworkForm& form);
 bool WantsBestCapacitor(const NetworkForm& form, const Choices& choices);
 
 // The best common capacitor for the design with the choices; none when they
-// do not ask for one.
+// do not ask for one, or when *cancel is set (checked between the values).
 std::optional<BestCapacitor> FindBestCapacitor(const NetworkForm& form, const DesignInput& design,
-                                               const Choices& choices);
+                                               const Choices& choices,
+                                               const std::atomic<bool>* cancel = nullptr);
 
 } // namespace forms

@@ -998,7 +998,8 @@ private slots:
         QVERIFY(!take->isVisible());
         TypeInto(window, "sourceOhm", "1000");
         TypeInto(window, "loadOhm", "100000");
-        QVERIFY(window->BestCapacitor().has_value());
+        // Searched off the interface thread.
+        QTRY_VERIFY_WITH_TIMEOUT(window->BestCapacitor().has_value(), kRunTimeoutMs);
         const forms::BestCapacitor best = *window->BestCapacitor();
         QVERIFY(best.capacitanceNf != 22.0);
         QVERIFY(take->isVisible() && take->isEnabled());
@@ -1009,6 +1010,8 @@ private slots:
         QCOMPARE(window->Design().capacitanceNf, best.capacitanceNf);
         QCOMPARE(DlgEdit(IDC_CAPACITANCE)->text().toDouble(), best.capacitanceNf);
         QVERIFY(std::fabs(window->CurrentStudy()->Shown().gainMinDb - best.gainMinDb) < 1e-9);
+        QTRY_VERIFY_WITH_TIMEOUT(window->BestCapacitor().has_value(), kRunTimeoutMs);
+        QCOMPARE(window->BestCapacitor()->capacitanceNf, best.capacitanceNf);
         QVERIFY(!take->isEnabled());
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnalysisWindow.h"
 
+#include "BackgroundRuns.h"
 #include "BestCapacitorText.h"
 #include "Buildable.h"
 #include "ChartStyle.h"
@@ -104,6 +105,7 @@ CAnalysisWindow::CAnalysisWindow(QWidget* parent)
     connect(m_pRunner, &CToleranceRunner::Progress, this, &CAnalysisWindow::OnToleranceProgress);
     connect(m_pRunner, &CToleranceRunner::Finished, this, &CAnalysisWindow::OnToleranceFinished);
     connect(m_pRunner, &CToleranceRunner::Failed, this, &CAnalysisWindow::OnToleranceFailed);
+    m_pBestRuns = new CBackgroundRuns(this);
     m_pYieldRunner = new CYieldRunner(this);
     connect(m_pYieldRunner, &CYieldRunner::Updated, this, &CAnalysisWindow::OnYieldUpdated);
     connect(m_pYieldRunner, &CYieldRunner::Finished, this, &CAnalysisWindow::OnYieldUpdated);
@@ -539,12 +541,33 @@ void CAnalysisWindow::ShowSummary()
 
 void CAnalysisWindow::ShowBestCapacitor()
 {
-    m_best = HaveAnalysis() ? forms::FindBestCapacitor(*m_form, DesignToAnalyse(), m_choices)
-                            : std::nullopt;
-    m_pBestCapacitor->setVisible(m_best.has_value());
-    m_pTakeCapacitor->setVisible(m_best.has_value());
-    if (!m_best)
+    // Each value of the series is a study of its own: the search runs off the
+    // interface thread, and a change of the design or choices starts it anew.
+    m_best.reset();
+    const bool wanted = HaveAnalysis() && forms::WantsBestCapacitor(*m_form, m_choices);
+    m_pBestCapacitor->setVisible(wanted);
+    m_pTakeCapacitor->setVisible(wanted);
+    m_pTakeCapacitor->setEnabled(false);
+    if (!wanted) {
+        m_pBestRuns->Abandon();
         return;
+    }
+    m_pBestCapacitor->setText(QStringLiteral("Лучший общий конденсатор считается..."));
+    m_pBestRuns->Start([this, form = m_form, design = DesignToAnalyse(), choices = m_choices](
+                           const CBackgroundRuns::Post&, const std::atomic<bool>* cancel) {
+        std::optional<forms::BestCapacitor> best =
+            forms::FindBestCapacitor(*form, design, choices, cancel);
+        return std::function<void()>([this, best] { OnBestCapacitor(best); });
+    });
+}
+
+void CAnalysisWindow::OnBestCapacitor(const std::optional<forms::BestCapacitor>& best)
+{
+    m_best = best;
+    if (!m_best) {
+        m_pBestCapacitor->setText(QStringLiteral("Лучший общий конденсатор не найден"));
+        return;
+    }
     const bool inForce = m_best->capacitanceNf == m_design.capacitanceNf;
     m_pBestCapacitor->setText(QString::fromStdString(BestCapacitorText(*m_best, m_separator)) +
                               (inForce ? QStringLiteral(" — взят") : QString()));

@@ -34,6 +34,7 @@ class QTabWidget;
 class QTableWidget;
 
 namespace analysis_window {
+class CBackgroundRuns;
 class CChartView;
 class CChoicesPanel;
 class CNoiseChart;
@@ -75,7 +76,8 @@ public:
     bool YieldRunning() const;
     const analysis_window::TextTable& PlanTable() const { return m_plans; }
     // The best common capacitor for the source and the load; none when the
-    // choices set neither or the sections' capacitors differ.
+    // choices set neither or the sections' capacitors differ, or while it is
+    // being searched.
     const std::optional<forms::BestCapacitor>& BestCapacitor() const { return m_best; }
 
     // The chart tabs, in order: "Подавление", "Передача", "Фаза и
@@ -171,8 +173,10 @@ private:
     // matching plan, as "Применить рекомендацию" does.
     void ApplyRecommendation();
     // The best common capacitor for the source and the load beside the
-    // summary, and "Взять", which puts it into the calculator.
+    // summary (searched on a worker thread), and "Взять", which puts it into
+    // the calculator.
     void ShowBestCapacitor();
+    void OnBestCapacitor(const std::optional<forms::BestCapacitor>& best);
     void TakeBestCapacitor();
     void ShowCurrentChart();
     void SetStatus(const QString& text);
@@ -225,6 +229,7 @@ private:
     QLabel* m_pRecommendation = nullptr;
     QPushButton* m_pApplyRecommendation = nullptr;
     std::optional<forms::BestCapacitor> m_best;
+    analysis_window::CBackgroundRuns* m_pBestRuns = nullptr;
     QLabel* m_pBestCapacitor = nullptr;
     QPushButton* m_pTakeCapacitor = nullptr;
 };
