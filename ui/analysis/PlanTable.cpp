@@ -120,10 +120,6 @@ std::string RecommendationText(const forms::YieldStudy& study, std::string_view 
     return text + ", секций: " + std::to_string(r.sections) + ".";
 }
 
-} // namespace analysis_window
-
-namespace analysis_window {
-
 std::string RecommendedBuyText(const forms::YieldStudy& study)
 {
     const forms::PlanSearch* plan = study.Recommended();
