@@ -25,6 +25,7 @@ AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisChoices& choic
     run.design = {static_cast<int>(inputs.nSections), inputs.dLowFreq, inputs.dHighFreq,
                   inputs.dCapacitanceNf};
     run.study = run.form->Run(run.design, run.choices);
+    run.bestCapacitor = forms::FindBestCapacitor(*run.form, run.design, run.choices);
     if (run.choices.RunsToleranceStudy()) {
         const analysis::TolerancePlan& plan = run.choices.tolerance;
         run.tolerance =

@@ -6,6 +6,7 @@
 
 #include "AnalysisJson.h"
 #include "AnalysisOptions.h"
+#include "BestCapacitor.h"
 #include "DesignOutput.h"
 #include "NetworkForm.h"
 #include "PlotData.h"
@@ -22,7 +23,8 @@ struct AnalysisRun
     forms::Choices choices;
     std::shared_ptr<const forms::FormStudy> study;
     std::optional<forms::ToleranceAnalysis> tolerance;
-    std::optional<forms::YieldStudy> yield; // with a yield goal
+    std::optional<forms::YieldStudy> yield;            // with a yield goal
+    std::optional<forms::BestCapacitor> bestCapacitor; // with a source or a load
 };
 
 AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisChoices& choices);

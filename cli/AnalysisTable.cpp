@@ -178,6 +178,15 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
     if (std::isfinite(figures.noiseFigureMaxDb))
         rows.emplace_back("Worst noise figure in the band (dB)",
                           texts.Fixed(figures.noiseFigureMaxDb, kDbDecimals));
+    if (const std::optional<forms::BestCapacitor>& best = run.bestCapacitor) {
+        std::string text = texts.Given(best->capacitanceNf) + " nF (" +
+                           std::string(analysis::SeriesName(best->series)) + "): gain " +
+                           texts.Fixed(best->gainMinDb, kDbDecimals) + " dB lowest in the band";
+        if (std::isfinite(best->noiseFigureMaxDb))
+            text += ", noise figure " + texts.Fixed(best->noiseFigureMaxDb, kDbDecimals) + " dB";
+        rows.emplace_back("Best common capacitor",
+                          text + " (-c " + forms::GivenText(best->capacitanceNf, ".") + ")");
+    }
     const auto sectionList = [](const std::vector<int>& sections) {
         std::string text;
         for (const int section : sections)
@@ -275,8 +284,64 @@ std::string BuyText(const forms::PartsToBuy& buy)
         if (!text.empty())
             text += ", ";
         text += "capacitors " + CountText(*buy.capacitors) + " for the network";
+        // Each value is sorted from parts of its own: more parts than one pool.
+        if (buy.capacitorValues > 1)
+            text += " (" + std::to_string(buy.capacitorValues) +
+                    (buy.tapered ? " values: the tapered sections need different values, each"
+                                 : " values, each") +
+                    " sorted from parts of its own)";
     }
     return text.empty() ? std::string("nothing to sort") : text;
+}
+
+// "sort capacitors to +-0.5 %" or "no sorting".
+std::string PlanText(analysis::Matching matching, double matchPct, const Texts& texts)
+{
+    if (matching == analysis::Matching::None)
+        return "no sorting";
+    const std::string kinds = matching == analysis::Matching::Both
+                                  ? std::string("resistors and capacitors")
+                                  : std::string(exports::MatchingName(matching));
+    return "sort " + kinds + " to +-" + texts.Given(matchPct) + " %";
+}
+
+// "(sort capacitors to +-0.5 %, 5 sections)": what a count is for.
+std::string BuyFor(const forms::PartsToBuy& buy, double matchPct, const Texts& texts)
+{
+    return "(" + PlanText(buy.matching, matchPct, texts) + ", " + std::to_string(buy.sections) +
+           " sections)";
+}
+
+// Buying the limiting kind tighter instead of sorting: why that kind, then a
+// line a grade with its yield, fewest sections, parts and options.
+void TighterRows(const forms::YieldStudy& yield, const Texts& texts, Labelled& rows)
+{
+    const forms::TighterParts& tighter = *yield.tighter;
+    const std::string kind =
+        tighter.kind == forms::PartKind::Resistors ? "resistors" : "capacitors";
+    const auto next = [&](std::string_view name, const std::optional<double>& nextYield) {
+        return std::string(name) + " " +
+               (nextYield ? PercentText(*nextYield, texts) : std::string("none tighter"));
+    };
+    rows.emplace_back(
+        "Limiting kind",
+        kind + " (at the next grade, " + std::to_string(yield.currentSections) +
+            " sections, no sorting: " + next("resistors", tighter.resistorsNextYield) + ", " +
+            next("capacitors", tighter.capacitorsNextYield) + ")");
+    for (const forms::GradeSearch& grade : tighter.grades) {
+        const forms::PlanSearch& search = grade.search;
+        std::string text = (search.yieldAtCurrent ? PercentText(*search.yieldAtCurrent, texts)
+                                                  : std::string("-")) +
+                           " at " + std::to_string(yield.currentSections) + " sections, ";
+        if (search.minSections)
+            text += std::to_string(*search.minSections) + " for the goal, buy " +
+                    CountText(grade.parts) + " " + kind + " (" +
+                    forms::GradeOptions(tighter, grade, yield.currentSections) + ")";
+        else
+            text += "never reaches the goal";
+        rows.emplace_back("  " + kind + " " + texts.Given(grade.tolerancePct) + " %, no sorting",
+                          text);
+    }
 }
 
 void YieldResults(const forms::YieldStudy& yield, const Texts& texts, Labelled& rows)
@@ -302,17 +367,26 @@ void YieldResults(const forms::YieldStudy& yield, const Texts& texts, Labelled& 
                                    : std::string("never"));
     }
     rows.emplace_back("Plans at " + std::to_string(yield.currentSections) + " sections", plans);
-    rows.emplace_back(
-        "Recommended",
-        yield.recommended
-            ? std::string(
-                  yield.recommended->matching == analysis::Matching::None
-                      ? "no sorting"
-                      : "sort " + std::string(exports::MatchingName(yield.recommended->matching)) +
-                            " to +-" + texts.Given(yield.matchPct) + " %") +
-                  ", " + std::to_string(yield.recommended->sections) + " sections"
-            : std::string("no plan reaches the goal"));
-    rows.emplace_back("Parts to buy (sorting)", BuyText(yield.buy));
+    if (yield.tighter)
+        TighterRows(yield, texts, rows);
+    if (!yield.recommended) {
+        rows.emplace_back("Recommended", "no plan reaches the goal");
+    } else {
+        const forms::Recommendation& recommended = *yield.recommended;
+        rows.emplace_back("Recommended", PlanText(recommended.matching, yield.matchPct, texts) +
+                                             ", " + std::to_string(recommended.sections) +
+                                             " sections");
+        rows.emplace_back("Recommended options", forms::RecommendedOptions(yield));
+    }
+    if (yield.buy.matching != analysis::Matching::None)
+        rows.emplace_back("Parts to buy " + BuyFor(yield.buy, yield.matchPct, texts),
+                          BuyText(yield.buy));
+    const forms::PlanSearch* recommended = yield.Recommended();
+    if (recommended && recommended->buy &&
+        (recommended->buy->matching != yield.buy.matching ||
+         recommended->buy->sections != yield.buy.sections))
+        rows.emplace_back("Parts to buy " + BuyFor(*recommended->buy, yield.matchPct, texts),
+                          BuyText(*recommended->buy));
 }
 
 } // namespace

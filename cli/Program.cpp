@@ -274,9 +274,10 @@ void AddAnalysis(const Design& design, const AnalysisChoices& choices,
     if (formatName == "table")
         result.out = FormatTable(design) + FormatAnalysisTable(run, separator);
     else
-        result.out = DesignText(
-            design, formatName,
-            forms::AnalysisJson(*run.form, study, run.tolerance, run.choices.targetDb, run.yield));
+        result.out =
+            DesignText(design, formatName,
+                       forms::AnalysisJson(*run.form, study, run.tolerance, run.choices.targetDb,
+                                           run.yield, run.bestCapacitor));
 }
 
 } // namespace

@@ -121,21 +121,46 @@ std::string Row(const YieldRow& row)
         .Close();
 }
 
+std::string Buy(const PartsToBuy& buy)
+{
+    return JsonObject()
+        .Text("match", exports::MatchingName(buy.matching))
+        .Integer("n", buy.sections)
+        .Raw("resistors_per_section",
+             buy.resistorsPerSection ? JsonArray(*buy.resistorsPerSection, Count) : "null")
+        .Raw("capacitors", buy.capacitors ? Count(*buy.capacitors) : "null")
+        .Integer("capacitor_values", buy.capacitorValues)
+        .Close();
+}
+
 std::string Plan(const PlanSearch& plan)
 {
     return JsonObject()
         .Text("match", exports::MatchingName(plan.matching))
         .Number("yield", plan.yieldAtCurrent)
         .Raw("min_sections", Count(plan.minSections))
+        .Raw("buy", plan.buy ? Buy(*plan.buy) : "null")
         .Close();
 }
 
-std::string Buy(const PartsToBuy& buy)
+std::string Tighter(const YieldStudy& yield)
 {
+    const TighterParts& tighter = *yield.tighter;
+    const auto grade = [&](const GradeSearch& searched) {
+        return JsonObject()
+            .Number("tolerance_pct", searched.tolerancePct)
+            .Number("yield", searched.search.yieldAtCurrent)
+            .Raw("min_sections", Count(searched.search.minSections))
+            .Raw("parts", Count(searched.parts))
+            .Text("options", GradeOptions(tighter, searched, yield.currentSections))
+            .Close();
+    };
     return JsonObject()
-        .Raw("resistors_per_section",
-             buy.resistorsPerSection ? JsonArray(*buy.resistorsPerSection, Count) : "null")
-        .Raw("capacitors", buy.capacitors ? Count(*buy.capacitors) : "null")
+        .Text("kind", tighter.kind == PartKind::Resistors ? "resistors" : "capacitors")
+        .Number("tolerance_pct", tighter.tolerancePct)
+        .Number("resistors_next_yield", tighter.resistorsNextYield)
+        .Number("capacitors_next_yield", tighter.capacitorsNextYield)
+        .Raw("grades", JsonArray(tighter.grades, grade))
         .Close();
 }
 
@@ -153,9 +178,11 @@ std::string YieldJson(const YieldStudy& yield)
                  ? JsonObject()
                        .Text("match", exports::MatchingName(yield.recommended->matching))
                        .Integer("n", yield.recommended->sections)
+                       .Text("options", RecommendedOptions(yield))
                        .Close()
                  : "null")
         .Raw("buy", Buy(yield.buy))
+        .Raw("tighter_parts", yield.tighter ? Tighter(yield) : "null")
         .Close();
 }
 
@@ -163,7 +190,8 @@ std::string YieldJson(const YieldStudy& yield)
 
 std::string AnalysisJson(const NetworkForm& form, const FormStudy& study,
                          const std::optional<ToleranceAnalysis>& tolerance,
-                         std::optional<double> targetDb, const std::optional<YieldStudy>& yield)
+                         std::optional<double> targetDb, const std::optional<YieldStudy>& yield,
+                         const std::optional<BestCapacitor>& best)
 {
     const Figures& figures = study.Shown();
     JsonObject object;
@@ -176,8 +204,17 @@ std::string AnalysisJson(const NetworkForm& form, const FormStudy& study,
         .Number("min_rejection_hz", figures.built.hz)
         .Number("gain_min_db", figures.gainMinDb)
         .Number("gain_max_db", figures.gainMaxDb)
-        .Number("nf_max_db", figures.noiseFigureMaxDb)
-        .Raw("response", JsonArray(figures.response, Point))
+        .Number("nf_max_db", figures.noiseFigureMaxDb);
+    // A form with a source and a load: the best common capacitor for them.
+    if (TakesSourceAndLoad(form))
+        object.Raw("best_capacitor", best ? JsonObject()
+                                                .Number("capacitance_nf", best->capacitanceNf)
+                                                .Text("series", analysis::SeriesName(best->series))
+                                                .Number("gain_min_db", best->gainMinDb)
+                                                .Number("nf_max_db", best->noiseFigureMaxDb)
+                                                .Close()
+                                          : "null");
+    object.Raw("response", JsonArray(figures.response, Point))
         .Raw("tolerance", Tolerance(tolerance))
         .Number("target_db", targetDb)
         .Raw("min_sections", figures.minSections ? std::to_string(*figures.minSections) : "null")

@@ -24,6 +24,7 @@
 // the same double, null when not finite.
 #pragma once
 
+#include "BestCapacitor.h"
 #include "NetworkForm.h"
 #include "YieldStudy.h"
 
@@ -42,6 +43,7 @@ struct ToleranceAnalysis
 std::string AnalysisJson(const NetworkForm& form, const FormStudy& study,
                          const std::optional<ToleranceAnalysis>& tolerance,
                          std::optional<double> targetDb,
-                         const std::optional<YieldStudy>& yield = std::nullopt);
+                         const std::optional<YieldStudy>& yield = std::nullopt,
+                         const std::optional<BestCapacitor>& best = std::nullopt);
 
 } // namespace forms

@@ -151,9 +151,9 @@ const FormRow kForms[] = {
     {"polyphase", KeysOf({"resistors",   "fit",         "capacitors",       "drive",
                           "source_ohm",  "load_ohm",    "load_nf",          "order",
                           "taper",       "parts",       "min_rejection_db", "min_rejection_hz",
-                          "gain_min_db", "gain_max_db", "nf_max_db",        "response",
-                          "tolerance",   "target_db",   "min_sections",     "yield_study",
-                          "topology"}),
+                          "gain_min_db", "gain_max_db", "nf_max_db",        "best_capacitor",
+                          "response",    "tolerance",   "target_db",        "min_sections",
+                          "yield_study", "topology"}),
      KeysOf({"section", "r_ohm", "resistors_ohm", "joined", "c_nf", "f_hz", "f_error_pct"}),
      RingRejectionDb, 1e-5},
     // The ring's keys in the same order, gain_ohm and topology last in the
@@ -577,13 +577,19 @@ TEST(AnalysisJson, YieldStudyAsItsKeysSay)
     const calc_process::Run run = RunCalc(QStringList{"-f", "json", "--threads", "1"} + common);
     ASSERT_EQ(0, run.exitCode) << run.err;
     const std::map<std::string, std::vector<std::string>> keys = {
-        {"analysis.yield_study",
-         KeysOf({"goal", "sections", "min_sections", "plans", "recommended", "buy"})},
+        {"analysis.yield_study", KeysOf({"goal", "sections", "min_sections", "plans", "recommended",
+                                         "buy", "tighter_parts"})},
         {"analysis.yield_study.sections[]",
          KeysOf({"n", "design_db", "built_db", "p50_db", "p10_db", "yield"})},
-        {"analysis.yield_study.plans[]", KeysOf({"match", "yield", "min_sections"})},
-        {"analysis.yield_study.recommended", KeysOf({"match", "n"})},
-        {"analysis.yield_study.buy", KeysOf({"resistors_per_section", "capacitors"})},
+        {"analysis.yield_study.plans[]", KeysOf({"match", "yield", "min_sections", "buy"})},
+        {"analysis.yield_study.recommended", KeysOf({"match", "n", "options"})},
+        {"analysis.yield_study.buy",
+         KeysOf({"match", "n", "resistors_per_section", "capacitors", "capacitor_values"})},
+        {"analysis.yield_study.tighter_parts",
+         KeysOf(
+             {"kind", "tolerance_pct", "resistors_next_yield", "capacitors_next_yield", "grades"})},
+        {"analysis.yield_study.tighter_parts.grades[]",
+         KeysOf({"tolerance_pct", "yield", "min_sections", "parts", "options"})},
     };
     for (const testing_support::ObjectKeys& object : testing_support::ObjectsInOrder(run.out)) {
         const auto expected = keys.find(object.path);
@@ -599,11 +605,94 @@ TEST(AnalysisJson, YieldStudyAsItsKeysSay)
     const char* names[] = {"none", "resistors", "capacitors", "both"};
     for (int p = 0; p < 4; ++p)
         EXPECT_EQ(QString(names[p]), plans[p].toObject()["match"].toString());
+    // The plan in use sorts nothing: no count of either kind.
     const QJsonObject buy = study["buy"].toObject();
-    EXPECT_EQ(6, buy["resistors_per_section"].toArray().size());
-    EXPECT_TRUE(buy["capacitors"].isDouble());
+    EXPECT_EQ(QString("none"), buy["match"].toString());
+    EXPECT_EQ(6, buy["n"].toInt());
+    EXPECT_TRUE(buy["resistors_per_section"].isNull());
+    EXPECT_TRUE(buy["capacitors"].isNull());
     EXPECT_EQ(run.out, RunCalc(QStringList{"-f", "json", "--threads", "2"} + common).out);
     EXPECT_TRUE(AnalysisOf({"--target", "40"})["yield_study"].isNull());
+}
+
+// The options the table and the JSON give for the recommendation, and for
+// the first tighter grade that reaches the goal, when run: the plan in force at that count of
+// sections, which its own search finds to be the fewest for the goal.
+TEST(AnalysisJson, RecommendedOptionsGiveTheRecommendedFigures)
+{
+    const QStringList common = {
+        "--resistors", "E96", "--tolerance-r", "1",  "--tolerance-c", "5", "--trials", "1024",
+        "--target",    "40",  "--yield",       "90", "--threads",     "2", "-f",       "json"};
+    const calc_process::Run run = RunCalc(QStringList{"-n", "6"} + common);
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    const QJsonObject study =
+        calc_process::ParseObject(run.out)["analysis"].toObject()["yield_study"].toObject();
+    const QJsonObject recommended = study["recommended"].toObject();
+    ASSERT_FALSE(recommended.isEmpty());
+    const QString options = recommended["options"].toString();
+    EXPECT_EQ(QString("-n %1 --match %2 --match-pct 0.5")
+                  .arg(recommended["n"].toInt())
+                  .arg(recommended["match"].toString()),
+              options);
+    const auto runWith = [&](const QString& given) {
+        // The options given last, as a user adds them to the command.
+        const calc_process::Run again = RunCalc(common + given.split(' '));
+        EXPECT_EQ(0, again.exitCode) << again.err;
+        return calc_process::ParseObject(again.out)["analysis"].toObject();
+    };
+    const QJsonObject applied = runWith(options);
+    const QJsonObject appliedStudy = applied["yield_study"].toObject();
+    EXPECT_EQ(recommended["match"].toString(), applied["tolerance"].toObject()["match"].toString());
+    EXPECT_EQ(recommended["n"].toInt(), appliedStudy["min_sections"].toInt());
+    EXPECT_EQ(recommended, appliedStudy["recommended"].toObject());
+    // The plan's buy at its fewest sections is what the applied plan buys.
+    for (const QJsonValue plan : study["plans"].toArray())
+        if (plan.toObject()["match"] == recommended["match"]) {
+            EXPECT_EQ(plan.toObject()["buy"].toObject(), appliedStudy["buy"].toObject());
+        }
+
+    const QJsonObject tighter = study["tighter_parts"].toObject();
+    EXPECT_EQ(QString("capacitors"), tighter["kind"].toString());
+    for (const QJsonValue value : tighter["grades"].toArray()) {
+        const QJsonObject grade = value.toObject();
+        if (grade["min_sections"].isNull())
+            continue;
+        SCOPED_TRACE(grade["options"].toString().toStdString());
+        const QJsonObject graded = runWith(grade["options"].toString());
+        EXPECT_EQ(grade["tolerance_pct"].toDouble(),
+                  graded["tolerance"].toObject()["tolerance_c_pct"].toDouble());
+        EXPECT_EQ(QString("none"), graded["tolerance"].toObject()["match"].toString());
+        EXPECT_EQ(grade["min_sections"].toInt(),
+                  graded["yield_study"].toObject()["min_sections"].toInt());
+        break; // one grade run is enough: each runs the whole study again
+    }
+}
+
+// With a source and a load the best common capacitor of the series; run
+// with it (-c), the network's own lowest gain is the figure given, and the
+// same capacitor stays the best. Without either, none.
+TEST(AnalysisJson, BestCapacitorForASourceAndALoad)
+{
+    const QStringList common = {"-n",           "6",    "-l",         "300",   "-u", "3000",
+                                "--source-ohm", "1000", "--load-ohm", "100000"};
+    const QJsonObject analysis = AnalysisOf(common);
+    const QJsonObject best = analysis["best_capacitor"].toObject();
+    ASSERT_FALSE(best.isEmpty());
+    EXPECT_EQ(4, best.size()) << "capacitance_nf, series, gain_min_db, nf_max_db";
+    EXPECT_EQ(QString("E6"), best["series"].toString());
+    EXPECT_GE(best["gain_min_db"].toDouble(), analysis["gain_min_db"].toDouble());
+    const QJsonObject taken = AnalysisOf(
+        common + QStringList{"-c", QString::number(best["capacitance_nf"].toDouble(), 'g', 17)});
+    EXPECT_TRUE(testing_support::AbsolutelyClose(best["gain_min_db"].toDouble(),
+                                                 taken["gain_min_db"].toDouble(), 1e-9));
+    EXPECT_TRUE(testing_support::AbsolutelyClose(best["nf_max_db"].toDouble(),
+                                                 taken["nf_max_db"].toDouble(), 1e-9));
+    EXPECT_EQ(best, taken["best_capacitor"].toObject());
+    EXPECT_TRUE(AnalysisOf({"-n", "6"})["best_capacitor"].isNull());
+
+    const calc_process::Run table = RunCalc(common);
+    ASSERT_EQ(0, table.exitCode) << table.err;
+    EXPECT_NE(std::string::npos, table.out.find("Best common capacitor"));
 }
 
 } // namespace

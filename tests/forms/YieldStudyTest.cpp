@@ -4,11 +4,23 @@
 // fewer does not; a plan with no count reaches it nowhere it was tried; the
 // recommendation is the first plan, in the order of least sorting, that
 // reaches the goal, with its count. And the same study for any thread count.
+// The parts to buy against counts made here from each plan's definition; the
+// tighter grades' yields against a Monte Carlo of the ring written here.
 #include "YieldStudy.h"
+#include "Design.h"
+#include "Network.h"
+#include "PartsToBuy.h"
 #include "Registry.h"
+#include "Response.h"
 #include "SectionCount.h"
+#include "Sweep.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <random>
 
 namespace {
 
@@ -121,6 +133,189 @@ TEST(YieldStudy, SameSeedGivesTheSameStudyForAnyThreadCount)
     }
 }
 
+// Each plan that reaches the goal buys for its own fewest sections, and only
+// the kinds it sorts: a resistor's set of four per section (as many sets as
+// parts make the resistor), the capacitors of the one common value in one
+// pool of N sets. The plan in use, none here, buys nothing.
+TEST(YieldStudy, PartsToBuyAreThoseOfTheirPlanAndCount)
+{
+    const forms::Choices choices = Fixture(2);
+    const forms::YieldStudy study = Study(choices);
+    EXPECT_EQ(analysis::Matching::None, study.buy.matching);
+    EXPECT_EQ(kDesign.sections, study.buy.sections);
+    EXPECT_FALSE(study.buy.resistorsPerSection);
+    EXPECT_FALSE(study.buy.capacitors);
+    const forms::NetworkForm& form = *forms::FindForm("polyphase");
+    const analysis::TolerancePlan& plan = choices.tolerance;
+    int bought = 0;
+    for (const forms::PlanSearch& search : study.plans) {
+        SCOPED_TRACE(static_cast<int>(search.matching));
+        if (!search.minSections || search.matching == analysis::Matching::None) {
+            EXPECT_FALSE(search.buy);
+            continue;
+        }
+        ASSERT_TRUE(search.buy);
+        const forms::PartsToBuy& buy = *search.buy;
+        const int n = *search.minSections;
+        EXPECT_EQ(search.matching, buy.matching);
+        EXPECT_EQ(n, buy.sections);
+        const bool sortsR = search.matching != analysis::Matching::Capacitors;
+        const bool sortsC = search.matching != analysis::Matching::Resistors;
+        ASSERT_EQ(sortsR, buy.resistorsPerSection.has_value());
+        ASSERT_EQ(sortsC, buy.capacitors.has_value());
+        if (sortsR) {
+            forms::DesignInput design = kDesign;
+            design.sections = n;
+            const std::vector<int> parts =
+                form.Run(design, choices)->Sets().resistorPartsPerSection;
+            const int perSet =
+                analysis::PartsForSets(1, plan.resistorPct, plan.matchPct, plan.distribution)
+                    .value();
+            ASSERT_EQ(static_cast<std::size_t>(n), buy.resistorsPerSection->size());
+            for (int j = 0; j < n; ++j)
+                EXPECT_EQ(perSet * parts[static_cast<std::size_t>(j)],
+                          (*buy.resistorsPerSection)[static_cast<std::size_t>(j)])
+                    << "section " << j + 1;
+        }
+        if (sortsC) {
+            EXPECT_EQ(
+                analysis::PartsForSets(n, plan.capacitorPct, plan.matchPct, plan.distribution),
+                *buy.capacitors);
+            EXPECT_EQ(1, buy.capacitorValues);
+            EXPECT_FALSE(buy.tapered);
+        }
+        ++bought;
+    }
+    EXPECT_GE(bought, 1);
+}
+
+// With the taper every section has a capacitor of its own, each sorted from
+// a pool of one set: more parts than the common capacitor's one pool of N
+// sets, and the count says so.
+TEST(YieldStudy, TaperedCapacitorsAreSortedValueByValue)
+{
+    const forms::NetworkForm& form = *forms::FindForm("polyphase");
+    forms::Choices choices = Fixture(2);
+    choices.targetDb.reset(); // the counts of the plan in use need no search
+    choices.tolerance.matching = analysis::Matching::Capacitors;
+    choices.taper = analysis::Taper::Optimal;
+    const forms::YieldStudy tapered =
+        forms::RunYieldStudy(form, kDesign, choices, form.Run(kDesign, choices));
+    const analysis::TolerancePlan& plan = choices.tolerance;
+    const int oneSet =
+        analysis::PartsForSets(1, plan.capacitorPct, plan.matchPct, plan.distribution).value();
+    const int onePool = analysis::PartsForSets(kDesign.sections, plan.capacitorPct, plan.matchPct,
+                                               plan.distribution)
+                            .value();
+    EXPECT_EQ(analysis::Matching::Capacitors, tapered.buy.matching);
+    EXPECT_FALSE(tapered.buy.resistorsPerSection);
+    EXPECT_EQ(kDesign.sections, tapered.buy.capacitorValues);
+    EXPECT_TRUE(tapered.buy.tapered);
+    ASSERT_TRUE(tapered.buy.capacitors);
+    EXPECT_EQ(kDesign.sections * oneSet, *tapered.buy.capacitors);
+    EXPECT_GT(*tapered.buy.capacitors, onePool);
+}
+
+// A Monte Carlo of the ring written here, apart from the program's: its own
+// random engine, every part of every section drawn on its own, uniform
+// within its tolerance; the share of networks whose lowest rejection over
+// the study's sweep reaches the target.
+double LoopYield(int sections, double resistorPct, double capacitorPct, int trials)
+{
+    const analysis::BuiltNetwork nominal = analysis::DesignNetwork(
+        analysis::MakeDesign(sections, kDesign.lowHz, kDesign.highHz, kDesign.capacitanceNf),
+        analysis::SectionOrder::Ascending, {});
+    const std::vector<double> hz =
+        analysis::LogSweep(kDesign.lowHz, kDesign.highHz, analysis::TolerancePlan{}.points);
+    std::mt19937_64 engine(20261217);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int reached = 0;
+    for (int t = 0; t < trials; ++t) {
+        analysis::BuiltNetwork network = nominal;
+        for (analysis::BuiltSection& section : network.sections)
+            for (std::size_t k = 0; k < 4; ++k) {
+                section.resistorOhm[k] *= 1.0 + resistorPct / 100.0 * unit(engine);
+                section.capacitorFarad[k] *= 1.0 + capacitorPct / 100.0 * unit(engine);
+            }
+        double lowest = INFINITY;
+        for (const analysis::ResponsePoint& point : analysis::Response(network, hz))
+            lowest = std::min(lowest, point.rejectionDb);
+        reached += lowest >= kTargetDb ? 1 : 0;
+    }
+    return static_cast<double>(reached) / trials;
+}
+
+// Two yields of trialsA and trialsB trials agree within four standard errors
+// of their difference (a binomial's, from their mean, at least that of one
+// trial in the smaller run, so that yields of 0 or 1 still allow a miss).
+void ExpectSameYield(double a, int trialsA, double b, int trialsB)
+{
+    const double p = std::clamp((a + b) / 2.0, 1.0 / std::min(trialsA, trialsB),
+                                1.0 - 1.0 / std::min(trialsA, trialsB));
+    const double error = std::sqrt(p * (1.0 - p) * (1.0 / trialsA + 1.0 / trialsB));
+    EXPECT_LE(std::fabs(a - b), 4.0 * error)
+        << std::setprecision(17) << "program " << a << ", loop " << b;
+}
+
+// Exact resistors of 1 % and capacitors of 5 %: the capacitors limit. Each
+// tighter grade's yield at the study's count, and at its fewest sections,
+// agree with the loop's; one section fewer falls short in the loop too.
+TEST(YieldStudy, TighterGradesAgreeWithAMonteCarloWrittenHere)
+{
+    forms::Choices choices = Fixture(2);
+    choices.parts.resistors.reset();
+    const forms::NetworkForm& form = *forms::FindForm("polyphase");
+    const forms::YieldStudy study = Study(choices);
+    ASSERT_TRUE(study.tighter);
+    const forms::TighterParts& tighter = *study.tighter;
+    EXPECT_EQ(forms::PartKind::Capacitors, tighter.kind);
+    EXPECT_EQ(5.0, tighter.tolerancePct);
+    // The fewest trials a run of the search ends at: the program's yields
+    // rest on at least these.
+    constexpr int kProgramTrials = 1024;
+    constexpr int kLoopTrials = 3000;
+    ASSERT_TRUE(tighter.resistorsNextYield);
+    ASSERT_TRUE(tighter.capacitorsNextYield);
+    const double loopR = LoopYield(kDesign.sections, 0.5, 5.0, kLoopTrials);
+    const double loopC = LoopYield(kDesign.sections, 1.0, 2.0, kLoopTrials);
+    ExpectSameYield(*tighter.resistorsNextYield, kProgramTrials, loopR, kLoopTrials);
+    ExpectSameYield(*tighter.capacitorsNextYield, kProgramTrials, loopC, kLoopTrials);
+    EXPECT_GT(loopC, loopR) << "the loop finds the capacitors limit too";
+
+    const int fewest = analysis::FewestSections(300.0, 3000.0, kTargetDb).value();
+    ASSERT_FALSE(tighter.grades.empty());
+    double previous = 5.0;
+    for (const forms::GradeSearch& grade : tighter.grades) {
+        SCOPED_TRACE(grade.tolerancePct);
+        EXPECT_LT(grade.tolerancePct, previous) << "loosest first";
+        previous = grade.tolerancePct;
+        ASSERT_TRUE(grade.search.yieldAtCurrent);
+        ExpectSameYield(*grade.search.yieldAtCurrent, kProgramTrials,
+                        LoopYield(kDesign.sections, 1.0, grade.tolerancePct, kLoopTrials),
+                        kLoopTrials);
+        if (!grade.search.minSections)
+            continue;
+        const int n = *grade.search.minSections;
+        const double atFewest = LoopYield(n, 1.0, grade.tolerancePct, kLoopTrials);
+        ExpectSameYield(grade.search.rows.back().yield, grade.search.rows.back().trials, atFewest,
+                        kLoopTrials);
+        EXPECT_EQ(4 * n, grade.parts) << "four capacitors a section, nothing sorted";
+        if (n > fewest) {
+            EXPECT_LT(LoopYield(n - 1, 1.0, grade.tolerancePct, kLoopTrials), study.goal + 0.02)
+                << n - 1 << " sections";
+        }
+    }
+    // The list ends where a grade needs no more sections than the nominal
+    // built network, or at the tightest grade.
+    int floor = fewest;
+    while (form.Run({floor, 300.0, 3000.0, 22.0}, choices)->Shown().built.db < kTargetDb)
+        ++floor;
+    const forms::GradeSearch& last = tighter.grades.back();
+    EXPECT_TRUE(last.search.minSections == floor || last.tolerancePct == 0.1);
+    for (std::size_t g = 0; g + 1 < tighter.grades.size(); ++g)
+        EXPECT_NE(floor, tighter.grades[g].search.minSections);
+}
+
 // The pair has no sets of four: one plan, nothing to buy.
 TEST(YieldStudy, ThePairSearchesWithoutSorting)
 {
@@ -133,6 +328,7 @@ TEST(YieldStudy, ThePairSearchesWithoutSorting)
     EXPECT_EQ(analysis::Matching::None, study.plans[0].matching);
     EXPECT_FALSE(study.buy.resistorsPerSection);
     EXPECT_FALSE(study.buy.capacitors);
+    EXPECT_FALSE(study.tighter);
 }
 
 } // namespace

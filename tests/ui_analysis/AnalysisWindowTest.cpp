@@ -922,8 +922,12 @@ private slots:
             QCOMPARE(shown.plans[p].rows.size(), library.plans[p].rows.size());
         }
         QCOMPARE(shown.inUse, analysis::Matching::Capacitors);
-        QCOMPARE(window->PlanTable().rows.size(), std::size_t{4});
-        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 4);
+        // The plans, then the limiting kind's tighter grades.
+        QVERIFY(shown.tighter.has_value());
+        QCOMPARE(shown.tighter->grades.size(), library.tighter->grades.size());
+        const std::size_t rows = 4 + shown.tighter->grades.size();
+        QCOMPARE(window->PlanTable().rows.size(), rows);
+        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), static_cast<int>(rows));
         QVERIFY(Find<QLabel>(window, "recommendation")->text().startsWith("Рекомендация"));
 
         Find<QTabWidget>(window, "charts")->setCurrentIndex(3);
@@ -938,6 +942,77 @@ private slots:
         TypeInto(window, "yieldPct", "");
         QVERIFY(!window->Yield().has_value());
         QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 0);
+    }
+
+    // "Применить рекомендацию" sets the recommended count of sections and
+    // plan; the study then runs again and finds the recommendation in force,
+    // the button off. Through the calculator, which takes the count.
+    void applyingTheRecommendationSetsItsCountAndPlan()
+    {
+        TypeIntoDlg(IDC_SECTIONS, "6");
+        TypeIntoDlg(IDC_LOW_FREQ, "300");
+        TypeIntoDlg(IDC_HIGH_FREQ, "3000");
+        Calculate();
+        QAction* action = AnalysisAction();
+        QVERIFY(action != nullptr);
+        action->trigger();
+        QCOMPARE(m_created.size(), std::size_t{1});
+        CAnalysisWindow* window = m_created.front();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        TypeInto(window, "trials", "1024");
+        TypeInto(window, "capacitorPct", "5");
+        TypeInto(window, "yieldPct", "90");
+        QTRY_VERIFY_WITH_TIMEOUT(!window->YieldRunning() && window->Yield().has_value(),
+                                 kRunTimeoutMs);
+        QVERIFY(window->Yield()->recommended.has_value());
+        const forms::Recommendation recommended = *window->Yield()->recommended;
+        QVERIFY(!window->Yield()->RecommendationInForce());
+        auto* apply = Find<QPushButton>(window, "applyRecommendation");
+        QVERIFY(apply->isEnabled());
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(window->Design().sections, recommended.sections);
+        QCOMPARE(DlgEdit(IDC_SECTIONS)->text(), QString::number(recommended.sections));
+        QCOMPARE(window->CurrentChoices().tolerance.matching, recommended.matching);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->YieldRunning() && window->Yield().has_value() &&
+                                     window->Yield()->tighter.has_value(),
+                                 kRunTimeoutMs);
+        QVERIFY(window->Yield()->RecommendationInForce());
+        QVERIFY(!apply->isEnabled());
+    }
+
+    // With a source and a load the summary offers the best common capacitor;
+    // "Взять" puts it into the calculator, which calculates, and the window
+    // follows with the figures it promised.
+    void takingTheBestCapacitorPutsItIntoTheCalculator()
+    {
+        TypeIntoDlg(IDC_SECTIONS, "6");
+        TypeIntoDlg(IDC_LOW_FREQ, "300");
+        TypeIntoDlg(IDC_HIGH_FREQ, "3000");
+        TypeIntoDlg(IDC_CAPACITANCE, "22");
+        Calculate();
+        AnalysisAction()->trigger();
+        CAnalysisWindow* window = m_created.at(0);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* take = Find<QPushButton>(window, "takeCapacitor");
+        QVERIFY(!window->BestCapacitor().has_value());
+        QVERIFY(!take->isVisible());
+        TypeInto(window, "sourceOhm", "1000");
+        TypeInto(window, "loadOhm", "100000");
+        // Searched off the interface thread.
+        QTRY_VERIFY_WITH_TIMEOUT(window->BestCapacitor().has_value(), kRunTimeoutMs);
+        const forms::BestCapacitor best = *window->BestCapacitor();
+        QVERIFY(best.capacitanceNf != 22.0);
+        QVERIFY(take->isVisible() && take->isEnabled());
+        QVERIFY(Find<QLabel>(window, "bestCapacitor")
+                    ->text()
+                    .startsWith("Лучший общий конденсатор (E6)"));
+        QTest::mouseClick(take, Qt::LeftButton);
+        QCOMPARE(window->Design().capacitanceNf, best.capacitanceNf);
+        QCOMPARE(DlgEdit(IDC_CAPACITANCE)->text().toDouble(), best.capacitanceNf);
+        QVERIFY(std::fabs(window->CurrentStudy()->Shown().gainMinDb - best.gainMinDb) < 1e-9);
+        QTRY_VERIFY_WITH_TIMEOUT(window->BestCapacitor().has_value(), kRunTimeoutMs);
+        QCOMPARE(window->BestCapacitor()->capacitanceNf, best.capacitanceNf);
+        QVERIFY(!take->isEnabled());
     }
 
     void switchingBackRestoresThePolyphaseView()
@@ -1024,7 +1099,7 @@ private slots:
                 qobject_cast<QCheckBox*>(widget) || qobject_cast<QPushButton*>(widget) ||
                 qobject_cast<QTableWidget*>(widget) || qobject_cast<QTabWidget*>(widget))
                 controls.push_back(widget);
-        QCOMPARE(controls.size(), std::size_t{34});
+        QCOMPARE(controls.size(), std::size_t{36});
 
         // Tab from the first control round the whole window.
         std::set<QWidget*> reached;

@@ -162,4 +162,62 @@ TEST(ReportContent, NumericColumnsAreThoseOfNumbersOnly)
     EXPECT_FALSE(mixed.numeric[0]);
 }
 
+// The paragraphs of a section, in order.
+std::vector<std::string> Paragraphs(const analysis_window::report::Section& section)
+{
+    std::vector<std::string> texts;
+    for (const auto& block : section.blocks)
+        if (const auto* paragraph = std::get_if<analysis_window::report::Paragraph>(&block))
+            texts.push_back(paragraph->text);
+    return texts;
+}
+
+bool AnyStartsWith(const std::vector<std::string>& texts, std::string_view start)
+{
+    for (const std::string& text : texts)
+        if (text.rfind(start, 0) == 0)
+            return true;
+    return false;
+}
+
+// The choices carried through: the recommended plan's parts to buy named
+// with its count of sections, the BOM's counts said to be those of the
+// network shown, the tighter grades beside the plans, and with a source and
+// a load the best common capacitor in the summary.
+TEST(ReportContent, TheChoicesBesideTheNetworkShown)
+{
+    forms::Choices choices;
+    choices.tolerance.resistorPct = 1.0;
+    choices.tolerance.capacitorPct = 5.0;
+    choices.tolerance.trials = 1024;
+    choices.targetDb = 40.0;
+    choices.yieldPct = 90.0;
+    choices.sourceOhm = 1000.0;
+    choices.loadOhm = 100000.0;
+    forms::DesignInput design = kDesign;
+    design.sections = 6;
+    analysis_window::ReportStudy report = analysis_window::NewReportStudy(design, choices);
+    ASSERT_TRUE(analysis_window::CompleteReportStudy(report));
+    ASSERT_TRUE(report.yield && report.yield->recommended && report.yield->tighter);
+    const Document document = analysis_window::report::ReportDocument(report, ",");
+    const auto* yield = SectionOf(document, "Допуски и выход годных");
+    ASSERT_NE(nullptr, yield);
+    EXPECT_TRUE(AnyStartsWith(Paragraphs(*yield),
+                              "Купить для " + std::to_string(report.yield->recommended->sections) +
+                                  " секций: "));
+    const Table* plans = nullptr;
+    for (const auto& block : yield->blocks)
+        if (const auto* table = std::get_if<Table>(&block))
+            if (table->text.headers.front() == "План")
+                plans = table;
+    ASSERT_NE(nullptr, plans);
+    EXPECT_EQ(4 + report.yield->tighter->grades.size(), plans->text.rows.size());
+    const auto* bom = SectionOf(document, "Спецификация (BOM)");
+    ASSERT_NE(nullptr, bom);
+    EXPECT_TRUE(AnyStartsWith(Paragraphs(*bom), "«Купить» — для выбранных 6 секций"));
+    const auto* summary = SectionOf(document, "Итог");
+    ASSERT_NE(nullptr, summary);
+    EXPECT_TRUE(AnyStartsWith(Paragraphs(*summary), "Лучший общий конденсатор (E6): "));
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnalysisWindow.h"
 
+#include "BackgroundRuns.h"
+#include "BestCapacitorText.h"
 #include "Buildable.h"
 #include "ChartStyle.h"
 #include "ChartView.h"
@@ -103,6 +105,7 @@ CAnalysisWindow::CAnalysisWindow(QWidget* parent)
     connect(m_pRunner, &CToleranceRunner::Progress, this, &CAnalysisWindow::OnToleranceProgress);
     connect(m_pRunner, &CToleranceRunner::Finished, this, &CAnalysisWindow::OnToleranceFinished);
     connect(m_pRunner, &CToleranceRunner::Failed, this, &CAnalysisWindow::OnToleranceFailed);
+    m_pBestRuns = new CBackgroundRuns(this);
     m_pYieldRunner = new CYieldRunner(this);
     connect(m_pYieldRunner, &CYieldRunner::Updated, this, &CAnalysisWindow::OnYieldUpdated);
     connect(m_pYieldRunner, &CYieldRunner::Finished, this, &CAnalysisWindow::OnYieldUpdated);
@@ -250,7 +253,16 @@ QWidget* CAnalysisWindow::BuildPlanArea()
     m_pRecommendation->setObjectName(QStringLiteral("recommendation"));
     m_pRecommendation->setWordWrap(true);
     m_pRecommendation->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(m_pRecommendation);
+    m_pApplyRecommendation = new QPushButton(QStringLiteral("&Применить рекомендацию"), area);
+    m_pApplyRecommendation->setObjectName(QStringLiteral("applyRecommendation"));
+    m_pApplyRecommendation->setToolTip(
+        QStringLiteral("Поставить рекомендованные число секций и план подбора"));
+    connect(m_pApplyRecommendation, &QPushButton::clicked, this,
+            &CAnalysisWindow::ApplyRecommendation);
+    auto* line = new QHBoxLayout;
+    line->addWidget(m_pRecommendation, 1);
+    line->addWidget(m_pApplyRecommendation, 0, Qt::AlignTop);
+    layout->addLayout(line);
     ShowPlans();
     return area;
 }
@@ -270,6 +282,20 @@ QWidget* CAnalysisWindow::BuildSummaryArea()
     m_pSummaryTable->setWordWrap(true);
     m_pSummaryTable->setShowGrid(false);
     layout->addWidget(m_pSummaryTable);
+    // The best common capacitor for the source and the load, offered to take.
+    m_pBestCapacitor = new QLabel(summary);
+    m_pBestCapacitor->setObjectName(QStringLiteral("bestCapacitor"));
+    m_pBestCapacitor->setWordWrap(true);
+    m_pBestCapacitor->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pTakeCapacitor = new QPushButton(QStringLiteral("&Взять"), summary);
+    m_pTakeCapacitor->setObjectName(QStringLiteral("takeCapacitor"));
+    m_pTakeCapacitor->setToolTip(QStringLiteral("Поставить этот конденсатор в калькулятор"));
+    connect(m_pTakeCapacitor, &QPushButton::clicked, this, &CAnalysisWindow::TakeBestCapacitor);
+    auto* best = new QHBoxLayout;
+    best->addWidget(m_pBestCapacitor, 1);
+    best->addWidget(m_pTakeCapacitor, 0, Qt::AlignTop);
+    layout->addLayout(best);
+    ShowBestCapacitor();
     return summary;
 }
 
@@ -400,6 +426,7 @@ void CAnalysisWindow::ShowRun()
     else
         m_stage = ToleranceStage::Waiting;
     ShowSummary();
+    ShowBestCapacitor();
     emit AnalysisShown();
 }
 
@@ -512,6 +539,55 @@ void CAnalysisWindow::ShowSummary()
     FillTable(m_pSummaryTable, rows);
 }
 
+void CAnalysisWindow::ShowBestCapacitor()
+{
+    // Each value of the series is a study of its own: the search runs off the
+    // interface thread, and a change of the design or choices starts it anew.
+    m_best.reset();
+    const bool wanted = HaveAnalysis() && forms::WantsBestCapacitor(*m_form, m_choices);
+    m_pBestCapacitor->setVisible(wanted);
+    m_pTakeCapacitor->setVisible(wanted);
+    m_pTakeCapacitor->setEnabled(false);
+    if (!wanted) {
+        m_pBestRuns->Abandon();
+        return;
+    }
+    m_pBestCapacitor->setText(QStringLiteral("Лучший общий конденсатор считается..."));
+    m_pBestRuns->Start([this, form = m_form, design = DesignToAnalyse(), choices = m_choices](
+                           const CBackgroundRuns::Post&, const std::atomic<bool>* cancel) {
+        std::optional<forms::BestCapacitor> best =
+            forms::FindBestCapacitor(*form, design, choices, cancel);
+        return std::function<void()>([this, best] { OnBestCapacitor(best); });
+    });
+}
+
+void CAnalysisWindow::OnBestCapacitor(const std::optional<forms::BestCapacitor>& best)
+{
+    m_best = best;
+    if (!m_best) {
+        m_pBestCapacitor->setText(QStringLiteral("Лучший общий конденсатор не найден"));
+        return;
+    }
+    const bool inForce = m_best->capacitanceNf == m_design.capacitanceNf;
+    m_pBestCapacitor->setText(QString::fromStdString(BestCapacitorText(*m_best, m_separator)) +
+                              (inForce ? QStringLiteral(" — взят") : QString()));
+    m_pTakeCapacitor->setEnabled(!inForce);
+}
+
+void CAnalysisWindow::TakeBestCapacitor()
+{
+    if (!m_best)
+        return;
+    AnalysedDesign design = m_design;
+    design.capacitanceNf = m_best->capacitanceNf;
+    // The calculator takes the capacitor and calculates, and this window
+    // follows it; a window of its own follows by itself.
+    if (m_pDesignHost == nullptr)
+        FollowDesign(design);
+    else if (!m_pDesignHost->TakeDesign(design))
+        Refresh();
+}
+
 void CAnalysisWindow::StartTolerance()
 {
     m_tolerance.reset();
@@ -574,6 +650,7 @@ void CAnalysisWindow::ShowPlans()
         m_pPlanTable->setRowCount(0);
         m_pRecommendation->setText(
             QStringLiteral("Задайте цель и выход, %: здесь появятся планы подбора деталей."));
+        m_pApplyRecommendation->setEnabled(false);
         return;
     }
     m_plans = PlanTableOf(*m_yield, m_separator);
@@ -584,9 +661,31 @@ void CAnalysisWindow::ShowPlans()
     m_pPlanTable->setHorizontalHeaderLabels(headers);
     FillTable(m_pPlanTable, m_plans.rows);
     const bool done = !YieldRunning();
-    m_pRecommendation->setText(
-        done ? QString::fromStdString(RecommendationText(*m_yield, m_separator))
-             : QStringLiteral("Подбор считается..."));
+    std::string recommendation = RecommendationText(*m_yield, m_separator);
+    if (const std::string buy = RecommendedBuyText(*m_yield); !buy.empty())
+        recommendation += ' ' + buy;
+    m_pRecommendation->setText(done ? QString::fromStdString(recommendation)
+                                    : QStringLiteral("Подбор считается..."));
+    m_pApplyRecommendation->setEnabled(done && m_yield->recommended &&
+                                       !m_yield->RecommendationInForce());
+}
+
+void CAnalysisWindow::ApplyRecommendation()
+{
+    if (!m_yield || !m_yield->recommended || YieldRunning())
+        return;
+    const forms::Recommendation recommended = *m_yield->recommended;
+    AnalysisChoices choices = m_choices;
+    choices.tolerance.matching = recommended.matching;
+    m_pChoices->Show(choices);
+    AnalysedDesign design = m_design;
+    design.sections = recommended.sections;
+    // The calculator takes the count and calculates, and this window follows
+    // it; a window of its own, or a count unchanged, follows by itself.
+    if (m_pDesignHost == nullptr || design.sections == m_design.sections)
+        FollowDesign(design);
+    else if (!m_pDesignHost->TakeDesign(design))
+        Refresh();
 }
 
 void CAnalysisWindow::StopTolerance()

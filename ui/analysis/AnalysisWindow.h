@@ -9,6 +9,7 @@
 
 #include "AnalysisChoices.h"
 #include "AnalysisWindowApi.h"
+#include "BestCapacitor.h"
 #include "NetworkForm.h"
 #include "PartsTable.h"
 #include "RejectionChart.h"
@@ -33,6 +34,7 @@ class QTabWidget;
 class QTableWidget;
 
 namespace analysis_window {
+class CBackgroundRuns;
 class CChartView;
 class CChoicesPanel;
 class CNoiseChart;
@@ -73,6 +75,10 @@ public:
     const std::optional<forms::YieldStudy>& Yield() const { return m_yield; }
     bool YieldRunning() const;
     const analysis_window::TextTable& PlanTable() const { return m_plans; }
+    // The best common capacitor for the source and the load; none when the
+    // choices set neither or the sections' capacitors differ, or while it is
+    // being searched.
+    const std::optional<forms::BestCapacitor>& BestCapacitor() const { return m_best; }
 
     // The chart tabs, in order: "Подавление", "Передача", "Фаза и
     // амплитуда", "Число секций", "Шум". A chart shows the current analysis
@@ -163,6 +169,15 @@ private:
     void StartYield();
     void OnYieldUpdated(const forms::YieldStudy& study);
     void ShowPlans();
+    // Sets the recommended count of sections (through the calculator) and
+    // matching plan, as "Применить рекомендацию" does.
+    void ApplyRecommendation();
+    // The best common capacitor for the source and the load beside the
+    // summary (searched on a worker thread), and "Взять", which puts it into
+    // the calculator.
+    void ShowBestCapacitor();
+    void OnBestCapacitor(const std::optional<forms::BestCapacitor>& best);
+    void TakeBestCapacitor();
     void ShowCurrentChart();
     void SetStatus(const QString& text);
     QPushButton* BuildProjectButton(QWidget* parent);
@@ -212,4 +227,9 @@ private:
     analysis_window::CReportExporter* m_pReportExporter = nullptr; // made on first use
     QTableWidget* m_pPlanTable = nullptr;
     QLabel* m_pRecommendation = nullptr;
+    QPushButton* m_pApplyRecommendation = nullptr;
+    std::optional<forms::BestCapacitor> m_best;
+    analysis_window::CBackgroundRuns* m_pBestRuns = nullptr;
+    QLabel* m_pBestCapacitor = nullptr;
+    QPushButton* m_pTakeCapacitor = nullptr;
 };

@@ -37,20 +37,47 @@ std::string Count(const std::optional<int>& count)
     return count ? std::to_string(*count) : std::string("не подобрать");
 }
 
-std::string BuyText(const forms::YieldStudy& study, analysis::Matching matching)
+// "R: 7 на секцию; C: 31", for the kinds the counts' plan sorts.
+std::string BuyText(const forms::PartsToBuy& buy)
 {
     std::string text;
-    const bool resistors =
-        matching == analysis::Matching::Resistors || matching == analysis::Matching::Both;
-    const bool capacitors =
-        matching == analysis::Matching::Capacitors || matching == analysis::Matching::Both;
-    if (resistors && study.buy.resistorsPerSection && !study.buy.resistorsPerSection->empty()) {
-        const auto& counts = *study.buy.resistorsPerSection;
+    if (buy.resistorsPerSection && !buy.resistorsPerSection->empty()) {
+        const auto& counts = *buy.resistorsPerSection;
         text += "R: " + Count(*std::max_element(counts.begin(), counts.end())) + " на секцию";
     }
-    if (capacitors && study.buy.capacitors)
-        text += (text.empty() ? "" : "; ") + std::string("C: ") + Count(*study.buy.capacitors);
+    if (buy.capacitors) {
+        text += (text.empty() ? "" : "; ") + std::string("C: ") + Count(*buy.capacitors);
+        // Each value is sorted from parts of its own: more parts than one pool.
+        if (buy.capacitorValues > 1)
+            text += " (номиналов " + std::to_string(buy.capacitorValues) +
+                    (buy.tapered ? ": секциям с разными импедансами нужны разные конденсаторы)"
+                                 : ", каждый подбирается из своих деталей)");
+    }
     return text.empty() ? std::string(kNone) : text;
+}
+
+// The limiting kind bought to each tighter grade, without sorting: "Конденсаторы
+// 2 %, без подбора", its yield, fewest sections and the parts of the kind.
+void AddTighterRows(const forms::TighterParts& tighter, std::string_view separator,
+                    TextTable& table)
+{
+    const bool resistors = tighter.kind == forms::PartKind::Resistors;
+    for (const forms::GradeSearch& grade : tighter.grades) {
+        const forms::PlanSearch& search = grade.search;
+        std::string fewest(kNone);
+        if (search.minSections)
+            fewest = std::to_string(*search.minSections);
+        else if (search.heldByTolerances && search.rows.size() >= 4)
+            fewest = "нет (предел допусков)";
+        table.rows.push_back(
+            {std::string(resistors ? "Резисторы " : "Конденсаторы ") +
+                 forms::GivenText(grade.tolerancePct, separator) + " %, без подбора",
+             search.yieldAtCurrent ? Percent(*search.yieldAtCurrent, separator)
+                                   : std::string(kNone),
+             fewest,
+             grade.parts ? std::string(resistors ? "R: " : "C: ") + std::to_string(*grade.parts)
+                         : std::string(kNone)});
+    }
 }
 
 } // namespace
@@ -59,7 +86,7 @@ TextTable PlanTableOf(const forms::YieldStudy& study, std::string_view separator
 {
     TextTable table;
     table.headers = {"План", "Выход при N = " + std::to_string(study.currentSections),
-                     "Наименьшее N", "Купить"};
+                     "Наименьшее N", "Купить при наименьшем N"};
     for (const forms::PlanSearch& plan : study.plans) {
         std::string fewest(kNone);
         if (plan.minSections)
@@ -71,8 +98,10 @@ TextTable PlanTableOf(const forms::YieldStudy& study, std::string_view separator
         table.rows.push_back(
             {PlanName(plan.matching),
              plan.yieldAtCurrent ? Percent(*plan.yieldAtCurrent, separator) : std::string(kNone),
-             fewest, BuyText(study, plan.matching)});
+             fewest, plan.buy ? BuyText(*plan.buy) : std::string(kNone)});
     }
+    if (study.tighter)
+        AddTighterRows(*study.tighter, separator, table);
     return table;
 }
 
@@ -89,6 +118,15 @@ std::string RecommendationText(const forms::YieldStudy& study, std::string_view 
         text += "подобрать " + PlanName(r.matching) + " (±" +
                 forms::GivenText(study.matchPct, separator) + " %)";
     return text + ", секций: " + std::to_string(r.sections) + ".";
+}
+
+std::string RecommendedBuyText(const forms::YieldStudy& study)
+{
+    const forms::PlanSearch* plan = study.Recommended();
+    if (!plan || !plan->buy)
+        return {};
+    return "Купить для " + std::to_string(plan->buy->sections) + " секций: " + BuyText(*plan->buy) +
+           ".";
 }
 
 } // namespace analysis_window

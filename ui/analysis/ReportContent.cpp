@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportContent.h"
 
+#include "BestCapacitorText.h"
 #include "ChoiceRows.h"
 #include "DisplayNumbers.h"
 #include "Headings.h"
@@ -116,7 +117,11 @@ Section SummarySection(const ReportStudy& report, std::string_view separator)
                 report.study->ToleranceEstimateDb(report.choices.tolerance),
                 report.tolerance ? ToleranceStage::Finished : ToleranceStage::Waiting,
                 report.tolerance ? &report.tolerance->result : nullptr, separator);
-    return {"Итог", {Pairs{SummaryRowsOf(facts, separator)}}};
+    Section section{"Итог", {Pairs{SummaryRowsOf(facts, separator)}}};
+    if (const std::optional<forms::BestCapacitor> best =
+            forms::FindBestCapacitor(*report.form, report.design, report.choices))
+        section.blocks.push_back(Paragraph{BestCapacitorText(*best, separator) + "."});
+    return section;
 }
 
 Pairs ToleranceRows(const ReportStudy& report, std::string_view separator)
@@ -163,6 +168,8 @@ void AddYield(const forms::YieldStudy& yield, std::string_view separator, Sectio
     section.blocks.push_back(Paragraph{"План подбора:"});
     section.blocks.push_back(TableOf(PlanTableOf(yield, separator)));
     section.blocks.push_back(Paragraph{RecommendationText(yield, separator)});
+    if (const std::string buy = RecommendedBuyText(yield); !buy.empty())
+        section.blocks.push_back(Paragraph{buy});
 }
 
 // The fields of one CSV line, quotes taken off.
@@ -219,7 +226,15 @@ std::optional<Section> BomSection(const ReportStudy& report)
             table.rows.push_back(std::move(fields));
         }
     }
-    return Section{"Спецификация (BOM)", {TableOf(std::move(table))}};
+    Section section{"Спецификация (BOM)", {}};
+    // The counts to buy are those of the network shown; a recommendation
+    // of another count or plan has its own, in the yield section.
+    if (report.yield && report.yield->recommended && !report.yield->RecommendationInForce())
+        section.blocks.push_back(Paragraph{
+            "«Купить» — для выбранных " + std::to_string(report.design.sections) +
+            " секций и выбранного плана подбора; для рекомендованных — в «Плане подбора»."});
+    section.blocks.push_back(TableOf(std::move(table)));
+    return section;
 }
 
 } // namespace
