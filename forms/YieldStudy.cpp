@@ -37,7 +37,8 @@ public:
         m_studies[design.sections] = current;
     }
 
-    // The row of plan at sections; nullopt when cancelled.
+    // The row of plan at sections; nullopt when cancelled. Throws
+    // StockShortfall when a stock cannot fill that many sections.
     std::optional<YieldRow> Row(analysis::Matching matching, int sections, double goal)
     {
         const std::shared_ptr<const FormStudy>& study = StudyAt(sections);
@@ -86,7 +87,8 @@ void Conclude(PlanSearch& search)
         search.bestSections = best->sections;
         search.bestYield = best->yield;
     }
-    search.heldByTolerances = !search.minSections;
+    search.heldByStock = search.heldByStock && !search.minSections;
+    search.heldByTolerances = !search.minSections && !search.heldByStock;
 }
 
 } // namespace
@@ -160,7 +162,15 @@ YieldStudy RunYieldStudy(const NetworkForm& form, const DesignInput& design, con
     };
     for (PlanSearch* plan : order) {
         for (int n = fewest.value_or(kMaxYieldSections + 1); n <= kMaxYieldSections; ++n) {
-            const std::optional<YieldRow> row = search.Row(plan->matching, n, study.goal);
+            std::optional<YieldRow> row;
+            try {
+                row = search.Row(plan->matching, n, study.goal);
+            } catch (const analysis::StockShortfall& shortfall) {
+                if (!study.stockLimit || n < study.stockLimit->sections)
+                    study.stockLimit = StockLimit{n, shortfall};
+                plan->heldByStock = true;
+                continue;
+            }
             if (!row) {
                 study.cancelled = true;
                 return study;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "NetworkForm.h"
+#include "Placement.h"
 
 #include <atomic>
 #include <functional>
@@ -46,6 +47,9 @@ struct PlanSearch
     // No count reached the goal: the yield stopped rising (or the search
     // reached kMaxYieldSections); the best count and its yield.
     bool heldByTolerances = false;
+    // No count reached the goal, and some were skipped: the stock cannot fill
+    // them.
+    bool heldByStock = false;
     int bestSections = 0;
     double bestYield = 0.0;
 };
@@ -66,6 +70,15 @@ struct Recommendation
     int sections;
 };
 
+// A stock of measured parts, placed at every count of sections tried, that
+// cannot fill the network at this count (the search skips every such count):
+// the fewest such sections and why.
+struct StockLimit
+{
+    int sections = 0;
+    analysis::StockShortfall shortfall;
+};
+
 struct YieldStudy
 {
     double goal = 0.0; // a fraction
@@ -78,6 +91,7 @@ struct YieldStudy
     std::vector<PlanSearch> plans;
     std::optional<Recommendation> recommended;
     PartsToBuy buy;
+    std::optional<StockLimit> stockLimit;
     bool cancelled = false;
 
     const PlanSearch* InUse() const;

@@ -451,11 +451,24 @@ private slots:
         auto* table = Find<QTableWidget>(window, "placement");
         QVERIFY(table->isVisibleTo(window));
         QCOMPARE(table->rowCount(), 4 * kStockDesign.sections);
+        // At the window's first size both tables show more than five rows.
+        for (auto* shownTable : {table, Find<QTableWidget>(window, "parts")}) {
+            const int rowHeight = shownTable->verticalHeader()->defaultSectionSize();
+            QTRY_VERIFY2(shownTable->viewport()->height() >= 6 * rowHeight,
+                         qPrintable(shownTable->objectName() + QStringLiteral(": ") +
+                                    QString::number(shownTable->viewport()->height()) +
+                                    QStringLiteral(" px for rows of ") +
+                                    QString::number(rowHeight)));
+        }
         QCOMPARE(table->item(0, 0)->text(), QString::fromStdString(expected.parts[0].designator));
         QCOMPARE(table->item(0, 1)->text(), QString::fromStdString(expected.parts[0].id));
         QCOMPARE(table->item(0, 4)->text(), QString::fromStdString(expected.parts[4].id));
-        QCOMPARE(SummaryValue(window, "Деталей запаса осталось"),
-                 QString::number(expected.leftOver.size()));
+        QString leftOver = QString::number(expected.leftOver.size());
+        for (std::size_t i = 0; i < expected.leftOver.size(); ++i)
+            leftOver += (i == 0 ? QStringLiteral(": ") : QStringLiteral(", ")) +
+                        QString::fromStdString(expected.leftOver[i]);
+        QVERIFY(!expected.leftOver.empty());
+        QCOMPARE(SummaryValue(window, "Деталей запаса осталось"), leftOver);
         QVERIFY(SummaryValue(window, "Подавление с деталями запаса").endsWith(" дБ"));
 
         // The exports are the placed parts', as quadrature-calc writes them.
@@ -471,6 +484,49 @@ private slots:
         QVERIFY(!table->isVisibleTo(window));
         QVERIFY(!Find<QPushButton>(window, "dropStock")->isEnabled());
         QCOMPARE(SummaryValue(window, "Деталей запаса осталось"), QStringLiteral("(no row)"));
+    }
+
+    // A yield goal with a stock of sixteen capacitors, which fills the
+    // design's four sections and no more: the study skips the counts the
+    // stock cannot fill and the plans tab says so in Russian.
+    void aYieldGoalWithAStockNamesTheCountItCannotFill()
+    {
+        CAnalysisWindow* window = OpenWindow(kStockDesign);
+        QVERIFY(window != nullptr);
+        m_fileToOpen = WriteStock("sixteen.csv", 16);
+        QSignalSpy shown(window, &CAnalysisWindow::AnalysisShown);
+        Find<QPushButton>(window, "loadStock")->click();
+        QVERIFY(shown.wait(kRunTimeoutMs));
+        TypeInto(window, "trials", "256");
+        TypeInto(window, "yieldPct", "90");
+        QTRY_VERIFY_WITH_TIMEOUT(!window->YieldRunning() && window->Yield().has_value(),
+                                 kRunTimeoutMs);
+        const forms::YieldStudy& study = *window->Yield();
+        QVERIFY(study.stockLimit.has_value());
+        QVERIFY(study.stockLimit->sections > kStockDesign.sections);
+        const QString text = Find<QLabel>(window, "recommendation")->text();
+        QVERIFY2(text.contains(QStringLiteral("При N = %1 запас не заполняет цепь")
+                                   .arg(study.stockLimit->sections)),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("section")), qPrintable(text));
+    }
+
+    // A stock with the optimal taper: refused with the reason the two do
+    // not combine, not a shortfall of capacitors.
+    void aStockWithTheOptimalTaperIsRefusedForWhatItIs()
+    {
+        CAnalysisWindow* window = OpenWindow(kStockDesign);
+        QVERIFY(window != nullptr);
+        m_fileToOpen = WriteStock("stock.csv");
+        QSignalSpy shown(window, &CAnalysisWindow::AnalysisShown);
+        Find<QPushButton>(window, "loadStock")->click();
+        QVERIFY(shown.wait(kRunTimeoutMs));
+        Choose(window, "taper", QStringLiteral("Оптимальные (наименьшие потери)"));
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QLabel>(window, "status")
+                                     ->text()
+                                     .contains(QStringLiteral("Запас и оптимальные импедансы "
+                                                              "не сочетаются")),
+                                 kRunTimeoutMs);
     }
 
     void aMalformedOrUnreadableStockFileChangesNothing()

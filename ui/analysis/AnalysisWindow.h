@@ -162,6 +162,7 @@ private:
     // The yield study: started with the tolerance run, shown as it comes.
     void StartYield();
     void OnYieldUpdated(const forms::YieldStudy& study);
+    void OnYieldFailed(const QString& reason);
     void ShowPlans();
     void ShowCurrentChart();
     void SetStatus(const QString& text);
