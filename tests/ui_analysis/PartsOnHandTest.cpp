@@ -6,6 +6,7 @@
 // refuses it, and placed off the interface thread as the library places it.
 #include "PartsOnHand.h"
 #include "AnalysisWindow.h"
+#include "ChartView.h"
 #include "DialogSuite.h"
 #include "EllipticReference.h"
 #include "FileNumbers.h"
@@ -16,14 +17,18 @@
 #include "SaveDialog.h"
 #include "WindowDriving.h"
 
+#include <QChart>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -527,6 +532,32 @@ private slots:
                                      .contains(QStringLiteral("Запас и оптимальные импедансы "
                                                               "не сочетаются")),
                                  kRunTimeoutMs);
+    }
+
+    // A yield study that fails part way: four sections on 48.8 pF keep every
+    // resistor under the E24 series' 10 MOhm, five ask 10.18 MOhm
+    // (1 / (2 pi 320.5 Hz 48.8 pF), F1 of five sections). The plans tab then
+    // keeps none of the run's rows or curve and says why in Russian.
+    void aFailedYieldStudyLeavesNothingOfItsRun()
+    {
+        constexpr AnalysedDesign kEdge{4, 300.0, 3000.0, 0.0488};
+        CAnalysisWindow* window = OpenWindow(kEdge);
+        QVERIFY(window != nullptr);
+        Choose(window, "resistorSeries", "E24");
+        TypeInto(window, "trials", "256");
+        TypeInto(window, "targetDb", "40");
+        Find<QTabWidget>(window, "charts")->setCurrentIndex(3);
+        TypeInto(window, "yieldPct", "90");
+        auto* label = Find<QLabel>(window, "recommendation");
+        QTRY_VERIFY_WITH_TIMEOUT(label->text().startsWith(QStringLiteral("Подбор не рассчитан: ")),
+                                 kRunTimeoutMs);
+        QVERIFY2(!label->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))),
+                 qPrintable(label->text()));
+        QVERIFY(!window->Yield().has_value());
+        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 0);
+        for (QAbstractSeries* series : window->ChartViews().at(3)->chart()->series())
+            if (series->name() == QStringLiteral("Выход"))
+                QCOMPARE(qobject_cast<QLineSeries*>(series)->count(), 0);
     }
 
     void aMalformedOrUnreadableStockFileChangesNothing()
