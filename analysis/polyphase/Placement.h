@@ -22,8 +22,11 @@
 // asks for; a move is kept only when the network's minimum rejection rises.
 // Most moves are turned down at once by the incumbent's ripple minima used as
 // probes (a rival whose rejection at one of them is no higher cannot beat it).
-// The passes end when one finds nothing better, or when the search has spent
-// its work (kPlacementWork), so that a large stock places in bounded time.
+// The passes end when one finds nothing better. Then a few kicks out of the
+// best local optimum: two random moves taken whatever they do (from a fixed
+// seed, so a stock always places the same way), the passes again, the end
+// kept when it is better. All stops when the search has spent its work
+// (kPlacementWork), so that a large stock places in bounded time.
 #pragma once
 
 #include "BuiltMinimum.h"
