@@ -3,7 +3,8 @@
 // capacitors, 1 % resistors, drawn from a fixed seed): its time, and as
 // counters the minimum rejection it reaches against the median of random
 // placements of the same parts (each section's parts drawn at random from
-// those within a factor of two of its values).
+// those within a factor of two of its values). And a large stock, 2,000 parts
+// for a 50-section ring, whose time the search's work bound holds down.
 #include "Placement.h"
 #include "StockTestParts.h"
 
@@ -83,6 +84,30 @@ void BM_PlaceStock(benchmark::State& state)
         analysis::MinimumMatchedRejection(design.lowHz, design.highHz, design.sectionHz).db;
 }
 BENCHMARK(BM_PlaceStock)->Unit(benchmark::kMillisecond);
+
+// 50 sections over 20 Hz to 20 kHz: per section 16 resistors (1 %) around its
+// value, and 1,200 capacitors (5 %) of the design's value.
+void BM_PlaceLargeStock(benchmark::State& state)
+{
+    const analysis::Design design = analysis::MakeDesign(50, 20.0, 20000.0, 10.0);
+    testing_support::PartDrawer draw(2026);
+    analysis::Stock stock;
+    for (const double ohm : design.resistanceOhm)
+        draw.Add(stock, analysis::StockKind::Resistor, ohm, 1.0, 16);
+    draw.Add(stock, analysis::StockKind::Capacitor, design.capacitanceFarad, 5.0, 1200);
+    double placedDb = 0.0;
+    for (auto _ : state) {
+        const auto placed =
+            analysis::PlaceStock(design, stock, {}, analysis::SectionOrder::Ascending, {});
+        benchmark::DoNotOptimize(placed.unused.data());
+        placedDb = placed.minimum.db;
+    }
+    state.counters["parts"] = static_cast<double>(stock.parts.size());
+    state.counters["placed_db"] = placedDb;
+    state.counters["design_db"] =
+        analysis::MinimumMatchedRejection(design.lowHz, design.highHz, design.sectionHz).db;
+}
+BENCHMARK(BM_PlaceLargeStock)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -2,6 +2,10 @@
 #include "AnalysisRun.h"
 
 #include "PlotSubtitle.h"
+#include "ProgressLine.h"
+
+#include <atomic>
+#include <string>
 
 namespace {
 
@@ -24,15 +28,34 @@ AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisChoices& choic
     run.choices = choices.analysis;
     run.design = {static_cast<int>(inputs.nSections), inputs.dLowFreq, inputs.dHighFreq,
                   inputs.dCapacitanceNf};
-    run.study = run.form->Run(run.design, run.choices);
+    // The long parts tell how far they have come on a terminal; the line is
+    // wiped when each ends, also when it throws.
+    {
+        ProgressLine line;
+        const std::atomic<bool> never{false};
+        run.study = run.form->RunCancellable(run.design, run.choices, never, [&](double fraction) {
+            line.Show(ProgressText("placing the stock", fraction));
+        });
+    }
     run.bestCapacitor = forms::FindBestCapacitor(*run.form, run.design, run.choices);
     if (run.choices.RunsToleranceStudy()) {
+        ProgressLine line;
         const analysis::TolerancePlan& plan = run.choices.tolerance;
-        run.tolerance =
-            forms::ToleranceAnalysis{plan, run.study->RunTolerance(plan, run.choices.targetDb)};
+        run.tolerance = forms::ToleranceAnalysis{
+            plan, run.study->RunTolerance(plan, run.choices.targetDb, [&](double fraction) {
+                line.Show(ProgressText("Monte Carlo", fraction));
+            })};
     }
-    if (run.choices.yieldPct && run.choices.targetDb)
-        run.yield = forms::RunYieldStudy(*run.form, run.design, run.choices, run.study);
+    if (run.choices.yieldPct && run.choices.targetDb) {
+        ProgressLine line;
+        run.yield = forms::RunYieldStudy(
+            *run.form, run.design, run.choices, run.study, [&](const forms::YieldStudy& sofar) {
+                std::size_t rows = 0;
+                for (const forms::PlanSearch& plan : sofar.plans)
+                    rows += plan.rows.size();
+                line.Show("yield study: " + std::to_string(rows) + " counts of sections tried");
+            });
+    }
     return run;
 }
 

@@ -250,6 +250,8 @@ std::string FewestText(const forms::PlanSearch& plan, const Texts& texts)
 {
     if (plan.minSections)
         return std::to_string(*plan.minSections);
+    if (plan.heldByStock)
+        return "none the stock can fill";
     if (plan.rows.empty())
         return "more than " + std::to_string(forms::kMaxYieldSections);
     return "none: the tolerances hold the rejection (best " + std::to_string(plan.bestSections) +
@@ -348,6 +350,10 @@ void YieldResults(const forms::YieldStudy& yield, const Texts& texts, Labelled& 
 {
     const std::string goal = texts.Given(yield.goal * 100.0) + " %";
     rows.emplace_back("Yield goal", goal + " of builds at " + texts.Given(yield.targetDb) + " dB");
+    if (yield.stockLimit)
+        rows.emplace_back("Stock", "cannot fill " + std::to_string(yield.stockLimit->sections) +
+                                       " sections (" + yield.stockLimit->shortfall.what() +
+                                       "): such counts are skipped");
     if (const forms::PlanSearch* inUse = yield.InUse()) {
         for (const forms::YieldRow& row : inUse->rows)
             rows.emplace_back("  " + std::to_string(row.sections) + " sections",

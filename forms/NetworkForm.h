@@ -158,11 +158,12 @@ public:
     virtual std::shared_ptr<const FormStudy> Run(const DesignInput& design,
                                                  const Choices& choices) const = 0;
     // The same analysis, given up when cancel is set where it can be long (the
-    // polyphase ring's placement of a stock throws analysis::PlacementCancelled);
-    // a form whose analysis is always quick runs it whole.
-    virtual std::shared_ptr<const FormStudy> RunCancellable(const DesignInput& design,
-                                                            const Choices& choices,
-                                                            const std::atomic<bool>&) const
+    // polyphase ring's placement of a stock throws analysis::PlacementCancelled),
+    // telling progress how far that long part has come; a form whose analysis
+    // is always quick runs it whole.
+    virtual std::shared_ptr<const FormStudy>
+    RunCancellable(const DesignInput& design, const Choices& choices, const std::atomic<bool>&,
+                   const std::function<void(double fraction)>& = {}) const
     {
         return Run(design, choices);
     }

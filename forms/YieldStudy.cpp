@@ -70,6 +70,7 @@ public:
     }
 
     // The row of the tolerance plan at sections; nullopt when cancelled.
+    // Throws StockShortfall when a stock cannot fill that many sections.
     std::optional<YieldRow> Row(analysis::TolerancePlan plan, int sections, double goal)
     {
         const std::shared_ptr<const FormStudy>& study = StudyAt(sections);
@@ -127,6 +128,8 @@ struct PlanContext
     int currentSections;
     double goal;
     const std::function<void()>& report;
+    // The fewest sections a stock could not fill, and why; set by the search.
+    std::optional<StockLimit>& stockLimit;
 };
 
 // Searches plan with the tolerance plan from the ideal design's fewest
@@ -135,7 +138,15 @@ struct PlanContext
 bool SearchPlan(const PlanContext& context, PlanSearch& plan, const analysis::TolerancePlan& run)
 {
     for (int n = context.fewest.value_or(kMaxYieldSections + 1); n <= kMaxYieldSections; ++n) {
-        const std::optional<YieldRow> row = context.search.Row(run, n, context.goal);
+        std::optional<YieldRow> row;
+        try {
+            row = context.search.Row(run, n, context.goal);
+        } catch (const analysis::StockShortfall& shortfall) {
+            if (!context.stockLimit || n < context.stockLimit->sections)
+                context.stockLimit = StockLimit{n, shortfall};
+            plan.heldByStock = true;
+            continue;
+        }
         if (!row)
             return false;
         plan.rows.push_back(*row);
@@ -357,7 +368,7 @@ YieldStudy RunYieldStudy(const NetworkForm& form, const DesignInput& design, con
         if (update)
             update(study);
     };
-    const PlanContext context{search, fewest, design.sections, study.goal, report};
+    const PlanContext context{search, fewest, design.sections, study.goal, report, study.stockLimit};
     for (PlanSearch* plan : order) {
         if (!SearchPlan(context, *plan, search.Plan(plan->matching))) {
             study.cancelled = true;

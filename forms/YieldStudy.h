@@ -8,6 +8,7 @@
 #pragma once
 
 #include "NetworkForm.h"
+#include "Placement.h"
 
 #include <atomic>
 #include <functional>
@@ -68,6 +69,9 @@ struct PlanSearch
     // No count reached the goal: the yield stopped rising (or the search
     // reached kMaxYieldSections); the best count and its yield.
     bool heldByTolerances = false;
+    // No count reached the goal, and some were skipped: the stock cannot fill
+    // them.
+    bool heldByStock = false;
     int bestSections = 0;
     double bestYield = 0.0;
 };
@@ -112,6 +116,15 @@ struct Recommendation
     int sections;
 };
 
+// A stock of measured parts, placed at every count of sections tried, that
+// cannot fill the network at this count (the search skips every such count):
+// the fewest such sections and why.
+struct StockLimit
+{
+    int sections = 0;
+    analysis::StockShortfall shortfall;
+};
+
 struct YieldStudy
 {
     double goal = 0.0; // a fraction
@@ -129,6 +142,7 @@ struct YieldStudy
     // Tighter parts of the limiting kind; none when neither kind can be
     // tightened or the form sorts nothing.
     std::optional<TighterParts> tighter;
+    std::optional<StockLimit> stockLimit;
     bool cancelled = false;
 
     const PlanSearch* InUse() const;

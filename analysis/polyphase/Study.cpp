@@ -69,8 +69,9 @@ Study RunStudy(const StudyRequest& request)
     const PartsRequest parts = TaperedParts(request);
     Study study;
     if (request.stock) {
-        study.placement = PlaceStock(design, *request.stock, parts.sectionCapacitorsFarad,
-                                     request.order, request.termination, request.cancel);
+        study.placement =
+            PlaceStock(design, *request.stock, parts.sectionCapacitorsFarad, request.order,
+                       request.termination, request.cancel, request.progress);
         study.built = study.placement->built;
         study.fit = PlacedSections(design, parts, *study.placement);
     } else {

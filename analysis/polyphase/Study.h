@@ -18,6 +18,7 @@
 #include "TolerancePlan.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +41,8 @@ struct StudyRequest
     std::shared_ptr<const Stock> stock;
     // When set, the placement gives up (PlaceStock throws PlacementCancelled).
     const std::atomic<bool>* cancel = nullptr;
+    // When set, hears how far the placement has come (PlaceStock's progress).
+    std::function<void(double fraction)> progress;
 };
 
 struct Study

@@ -337,16 +337,18 @@ public:
         return RunUnless(design, choices, nullptr);
     }
 
-    std::shared_ptr<const FormStudy> RunCancellable(const DesignInput& design,
-                                                    const Choices& choices,
-                                                    const std::atomic<bool>& cancel) const override
+    std::shared_ptr<const FormStudy>
+    RunCancellable(const DesignInput& design, const Choices& choices,
+                   const std::atomic<bool>& cancel,
+                   const std::function<void(double fraction)>& progress) const override
     {
-        return RunUnless(design, choices, &cancel);
+        return RunUnless(design, choices, &cancel, progress);
     }
 
 private:
-    std::shared_ptr<const FormStudy> RunUnless(const DesignInput& design, const Choices& choices,
-                                               const std::atomic<bool>* cancel) const
+    std::shared_ptr<const FormStudy>
+    RunUnless(const DesignInput& design, const Choices& choices, const std::atomic<bool>* cancel,
+              const std::function<void(double fraction)>& progress = {}) const
     {
         analysis::StudyRequest request;
         request.design = analysis::MakeDesign(design.sections, design.lowHz, design.highHz,
@@ -362,6 +364,14 @@ private:
                               "--capacitors-nf or use --taper none",
                               "Оптимальные импедансы сами выбирают конденсатор каждой секции: "
                               "уберите конденсаторы секций или выберите «нет».");
+        if (choices.taper == analysis::Taper::Optimal && choices.stock)
+            throw Unbuildable(
+                "--stock and --taper optimal do not combine: the taper asks each "
+                "section for its own capacitor, the stock is placed at the "
+                "design's; use --taper none with a stock",
+                "Запас и оптимальные импедансы не сочетаются: импедансы задают "
+                "каждой секции свой конденсатор, а запас размещается под "
+                "конденсатор расчёта. Выберите «Одинаковые (конденсатор C)» или уберите запас.");
         request.termination.drive = choices.drive;
         request.termination.sourceOhm = choices.sourceOhm;
         request.termination.loadOhm = choices.loadOhm;
@@ -371,6 +381,7 @@ private:
         request.targetDb = choices.targetDb;
         request.stock = choices.stock;
         request.cancel = cancel;
+        request.progress = progress;
         analysis::Study study = analysis::RunStudy(request);
         if (choices.bestOrder) {
             analysis::StudyRequest other = request;
@@ -383,7 +394,8 @@ private:
                 study = std::move(otherStudy);
             }
         }
-        request.cancel = nullptr; // the study outlives the run's flag
+        request.cancel = nullptr; // the study outlives the run's flag and listener
+        request.progress = nullptr;
         auto shown = std::make_shared<const Study>(std::move(request), std::move(study));
         CheckFigures(shown->Shown());
         return shown;

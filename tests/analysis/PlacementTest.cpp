@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <iostream>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -145,8 +147,9 @@ std::vector<std::size_t> OfKind(const analysis::Stock& stock, StockKind kind)
 // The best of every placement, searched here by brute force. The search is a
 // local one, so it may end below the best; it must never claim more than the
 // best (that would be a wrong objective), and on these stocks it is measured
-// to end within 0.06 dB of it (0 for N = 2); kSearchGapDb leaves room.
-constexpr double kSearchGapDb = 0.1;
+// to end within 0.005 dB of it; kSearchGapDb leaves room.
+constexpr double kSearchGapDb = 0.02;
+constexpr std::uint64_t kDrawersPerRow = 4;
 
 TEST(Placement, ComesCloseToTheBestOfEveryPlacement)
 {
@@ -167,42 +170,158 @@ TEST(Placement, ComesCloseToTheBestOfEveryPlacement)
         {2, 8, 0, 1.0, 0.0, 4},
         {2, 8, 0, 3.0, 0.0, 5},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE("N = " + std::to_string(row.n) + ", seed " + std::to_string(row.seed));
-        const analysis::Design design = analysis::MakeDesign(row.n, 1000.0, 3000.0, 10.0);
-        analysis::Stock stock;
-        PartDrawer draw(row.seed);
-        const double meanOhm =
-            std::sqrt(design.resistanceOhm.front() * design.resistanceOhm.back());
-        draw.Add(stock, StockKind::Resistor, meanOhm, row.resistorPct, row.resistors);
-        if (row.capacitors > 0)
-            draw.Add(stock, StockKind::Capacitor, design.capacitanceFarad, row.capacitorPct,
-                     row.capacitors);
-        else
-            for (int i = 0; i < 4 * row.n; ++i)
-                stock.parts.push_back(
-                    {"c" + std::to_string(i), StockKind::Capacitor, design.capacitanceFarad});
+    double sum = 0.0;
+    double worst = std::numeric_limits<double>::infinity();
+    int count = 0;
+    for (const auto& row : rows)
+        for (std::uint64_t drawer = 0; drawer < kDrawersPerRow; ++drawer) {
+            const std::uint64_t seed = row.seed + 100 * drawer;
+            SCOPED_TRACE("N = " + std::to_string(row.n) + ", seed " + std::to_string(seed));
+            const analysis::Design design = analysis::MakeDesign(row.n, 1000.0, 3000.0, 10.0);
+            analysis::Stock stock;
+            PartDrawer draw(seed);
+            const double meanOhm =
+                std::sqrt(design.resistanceOhm.front() * design.resistanceOhm.back());
+            draw.Add(stock, StockKind::Resistor, meanOhm, row.resistorPct, row.resistors);
+            if (row.capacitors > 0)
+                draw.Add(stock, StockKind::Capacitor, design.capacitanceFarad, row.capacitorPct,
+                         row.capacitors);
+            else
+                for (int i = 0; i < 4 * row.n; ++i)
+                    stock.parts.push_back(
+                        {"c" + std::to_string(i), StockKind::Capacitor, design.capacitanceFarad});
 
-        double best = -std::numeric_limits<double>::infinity();
-        analysis::BuiltMinimumSearch search(design.lowHz, design.highHz);
-        const auto resistors = OfKind(stock, StockKind::Resistor);
-        const auto capacitors = OfKind(stock, StockKind::Capacitor);
-        const auto slots = static_cast<std::size_t>(4 * row.n);
-        const auto tryResistors = [&](const std::vector<std::size_t>& c) {
-            EachArrangement(resistors, slots, [&](const std::vector<std::size_t>& r) {
-                best = std::max(best, MinimumAbove(search, stock, ToSlots(r), ToSlots(c), best));
-            });
+            double best = -std::numeric_limits<double>::infinity();
+            analysis::BuiltMinimumSearch search(design.lowHz, design.highHz);
+            const auto resistors = OfKind(stock, StockKind::Resistor);
+            const auto capacitors = OfKind(stock, StockKind::Capacitor);
+            const auto slots = static_cast<std::size_t>(4 * row.n);
+            const auto tryResistors = [&](const std::vector<std::size_t>& c) {
+                EachArrangement(resistors, slots, [&](const std::vector<std::size_t>& r) {
+                    best =
+                        std::max(best, MinimumAbove(search, stock, ToSlots(r), ToSlots(c), best));
+                });
+            };
+            if (row.capacitors > 0)
+                EachArrangement(capacitors, slots, tryResistors);
+            else
+                tryResistors(capacitors);
+
+            const auto placed =
+                analysis::PlaceStock(design, stock, {}, analysis::SectionOrder::Ascending, {});
+            EXPECT_LE(placed.minimum.db, best + kSolverDb);
+            EXPECT_GE(placed.minimum.db, best - kSearchGapDb);
+            sum += placed.minimum.db - best;
+            worst = std::min(worst, placed.minimum.db - best);
+            ++count;
+        }
+    std::cout << "placed - best over " << count << " stocks: mean " << sum / count << " dB, worst "
+              << worst << " dB\n";
+}
+
+// The placement a builder makes by hand from a drawer: the 4N capacitors
+// closest to the design's, sorted and dealt out in consecutive fours from the
+// first section; for each section in turn the four resistors left closest to
+// its resistance; in each section the largest resistor with the smallest
+// capacitor. Written here apart from the search, as the figure to beat.
+double NaivePlacementDb(const analysis::Design& design, const analysis::Stock& stock,
+                        const analysis::Termination& termination)
+{
+    const std::size_t sections = design.sectionHz.size();
+    const auto closest = [&](std::vector<std::size_t> pool, double wanted, std::size_t count) {
+        std::stable_sort(pool.begin(), pool.end(), [&](std::size_t a, std::size_t b) {
+            return std::fabs(std::log(stock.parts[a].value / wanted)) <
+                   std::fabs(std::log(stock.parts[b].value / wanted));
+        });
+        pool.resize(count);
+        return pool;
+    };
+    const auto byValue = [&](bool descending) {
+        return [&stock, descending](std::size_t a, std::size_t b) {
+            return descending ? stock.parts[a].value > stock.parts[b].value
+                              : stock.parts[a].value < stock.parts[b].value;
         };
-        if (row.capacitors > 0)
-            EachArrangement(capacitors, slots, tryResistors);
-        else
-            tryResistors(capacitors);
-
-        const auto placed =
-            analysis::PlaceStock(design, stock, {}, analysis::SectionOrder::Ascending, {});
-        EXPECT_LE(placed.minimum.db, best + kSolverDb);
-        EXPECT_GE(placed.minimum.db, best - kSearchGapDb);
+    };
+    std::vector<std::size_t> capacitors =
+        closest(OfKind(stock, StockKind::Capacitor), design.capacitanceFarad, 4 * sections);
+    std::stable_sort(capacitors.begin(), capacitors.end(), byValue(false));
+    std::vector<std::size_t> resistorsLeft = OfKind(stock, StockKind::Resistor);
+    Slots r(sections);
+    Slots c(sections);
+    for (std::size_t j = 0; j < sections; ++j) {
+        std::vector<std::size_t> four = closest(resistorsLeft, design.resistanceOhm[j], kPhases);
+        for (const std::size_t part : four)
+            resistorsLeft.erase(std::find(resistorsLeft.begin(), resistorsLeft.end(), part));
+        std::stable_sort(four.begin(), four.end(), byValue(true));
+        for (std::size_t k = 0; k < kPhases; ++k) {
+            r[j][k] = four[k];
+            c[j][k] = capacitors[j * kPhases + k];
+        }
     }
+    const auto network =
+        analysis::PlacedNetwork(stock, r, c, analysis::SectionOrder::Ascending, termination);
+    return analysis::MinimumBuiltRejection(network, design.lowHz, design.highHz).db;
+}
+
+// A drawer as builders keep one: resistors of the E24 values around each
+// section's resistance with 0.4 % scatter, a few more of other values of the
+// range, and capacitors of the design's value with 2 % scatter.
+analysis::Stock Drawer(const analysis::Design& design, PartDrawer& draw)
+{
+    // The E24 series (IEC 60063), one decade.
+    constexpr double kE24[] = {1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0, 2.2, 2.4, 2.7, 3.0,
+                               3.3, 3.6, 3.9, 4.3, 4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2, 9.1};
+    std::vector<double> series;
+    for (const double decade : {1e3, 1e4, 1e5})
+        for (const double value : kE24)
+            series.push_back(value * decade);
+    analysis::Stock stock;
+    for (const double ohm : design.resistanceOhm) {
+        const auto above = std::lower_bound(series.begin(), series.end(), ohm);
+        draw.Add(stock, StockKind::Resistor, *(above - 1), 0.4,
+                 3 + static_cast<int>(draw.Next() % 2));
+        draw.Add(stock, StockKind::Resistor, *above, 0.4, 3 + static_cast<int>(draw.Next() % 2));
+    }
+    const auto lowest = std::lower_bound(series.begin(), series.end(), design.resistanceOhm.back());
+    const auto highest =
+        std::lower_bound(series.begin(), series.end(), design.resistanceOhm.front());
+    const auto span = static_cast<std::uint64_t>(highest - lowest + 1);
+    while (stock.parts.size() < 36)
+        draw.Add(stock, StockKind::Resistor,
+                 *(lowest + static_cast<std::ptrdiff_t>(draw.Next() % span)), 0.4, 1);
+    draw.Add(stock, StockKind::Capacitor, design.capacitanceFarad, 2.0, 26);
+    return stock;
+}
+
+// Over many drawers, with the bare ring and with a source and a load, the
+// placement is never below the one made by hand.
+TEST(Placement, NeverBelowTheHandMadePlacement)
+{
+    const analysis::Design design = analysis::MakeDesign(5, 300.0, 3000.0, 10.0);
+    analysis::Termination loaded;
+    loaded.sourceOhm = 600.0;
+    loaded.loadOhm = 100e3;
+    double sum = 0.0;
+    double worst = std::numeric_limits<double>::infinity();
+    int count = 0;
+    for (const analysis::Termination& termination : {analysis::Termination{}, loaded})
+        for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+            PartDrawer draw(seed);
+            const analysis::Stock stock = Drawer(design, draw);
+            const double naive = NaivePlacementDb(design, stock, termination);
+            const double placed =
+                analysis::PlaceStock(design, stock, {}, analysis::SectionOrder::Ascending,
+                                     termination)
+                    .minimum.db;
+            EXPECT_GE(placed, naive)
+                << std::setprecision(17) << "seed " << seed << ", source " << termination.sourceOhm
+                << " ohm: naive " << naive << " dB, placed " << placed << " dB";
+            sum += placed - naive;
+            worst = std::min(worst, placed - naive);
+            ++count;
+        }
+    std::cout << "placed - naive over " << count << " drawers: mean " << sum / count
+              << " dB, worst " << worst << " dB\n";
 }
 
 // A cancel flag never set changes nothing; one set gives the search up before

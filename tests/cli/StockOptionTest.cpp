@@ -63,6 +63,9 @@ TEST(StockOption, RefusalsNameTheLineOrTheSection)
         {{"--placement", dir.filePath("p.csv")}, "--placement: needs --stock"},
         {{"--topology", "allpass", "--stock", good},
          "--stock: does not apply to --topology allpass"},
+        {design + QStringList{"--stock", good, "--taper", "optimal"},
+         "--stock and --taper optimal do not combine: the taper asks each section for its own "
+         "capacitor, the stock is placed at the design's; use --taper none with a stock"},
     };
     for (const auto& row : cases) {
         const calc_process::Run run = RunCalc(row.arguments);
@@ -70,6 +73,28 @@ TEST(StockOption, RefusalsNameTheLineOrTheSection)
         EXPECT_EQ(std::string("quadrature-calc: ") + row.message + "\n", run.err);
         EXPECT_EQ("", run.out);
     }
+}
+
+// A yield goal with a stock that fills the design's two sections and no more
+// (nine capacitors: two sections take eight, a third finds one): the study
+// says which count it cannot fill and goes on; standard error, not a terminal
+// here, gets no progress line.
+TEST(StockOption, AYieldGoalSkipsTheCountsTheStockCannotFill)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.csv");
+    WriteFile(good, TwoSectionStock());
+    const calc_process::Run run = RunCalc(
+        {"-n",       "2",  "--low",         "300", "--high",        "3000", "--capacitance", "10",
+         "--stock",  good, "--tolerance-r", "1",   "--tolerance-c", "5",    "--trials",      "256",
+         "--target", "20", "--yield",       "90"});
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ("", run.err);
+    EXPECT_NE(std::string::npos,
+              run.out.find("cannot fill 3 sections (section 3 needs 4 capacitors from 5 to 20 "
+                           "nF, the stock has 1 left there): such counts are skipped"))
+        << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("none the stock can fill")) << run.out;
 }
 
 double Number(const std::string& text)

@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <memory>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -332,3 +334,42 @@ TEST(YieldStudy, ThePairSearchesWithoutSorting)
 }
 
 } // namespace
+
+// A stock of measured parts that fills the design's five sections and no
+// more (twenty capacitors): the search skips the counts it cannot fill and
+// says from which count and why, instead of refusing the whole study.
+TEST(YieldStudy, CountsTheStockCannotFillAreSkippedWithTheReason)
+{
+    constexpr forms::DesignInput kFive{5, 300.0, 3000.0, 10.0};
+    const analysis::Design design =
+        analysis::MakeDesign(kFive.sections, kFive.lowHz, kFive.highHz, kFive.capacitanceNf);
+    auto stock = std::make_shared<analysis::Stock>();
+    for (std::size_t j = 0; j < design.resistanceOhm.size(); ++j)
+        for (std::size_t k = 0; k < 4; ++k) {
+            const double step = 1.0 + 0.002 * (static_cast<double>(k) - 1.5);
+            stock->parts.push_back({"r" + std::to_string(4 * j + k), analysis::StockKind::Resistor,
+                                    design.resistanceOhm[j] * step});
+            stock->parts.push_back({"c" + std::to_string(4 * j + k), analysis::StockKind::Capacitor,
+                                    design.capacitanceFarad * step});
+        }
+    forms::Choices choices = Fixture(2);
+    choices.tolerance.trials = 256;
+    choices.stock = stock;
+    const forms::NetworkForm& form = *forms::FindForm("polyphase");
+    const forms::YieldStudy study =
+        forms::RunYieldStudy(form, kFive, choices, form.Run(kFive, choices));
+
+    // Six sections ask 24 capacitors of a stock of 20: the first count short.
+    ASSERT_TRUE(study.stockLimit);
+    EXPECT_EQ(6, study.stockLimit->sections);
+    EXPECT_EQ(analysis::StockKind::Capacitor, study.stockLimit->shortfall.kind);
+    EXPECT_LE(study.stockLimit->shortfall.section, 6);
+    for (const forms::PlanSearch& plan : study.plans) {
+        SCOPED_TRACE(static_cast<int>(plan.matching));
+        for (const forms::YieldRow& row : plan.rows)
+            EXPECT_LE(row.sections, kFive.sections);
+        EXPECT_TRUE(plan.yieldAtCurrent);
+        EXPECT_EQ(!plan.minSections, plan.heldByStock);
+        EXPECT_FALSE(plan.heldByTolerances);
+    }
+}

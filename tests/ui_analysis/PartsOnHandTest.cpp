@@ -6,6 +6,7 @@
 // refuses it, and placed off the interface thread as the library places it.
 #include "PartsOnHand.h"
 #include "AnalysisWindow.h"
+#include "ChartView.h"
 #include "DialogSuite.h"
 #include "EllipticReference.h"
 #include "FileNumbers.h"
@@ -16,14 +17,18 @@
 #include "SaveDialog.h"
 #include "WindowDriving.h"
 
+#include <QChart>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -451,11 +456,24 @@ private slots:
         auto* table = Find<QTableWidget>(window, "placement");
         QVERIFY(table->isVisibleTo(window));
         QCOMPARE(table->rowCount(), 4 * kStockDesign.sections);
+        // At the window's first size both tables show more than five rows.
+        for (auto* shownTable : {table, Find<QTableWidget>(window, "parts")}) {
+            const int rowHeight = shownTable->verticalHeader()->defaultSectionSize();
+            QTRY_VERIFY2(shownTable->viewport()->height() >= 6 * rowHeight,
+                         qPrintable(shownTable->objectName() + QStringLiteral(": ") +
+                                    QString::number(shownTable->viewport()->height()) +
+                                    QStringLiteral(" px for rows of ") +
+                                    QString::number(rowHeight)));
+        }
         QCOMPARE(table->item(0, 0)->text(), QString::fromStdString(expected.parts[0].designator));
         QCOMPARE(table->item(0, 1)->text(), QString::fromStdString(expected.parts[0].id));
         QCOMPARE(table->item(0, 4)->text(), QString::fromStdString(expected.parts[4].id));
-        QCOMPARE(SummaryValue(window, "Деталей запаса осталось"),
-                 QString::number(expected.leftOver.size()));
+        QString leftOver = QString::number(expected.leftOver.size());
+        for (std::size_t i = 0; i < expected.leftOver.size(); ++i)
+            leftOver += (i == 0 ? QStringLiteral(": ") : QStringLiteral(", ")) +
+                        QString::fromStdString(expected.leftOver[i]);
+        QVERIFY(!expected.leftOver.empty());
+        QCOMPARE(SummaryValue(window, "Деталей запаса осталось"), leftOver);
         QVERIFY(SummaryValue(window, "Подавление с деталями запаса").endsWith(" дБ"));
 
         // The exports are the placed parts', as quadrature-calc writes them.
@@ -471,6 +489,75 @@ private slots:
         QVERIFY(!table->isVisibleTo(window));
         QVERIFY(!Find<QPushButton>(window, "dropStock")->isEnabled());
         QCOMPARE(SummaryValue(window, "Деталей запаса осталось"), QStringLiteral("(no row)"));
+    }
+
+    // A yield goal with a stock of sixteen capacitors, which fills the
+    // design's four sections and no more: the study skips the counts the
+    // stock cannot fill and the plans tab says so in Russian.
+    void aYieldGoalWithAStockNamesTheCountItCannotFill()
+    {
+        CAnalysisWindow* window = OpenWindow(kStockDesign);
+        QVERIFY(window != nullptr);
+        m_fileToOpen = WriteStock("sixteen.csv", 16);
+        QSignalSpy shown(window, &CAnalysisWindow::AnalysisShown);
+        Find<QPushButton>(window, "loadStock")->click();
+        QVERIFY(shown.wait(kRunTimeoutMs));
+        TypeInto(window, "trials", "256");
+        TypeInto(window, "yieldPct", "90");
+        QTRY_VERIFY_WITH_TIMEOUT(!window->YieldRunning() && window->Yield().has_value(),
+                                 kRunTimeoutMs);
+        const forms::YieldStudy& study = *window->Yield();
+        QVERIFY(study.stockLimit.has_value());
+        QVERIFY(study.stockLimit->sections > kStockDesign.sections);
+        const QString text = Find<QLabel>(window, "recommendation")->text();
+        QVERIFY2(text.contains(QStringLiteral("При N = %1 запас не заполняет цепь")
+                                   .arg(study.stockLimit->sections)),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("section")), qPrintable(text));
+    }
+
+    // A stock with the optimal taper: refused with the reason the two do
+    // not combine, not a shortfall of capacitors.
+    void aStockWithTheOptimalTaperIsRefusedForWhatItIs()
+    {
+        CAnalysisWindow* window = OpenWindow(kStockDesign);
+        QVERIFY(window != nullptr);
+        m_fileToOpen = WriteStock("stock.csv");
+        QSignalSpy shown(window, &CAnalysisWindow::AnalysisShown);
+        Find<QPushButton>(window, "loadStock")->click();
+        QVERIFY(shown.wait(kRunTimeoutMs));
+        Choose(window, "taper", QStringLiteral("Оптимальные (наименьшие потери)"));
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QLabel>(window, "status")
+                                     ->text()
+                                     .contains(QStringLiteral("Запас и оптимальные импедансы "
+                                                              "не сочетаются")),
+                                 kRunTimeoutMs);
+    }
+
+    // A yield study that fails part way: four sections on 48.8 pF keep every
+    // resistor under the E24 series' 10 MOhm, five ask 10.18 MOhm
+    // (1 / (2 pi 320.5 Hz 48.8 pF), F1 of five sections). The plans tab then
+    // keeps none of the run's rows or curve and says why in Russian.
+    void aFailedYieldStudyLeavesNothingOfItsRun()
+    {
+        constexpr AnalysedDesign kEdge{4, 300.0, 3000.0, 0.0488};
+        CAnalysisWindow* window = OpenWindow(kEdge);
+        QVERIFY(window != nullptr);
+        Choose(window, "resistorSeries", "E24");
+        TypeInto(window, "trials", "256");
+        TypeInto(window, "targetDb", "40");
+        Find<QTabWidget>(window, "charts")->setCurrentIndex(3);
+        TypeInto(window, "yieldPct", "90");
+        auto* label = Find<QLabel>(window, "recommendation");
+        QTRY_VERIFY_WITH_TIMEOUT(label->text().startsWith(QStringLiteral("Подбор не рассчитан: ")),
+                                 kRunTimeoutMs);
+        QVERIFY2(!label->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))),
+                 qPrintable(label->text()));
+        QVERIFY(!window->Yield().has_value());
+        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 0);
+        for (QAbstractSeries* series : window->ChartViews().at(3)->chart()->series())
+            if (series->name() == QStringLiteral("Выход"))
+                QCOMPARE(qobject_cast<QLineSeries*>(series)->count(), 0);
     }
 
     void aMalformedOrUnreadableStockFileChangesNothing()

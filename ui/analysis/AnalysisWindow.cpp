@@ -16,6 +16,7 @@
 #include "Registry.h"
 #include "ResponseCharts.h"
 #include "SectionCountChart.h"
+#include "StockTexts.h"
 #include "ToleranceRunner.h"
 #include "YieldRunner.h"
 
@@ -42,6 +43,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 using namespace analysis_window;
 
@@ -109,9 +111,7 @@ CAnalysisWindow::CAnalysisWindow(QWidget* parent)
     m_pYieldRunner = new CYieldRunner(this);
     connect(m_pYieldRunner, &CYieldRunner::Updated, this, &CAnalysisWindow::OnYieldUpdated);
     connect(m_pYieldRunner, &CYieldRunner::Finished, this, &CAnalysisWindow::OnYieldUpdated);
-    connect(m_pYieldRunner, &CYieldRunner::Failed, this, [this](const QString& reason) {
-        m_pRecommendation->setText(QStringLiteral("Подбор не рассчитан: ") + reason);
-    });
+    connect(m_pYieldRunner, &CYieldRunner::Failed, this, &CAnalysisWindow::OnYieldFailed);
 
     BuildLayout();
     connect(m_pChoices, &CChoicesPanel::Changed, this, &CAnalysisWindow::Refresh);
@@ -223,8 +223,11 @@ QWidget* CAnalysisWindow::BuildPartsArea()
         SetStatus(QStringLiteral("Цепь не рассчитана: ") + reason);
         m_pExport->setEnabled(HaveAnalysis());
     });
-    layout->addWidget(m_pPartsTable, 1);
-    layout->addWidget(m_pOnHand->PlacementView(), 1);
+    // Side by side, so that with a stock both tables keep the area's height.
+    auto* tables = new QHBoxLayout;
+    tables->addWidget(m_pPartsTable, 1);
+    tables->addWidget(m_pOnHand->PlacementView(), 1);
+    layout->addLayout(tables, 1);
     layout->addWidget(m_pOnHand->MessageLine());
     auto* copy = new QPushButton(QStringLiteral("Копировать &таблицу"), parts);
     copy->setObjectName(QStringLiteral("copyParts"));
@@ -619,10 +622,18 @@ void CAnalysisWindow::StartYield()
         choices.tolerance = TolerancePlanOf(m_choices);
         const forms::DesignInput design{m_design.sections, m_design.lowHz, m_design.highHz,
                                         m_design.capacitanceNf};
-        m_pYieldRunner->Start([form = m_form, design, choices, study = m_study](
-                                  const auto& update, const std::atomic<bool>* cancel) {
-            return forms::RunYieldStudy(*form, design, choices, study, update, cancel);
-        });
+        m_pYieldRunner->Start(
+            [form = m_form, design, choices, study = m_study,
+             separator = m_separator](const auto& update, const std::atomic<bool>* cancel) {
+                // A refusal reaches the plans tab in Russian, as everywhere else.
+                try {
+                    return forms::RunYieldStudy(*form, design, choices, study, update, cancel);
+                } catch (const forms::Unbuildable& refusal) {
+                    throw std::runtime_error(refusal.Russian());
+                } catch (const analysis::StockShortfall& shortfall) {
+                    throw std::runtime_error(RussianShortfall(shortfall, separator));
+                }
+            });
     }
     m_staleCharts.set(kSectionsTab);
     ShowCurrentChart();
@@ -640,6 +651,17 @@ void CAnalysisWindow::OnYieldUpdated(const forms::YieldStudy& study)
     m_staleCharts.set(kSectionsTab);
     ShowCurrentChart();
     ShowPlans();
+}
+
+void CAnalysisWindow::OnYieldFailed(const QString& reason)
+{
+    // Nothing of the study stays: its rows and curves were of these choices
+    // only in part, and those of an earlier run not at all.
+    m_yield.reset();
+    m_staleCharts.set(kSectionsTab);
+    ShowCurrentChart();
+    ShowPlans();
+    m_pRecommendation->setText(QStringLiteral("Подбор не рассчитан: ") + reason);
 }
 
 void CAnalysisWindow::ShowPlans()

@@ -168,6 +168,7 @@ private:
     // The yield study: started with the tolerance run, shown as it comes.
     void StartYield();
     void OnYieldUpdated(const forms::YieldStudy& study);
+    void OnYieldFailed(const QString& reason);
     void ShowPlans();
     // Sets the recommended count of sections (through the calculator) and
     // matching plan, as "Применить рекомендацию" does.

@@ -3,6 +3,7 @@
 
 #include "FormParts.h"
 #include "ResultTexts.h"
+#include "StockTexts.h"
 
 #include <algorithm>
 
@@ -91,6 +92,8 @@ TextTable PlanTableOf(const forms::YieldStudy& study, std::string_view separator
         std::string fewest(kNone);
         if (plan.minSections)
             fewest = std::to_string(*plan.minSections);
+        else if (plan.heldByStock)
+            fewest = "нет (не хватает запаса)";
         else if (!plan.rows.empty() && plan.rows.size() >= 4)
             fewest = "нет (предел допусков)";
         else if (plan.rows.empty() && !study.cancelled)
@@ -105,11 +108,21 @@ TextTable PlanTableOf(const forms::YieldStudy& study, std::string_view separator
     return table;
 }
 
+// Why counts of sections were skipped: the stock does not fill them.
+std::string StockLimitText(const forms::YieldStudy& study, std::string_view separator)
+{
+    if (!study.stockLimit)
+        return {};
+    return " При N = " + std::to_string(study.stockLimit->sections) +
+           " запас не заполняет цепь: такие числа секций пропущены. " +
+           RussianShortfall(study.stockLimit->shortfall, separator);
+}
+
 std::string RecommendationText(const forms::YieldStudy& study, std::string_view separator)
 {
     if (!study.recommended)
         return "Ни один план подбора не даёт цели с выходом " + Percent(study.goal, separator) +
-               ".";
+               "." + StockLimitText(study, separator);
     const forms::Recommendation& r = *study.recommended;
     std::string text = "Рекомендация: ";
     if (r.matching == analysis::Matching::None)
@@ -117,7 +130,8 @@ std::string RecommendationText(const forms::YieldStudy& study, std::string_view 
     else
         text += "подобрать " + PlanName(r.matching) + " (±" +
                 forms::GivenText(study.matchPct, separator) + " %)";
-    return text + ", секций: " + std::to_string(r.sections) + ".";
+    return text + ", секций: " + std::to_string(r.sections) + "." +
+           StockLimitText(study, separator);
 }
 
 std::string RecommendedBuyText(const forms::YieldStudy& study)

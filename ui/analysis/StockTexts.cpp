@@ -13,6 +13,20 @@ namespace {
 // The figures of a value range in a refusal, as quadrature-calc gives them.
 constexpr int kRangeDigits = 4;
 constexpr int kDbDecimals = 1;
+// The left-over ids the summary names; more are counted.
+constexpr std::size_t kListedLeftOver = 20;
+
+// "3: r7, c12, c13": how many parts of the stock were left and their ids, the
+// first kListedLeftOver of them and how many more.
+std::string LeftOverText(const std::vector<std::string>& ids)
+{
+    std::string text = std::to_string(ids.size());
+    for (std::size_t i = 0; i < ids.size() && i < kListedLeftOver; ++i)
+        text += (i == 0 ? ": " : ", ") + ids[i];
+    if (ids.size() > kListedLeftOver)
+        text += " и ещё " + std::to_string(ids.size() - kListedLeftOver);
+    return text;
+}
 
 } // namespace
 
@@ -96,7 +110,7 @@ std::vector<SummaryRow> PlacementSummaryRows(const forms::PlacementRows& placeme
                                ? display::CutText(minimumDb, kDbDecimals, separator) + " дБ"
                                : std::string(display::kNoFigure);
     return {{"Подавление с деталями запаса", db},
-            {"Деталей запаса осталось", std::to_string(placement.leftOver.size())}};
+            {"Деталей запаса осталось", LeftOverText(placement.leftOver)}};
 }
 
 } // namespace analysis_window
