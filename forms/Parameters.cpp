@@ -5,10 +5,10 @@
 #include "InputLimits.h"
 #include "NetworkForm.h"
 #include "StandardSeries.h"
+#include "WholeFile.h"
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <limits>
 
 namespace forms {
@@ -371,31 +371,16 @@ Judgement JudgeList(const Parameter& parameter, std::string_view text)
     return Judged(std::move(values), Problem::None, 0);
 }
 
-// The file whole, or nullopt when it cannot be read or is longer than the
-// longest stock file the reader takes.
-std::optional<std::string> FileText(const std::string& path)
+Judgement JudgeStockFile(std::string_view path)
 {
     constexpr std::size_t kMostBytes =
         (analysis::kMaxStockParts + 2) * (analysis::kMaxStockLineLength + 2);
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::string text(kMostBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad())
-        return std::nullopt;
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMostBytes)
-        return std::nullopt;
-    return text;
-}
-
-Judgement JudgeStockFile(std::string_view path)
-{
-    const std::optional<std::string> text = FileText(std::string(path));
-    if (path.empty() || !text)
+    const WholeFile file = ReadWholeFile(std::string(path), kMostBytes);
+    if (file.problem == WholeFileProblem::NotRegular)
+        return Judged({}, Problem::NotRegularFile, 0);
+    if (file.problem != WholeFileProblem::None)
         return Judged({}, Problem::Unreadable, 0);
-    auto read = analysis::ReadStock(*text);
+    auto read = analysis::ReadStock(file.text);
     if (const auto* error = std::get_if<analysis::StockError>(&read)) {
         Judgement judged = Judged({}, Problem::Malformed);
         judged.stockError = *error;
@@ -477,6 +462,8 @@ std::string EnglishRefusal(const Parameter& parameter, Problem problem, std::siz
     switch (problem) {
     case Problem::Unreadable:
         return text + "cannot read the file, or it is over 2 MB";
+    case Problem::NotRegularFile:
+        return text + "not a regular file (a FIFO, a device or a folder is not read)";
     case Problem::Malformed:
         return text + "malformed stock file";
     case Problem::UnknownName:

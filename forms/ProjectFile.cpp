@@ -5,13 +5,13 @@
 #include "FileNumbers.h"
 #include "Registry.h"
 #include "StandardSeries.h"
+#include "WholeFile.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 namespace forms {
@@ -601,18 +601,20 @@ std::variant<Project, ProjectRefusal> ReadProject(std::string_view text, std::st
 std::variant<Project, ProjectRefusal> ReadProjectFile(const std::string& path)
 {
     ProjectRefusal refusal;
-    std::ifstream file(path, std::ios::binary);
-    if (path.empty() || !file)
-        return refusal; // Unreadable
-    std::string text(kMaxProjectBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad())
+    WholeFile file = ReadWholeFile(path, kMaxProjectBytes);
+    switch (file.problem) {
+    case WholeFileProblem::None:
+        break;
+    case WholeFileProblem::NotRegular:
+        refusal.problem = ProjectProblem::NotRegularFile;
         return refusal;
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMaxProjectBytes) {
+    case WholeFileProblem::Unreadable:
+        return refusal; // Unreadable
+    case WholeFileProblem::TooLarge:
         refusal.problem = ProjectProblem::TooLarge;
         return refusal;
     }
+    const std::string text = std::move(file.text);
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     const std::string folder = error ? std::string() : absolute.parent_path().string();
@@ -625,6 +627,8 @@ std::string EnglishProjectRefusal(const ProjectRefusal& refusal)
     switch (refusal.problem) {
     case ProjectProblem::Unreadable:
         return "cannot read the file";
+    case ProjectProblem::NotRegularFile:
+        return "not a regular file (a FIFO, a device or a folder is not read)";
     case ProjectProblem::TooLarge:
         return "the file is over " + std::to_string(kMaxProjectBytes / 1024) +
                " KiB, larger than any project";

@@ -174,6 +174,7 @@ QWidget* CAnalysisWindow::BuildChartsArea()
     m_pStatus = new QLabel(area);
     m_pStatus->setObjectName(QStringLiteral("status"));
     m_pStatus->setWordWrap(true);
+    m_pStatus->setTextFormat(Qt::PlainText);
     m_pStatus->setStyleSheet(QStringLiteral("color: #b00020;"));
     m_pStatus->setVisible(false);
     layout->addWidget(m_pStatus);
@@ -249,6 +250,7 @@ QWidget* CAnalysisWindow::BuildPlanArea()
     m_pRecommendation = new QLabel(area);
     m_pRecommendation->setObjectName(QStringLiteral("recommendation"));
     m_pRecommendation->setWordWrap(true);
+    m_pRecommendation->setTextFormat(Qt::PlainText);
     m_pRecommendation->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_pRecommendation);
     ShowPlans();
@@ -576,7 +578,7 @@ void CAnalysisWindow::ShowPlans()
             QStringLiteral("Задайте цель и выход, %: здесь появятся планы подбора деталей."));
         return;
     }
-    m_plans = PlanTableOf(*m_yield, m_separator);
+    m_plans = PlanTableOf(*m_yield, m_separator, YieldRunning());
     QStringList headers;
     for (const std::string& header : m_plans.headers)
         headers.append(QString::fromStdString(header));

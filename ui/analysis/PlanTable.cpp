@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kYieldDecimals = 1;
 constexpr std::string_view kNone = "—";
+// A plan whose search has not reached it yet.
+constexpr std::string_view kSearching = "считается…";
 
 std::string PlanName(analysis::Matching matching)
 {
@@ -25,6 +27,22 @@ std::string PlanName(analysis::Matching matching)
         break;
     }
     return "Резисторы и конденсаторы";
+}
+
+// The plan as a sentence names it: "подобрать конденсаторы".
+std::string PlanNameInSentence(analysis::Matching matching)
+{
+    switch (matching) {
+    case analysis::Matching::None:
+        return "без подбора";
+    case analysis::Matching::Resistors:
+        return "резисторы";
+    case analysis::Matching::Capacitors:
+        return "конденсаторы";
+    case analysis::Matching::Both:
+        break;
+    }
+    return "резисторы и конденсаторы";
 }
 
 std::string Percent(double fraction, std::string_view separator)
@@ -55,17 +73,19 @@ std::string BuyText(const forms::YieldStudy& study, analysis::Matching matching)
 
 } // namespace
 
-TextTable PlanTableOf(const forms::YieldStudy& study, std::string_view separator)
+TextTable PlanTableOf(const forms::YieldStudy& study, std::string_view separator, bool searching)
 {
     TextTable table;
     table.headers = {"План", "Выход при N = " + std::to_string(study.currentSections),
-                     "Наименьшее N", "Купить"};
+                     "Наименьшее N с допусками", "Купить"};
     for (const forms::PlanSearch& plan : study.plans) {
         std::string fewest(kNone);
         if (plan.minSections)
             fewest = std::to_string(*plan.minSections);
         else if (!plan.rows.empty() && plan.rows.size() >= 4)
             fewest = "нет (предел допусков)";
+        else if (plan.rows.empty() && searching)
+            fewest = kSearching;
         else if (plan.rows.empty() && !study.cancelled)
             fewest = "больше " + std::to_string(forms::kMaxYieldSections);
         table.rows.push_back(
@@ -86,7 +106,7 @@ std::string RecommendationText(const forms::YieldStudy& study, std::string_view 
     if (r.matching == analysis::Matching::None)
         text += "без подбора";
     else
-        text += "подобрать " + PlanName(r.matching) + " (±" +
+        text += "подобрать " + PlanNameInSentence(r.matching) + " (±" +
                 forms::GivenText(study.matchPct, separator) + " %)";
     return text + ", секций: " + std::to_string(r.sections) + ".";
 }
