@@ -27,14 +27,19 @@ constexpr int kYieldDecimals = 1;
 
 constexpr std::size_t kColumnGap = 2;
 
+constexpr display::Figure kMeasure = display::Figure::Measure;
+constexpr display::Figure kBetter = display::Figure::MoreIsBetter;
+
 class Texts
 {
 public:
     explicit Texts(const std::string& separator) : m_separator(separator) {}
 
-    std::string Fixed(double value, int decimals) const
+    // A figure cut to decimals the way its kind is cut: a gain, a rejection
+    // or a yield down, never better than computed.
+    std::string Fixed(double value, int decimals, display::Figure figure) const
     {
-        return display::CutText(value, decimals, m_separator);
+        return display::CutText(value, decimals, figure, m_separator);
     }
 
     // A value as given: the shortest text, with the separator.
@@ -93,16 +98,16 @@ std::string CellText(const forms::Column& column, const forms::Cell& cell, const
     case forms::Quantity::Label:
         return cell.text;
     case forms::Quantity::Frequency:
-        return texts.Fixed(number, kHzDecimals);
+        return texts.Fixed(number, kHzDecimals, kMeasure);
     case forms::Quantity::Resistance:
-        return texts.Fixed(number / 1000.0, kKiloOhmDecimals);
+        return texts.Fixed(number / 1000.0, kKiloOhmDecimals, kMeasure);
     case forms::Quantity::Resistor:
     case forms::Quantity::PartValues:
         return ResistorParts(cell.resistor);
     case forms::Quantity::Capacitor:
         return texts.Part(number);
     case forms::Quantity::ErrorPercent:
-        return texts.Fixed(number, kErrorDecimals);
+        return texts.Fixed(number, kErrorDecimals, kMeasure);
     case forms::Quantity::Coefficient:
         break;
     }
@@ -169,21 +174,21 @@ void YieldResults(const forms::YieldStudy& yield, const Texts& texts, Labelled& 
 Labelled Results(const AnalysisRun& run, const Texts& texts)
 {
     const forms::Figures& figures = run.study->Shown();
-    Labelled rows = {
-        {"Rejection of the parts (dB)", texts.Fixed(figures.built.db, kDbDecimals) + " at " +
-                                            texts.Fixed(figures.built.hz, kHzDecimals) + " Hz"}};
+    Labelled rows = {{"Rejection of the parts (dB)",
+                      texts.Fixed(figures.built.db, kDbDecimals, kBetter) + " at " +
+                          texts.Fixed(figures.built.hz, kHzDecimals, kMeasure) + " Hz"}};
     rows.emplace_back("Gain of " + figures.gainOutput + " in the band (dB)",
-                      texts.Fixed(figures.gainMinDb, kDbDecimals) + " to " +
-                          texts.Fixed(figures.gainMaxDb, kDbDecimals));
+                      texts.Fixed(figures.gainMinDb, kDbDecimals, kBetter) + " to " +
+                          texts.Fixed(figures.gainMaxDb, kDbDecimals, kBetter));
     if (std::isfinite(figures.noiseFigureMaxDb))
         rows.emplace_back("Worst noise figure in the band (dB)",
-                          texts.Fixed(figures.noiseFigureMaxDb, kDbDecimals));
+                          texts.Fixed(figures.noiseFigureMaxDb, kDbDecimals, kMeasure));
     if (const std::optional<forms::BestCapacitor>& best = run.bestCapacitor) {
         std::string text = texts.Given(best->capacitanceNf) + " nF (" +
                            std::string(analysis::SeriesName(best->series)) + "): gain " +
-                           texts.Fixed(best->gainMinDb, kDbDecimals) + " dB lowest in the band";
+                           texts.Fixed(best->gainMinDb, kDbDecimals, kBetter) + " dB lowest in the band";
         if (std::isfinite(best->noiseFigureMaxDb))
-            text += ", noise figure " + texts.Fixed(best->noiseFigureMaxDb, kDbDecimals) + " dB";
+            text += ", noise figure " + texts.Fixed(best->noiseFigureMaxDb, kDbDecimals, kMeasure) + " dB";
         rows.emplace_back("Best common capacitor",
                           text + " (-c " + forms::GivenText(best->capacitanceNf, ".") + ")");
     }
@@ -212,8 +217,9 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
                 MatchingText(plan, texts) + ", " + std::to_string(plan.trials) + " trials, seed " +
                 std::to_string(plan.seed) + ", " + std::to_string(plan.points) + " points");
         const std::optional<double>& estimate = run.tolerance->study.estimateDb;
-        rows.emplace_back("Quick estimate (dB)",
-                          estimate ? texts.Fixed(*estimate, kDbDecimals) : "none for sorted parts");
+        rows.emplace_back("Quick estimate (dB)", estimate
+                                                     ? texts.Fixed(*estimate, kDbDecimals, kBetter)
+                                                     : "none for sorted parts");
         if (result.trialsWithoutFigure > 0)
             rows.emplace_back("Monte Carlo (dB)",
                               "none: " + std::to_string(result.trialsWithoutFigure) + " of " +
@@ -221,14 +227,14 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
                                   " trials have a rejection that cannot be computed");
         else
             rows.emplace_back("Monte Carlo (dB)",
-                              "mean " + texts.Fixed(result.mean, kDbDecimals) + ", p50 " +
-                                  texts.Fixed(result.p50, kDbDecimals) + ", p10 " +
-                                  texts.Fixed(result.p10, kDbDecimals) + ", p1 " +
-                                  texts.Fixed(result.p1, kDbDecimals) + ", worst " +
-                                  texts.Fixed(result.worst, kDbDecimals));
+                              "mean " + texts.Fixed(result.mean, kDbDecimals, kBetter) + ", p50 " +
+                                  texts.Fixed(result.p50, kDbDecimals, kBetter) + ", p10 " +
+                                  texts.Fixed(result.p10, kDbDecimals, kBetter) + ", p1 " +
+                                  texts.Fixed(result.p1, kDbDecimals, kBetter) + ", worst " +
+                                  texts.Fixed(result.worst, kDbDecimals, kBetter));
         if (target && result.yield)
             rows.emplace_back("Yield at " + texts.Given(*target) + " dB",
-                              texts.Fixed(*result.yield * 100.0, kYieldDecimals) + " %");
+                              texts.Fixed(*result.yield * 100.0, kYieldDecimals, kBetter) + " %");
     }
     if (target)
         rows.emplace_back("Fewest sections for " + texts.Given(*target) + " dB",
@@ -242,7 +248,7 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
 
 std::string PercentText(double fraction, const Texts& texts)
 {
-    return texts.Fixed(fraction * 100.0, kYieldDecimals) + " %";
+    return texts.Fixed(fraction * 100.0, kYieldDecimals, kBetter) + " %";
 }
 
 // "4", or why no count reaches the goal.
@@ -357,11 +363,11 @@ void YieldResults(const forms::YieldStudy& yield, const Texts& texts, Labelled& 
     if (const forms::PlanSearch* inUse = yield.InUse()) {
         for (const forms::YieldRow& row : inUse->rows)
             rows.emplace_back("  " + std::to_string(row.sections) + " sections",
-                              "design " + texts.Fixed(row.designDb, kDbDecimals) + ", built " +
-                                  texts.Fixed(row.builtDb, kDbDecimals) + ", p50 " +
-                                  texts.Fixed(row.p50Db, kDbDecimals) + ", p10 " +
-                                  texts.Fixed(row.p10Db, kDbDecimals) + " dB, yield " +
-                                  PercentText(row.yield, texts));
+                              "design " + texts.Fixed(row.designDb, kDbDecimals, kBetter) +
+                                  ", built " + texts.Fixed(row.builtDb, kDbDecimals, kBetter) +
+                                  ", p50 " + texts.Fixed(row.p50Db, kDbDecimals, kBetter) +
+                                  ", p10 " + texts.Fixed(row.p10Db, kDbDecimals, kBetter) +
+                                  " dB, yield " + PercentText(row.yield, texts));
         rows.emplace_back("Fewest sections at " + goal, FewestText(*inUse, texts));
     }
     std::string plans;

@@ -40,6 +40,17 @@ void BomLines::Add(BomKind kind, double sortValue, std::string valueText, std::s
                            std::nullopt});
 }
 
+void BomLines::AddOnHand(BomKind kind, double value, std::string valueText, std::string designator)
+{
+    const std::string text = valueText;
+    Add(kind, value, std::move(valueText), kOnHandSeries, {}, std::move(designator));
+    for (Line& line : m_lines)
+        if (line.kind == kind && line.valueText == text && line.series == kOnHandSeries) {
+            line.sorted = true;
+            line.buy = 0;
+        }
+}
+
 void BomLines::Buy(BomKind kind, std::string_view valueText, std::optional<int> count)
 {
     for (Line& line : m_lines) {

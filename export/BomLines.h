@@ -15,6 +15,9 @@
 
 namespace exports {
 
+// The series column of a part taken from the builder's stock.
+inline constexpr std::string_view kOnHandSeries = "stock";
+
 // The kinds of part, in the order their lines are listed.
 enum class BomKind { Resistor, Capacitor, OpAmp };
 
@@ -25,6 +28,10 @@ public:
     // tolerance, or starts a new line. sortValue orders the lines of a kind.
     void Add(BomKind kind, double sortValue, std::string valueText, std::string_view series,
              std::string_view tolerance, std::string designator);
+
+    // A part on hand placed from the builder's stock at its measured value:
+    // its line's series is kOnHandSeries and nothing of it is to buy.
+    void AddOnHand(BomKind kind, double value, std::string valueText, std::string designator);
 
     // Parts of the line of that kind and value text to be sorted: count more
     // to buy (the line's buy is then the sum of its counts instead of its

@@ -78,7 +78,7 @@ const std::array<Reader, 26> kReaders = {{
          return std::string(exports::CapacitorChoiceName(c.parts));
      }},
     {"capacitors-nf", "Конденсаторы секций", CapacitorList},
-    {"stock", "Детали со склада", [](const Choices& c, const Texts&) { return StockText(c); }},
+    {"stock", "Детали из запаса", [](const Choices& c, const Texts&) { return StockText(c); }},
     {"drive", "",
      [](const Choices& c, const Texts&) { return std::string(exports::DriveName(c.drive)); }},
     {"source-ohm", "", [](const Choices& c, const Texts& t) { return t.Number(c.sourceOhm); }},

@@ -377,7 +377,9 @@ Judgement JudgeStockFile(std::string_view path)
         (analysis::kMaxStockParts + 2) * (analysis::kMaxStockLineLength + 2);
     const auto text = exports::ReadWholeFile(std::string(path), kMostBytes);
     if (const auto* failure = std::get_if<exports::ReadFailure>(&text)) {
-        Judgement judged = Judged({}, Problem::Unreadable, 0);
+        const bool notRegular = failure->problem == exports::ReadProblem::NotRegular ||
+                                failure->problem == exports::ReadProblem::Folder;
+        Judgement judged = Judged({}, notRegular ? Problem::NotRegularFile : Problem::Unreadable, 0);
         judged.readFailure = *failure;
         return judged;
     }
@@ -463,6 +465,8 @@ std::string EnglishRefusal(const Parameter& parameter, Problem problem, std::siz
     switch (problem) {
     case Problem::Unreadable:
         return text + "cannot read the file";
+    case Problem::NotRegularFile:
+        return text + "cannot read the file";
     case Problem::Malformed:
         return text + "malformed stock file";
     case Problem::UnknownName:
@@ -490,7 +494,7 @@ std::string EnglishRefusal(const Parameter& parameter, const Judgement& judgemen
     if (judgement.problem == Problem::Malformed)
         return "--" + std::string(parameter.key) + ": " +
                analysis::EnglishStockError(judgement.stockError);
-    if (judgement.problem == Problem::Unreadable)
+    if (judgement.problem == Problem::Unreadable || judgement.problem == Problem::NotRegularFile)
         return EnglishRefusal(parameter, judgement.problem, judgement.item) + ": " +
                exports::EnglishReadFailure(judgement.readFailure);
     return EnglishRefusal(parameter, judgement.problem, judgement.item);

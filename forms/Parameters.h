@@ -71,12 +71,13 @@ struct Parameter
 // What was wrong with a text.
 enum class Problem {
     None,
-    NotANumber,  // not a number by the calculator's rules
-    NotACount,   // not a whole number
-    OutOfRange,  // a number outside [low, high] (or (low, high])
-    UnknownName, // not one of the choices
-    Unreadable,  // a file that cannot be read, or is larger than a stock can be
-    Malformed,   // a stock file with a line refused (Judgement::stockError)
+    NotANumber,     // not a number by the calculator's rules
+    NotACount,      // not a whole number
+    OutOfRange,     // a number outside [low, high] (or (low, high])
+    UnknownName,    // not one of the choices
+    Unreadable,     // a file that cannot be read, or is larger than a stock can be
+    NotRegularFile, // a FIFO, a device or a folder: never read, it could wait forever
+    Malformed,      // a stock file with a line refused (Judgement::stockError)
 };
 
 struct Judgement

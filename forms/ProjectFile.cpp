@@ -599,9 +599,18 @@ std::variant<Project, ProjectRefusal> ReadProjectFile(const std::string& path)
     auto read = exports::ReadWholeFile(path, kMaxProjectBytes);
     if (const auto* failure = std::get_if<exports::ReadFailure>(&read)) {
         ProjectRefusal refusal;
-        refusal.problem = failure->problem == exports::ReadProblem::TooLarge
-                              ? ProjectProblem::TooLarge
-                              : ProjectProblem::Unreadable;
+        switch (failure->problem) {
+        case exports::ReadProblem::TooLarge:
+            refusal.problem = ProjectProblem::TooLarge;
+            break;
+        case exports::ReadProblem::NotRegular:
+        case exports::ReadProblem::Folder:
+            refusal.problem = ProjectProblem::NotRegularFile;
+            break;
+        case exports::ReadProblem::System:
+            refusal.problem = ProjectProblem::Unreadable;
+            break;
+        }
         refusal.readFailure = *failure;
         return refusal;
     }
@@ -625,6 +634,7 @@ std::string EnglishProjectRefusal(const ProjectRefusal& refusal)
     const std::string key = "\"" + field_rules::ShownExcerpt(refusal.key) + "\": ";
     switch (refusal.problem) {
     case ProjectProblem::Unreadable:
+    case ProjectProblem::NotRegularFile:
         return "cannot read the file: " + exports::EnglishReadFailure(refusal.readFailure);
     case ProjectProblem::TooLarge:
         return "the file is over " + std::to_string(kMaxProjectBytes / 1024) +

@@ -64,20 +64,21 @@ struct Project
 };
 
 enum class ProjectProblem {
-    Unreadable,    // the file cannot be read
-    TooLarge,      // longer than kMaxProjectBytes
-    Syntax,        // not JSON: syntax, line, column
-    NotAProject,   // no "format": "zeltarin-project" in a JSON object
-    NewerVersion,  // "version" above kProjectVersion: version
-    BadVersion,    // "version" not a whole number from 1
-    UnknownKey,    // key is not one a project has
-    WrongType,     // key's value is not of the JSON type expected
-    Missing,       // key, which a project must have, is not there
-    UnknownForm,   // "topology" names no form of the network
-    DesignRefused, // a design input refused by the calculator's rules: field, domain
-    Refused,       // a parameter's value refused by forms::Judge: judgement
-    Needs,         // key is given a value without the parameter it needs: other
-    ListLength,    // "capacitors-nf" does not hold one value per section: count
+    Unreadable,     // the file cannot be read
+    NotRegularFile, // a FIFO, a device or a folder: never read, it could wait forever
+    TooLarge,       // longer than kMaxProjectBytes
+    Syntax,         // not JSON: syntax, line, column
+    NotAProject,    // no "format": "zeltarin-project" in a JSON object
+    NewerVersion,   // "version" above kProjectVersion: version
+    BadVersion,     // "version" not a whole number from 1
+    UnknownKey,     // key is not one a project has
+    WrongType,      // key's value is not of the JSON type expected
+    Missing,        // key, which a project must have, is not there
+    UnknownForm,    // "topology" names no form of the network
+    DesignRefused,  // a design input refused by the calculator's rules: field, domain
+    Refused,        // a parameter's value refused by forms::Judge: judgement
+    Needs,          // key is given a value without the parameter it needs: other
+    ListLength,     // "capacitors-nf" does not hold one value per section: count
 };
 
 // The JSON a key's value must be.

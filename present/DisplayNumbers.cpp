@@ -9,6 +9,46 @@
 #include <cmath>
 
 namespace display {
+namespace {
+
+// A negative value cut down to decimals exactly: the steps of the fraction
+// are the floor of the exact product, not of the product rounded to double,
+// which may round up onto a step (a figure a hair below -0.7 would read
+// -0,7, better than it is).
+std::string CutDown(double value, int decimals, std::string_view separator)
+{
+    constexpr double kScale[] = {1.0, 10.0, 100.0, 1000.0};
+    const double scale = kScale[decimals];
+    double whole = 0.0;
+    const double fraction = std::modf(value, &whole);
+    const double product = fraction * scale;
+    double steps = std::floor(product);
+    // A product rounded onto a whole step lies below it when the rounding
+    // error (exact through the fused multiply-add) is negative. Elsewhere no
+    // step lies between the product and its rounding: steps are doubles.
+    if (steps == product && std::fma(fraction, scale, -product) < 0.0)
+        steps -= 1.0;
+    if (steps <= -scale) {
+        whole -= 1.0;
+        steps += scale;
+    }
+    // Both parts are negative or zero: the text is their sizes after a minus.
+    std::array<char, 400> buffer{};
+    char* const first = buffer.data();
+    char* const last = first + buffer.size();
+    std::string text = "-";
+    text.append(first,
+                std::to_chars(first, last, std::fabs(whole), std::chars_format::fixed, 0).ptr);
+    if (decimals == 0)
+        return text;
+    char* const end = std::to_chars(first, last, std::fabs(steps), std::chars_format::fixed, 0).ptr;
+    text += separator;
+    text.append(static_cast<std::size_t>(decimals - (end - first)), '0');
+    text.append(first, end);
+    return text;
+}
+
+} // namespace
 
 std::string SignificantText(double value, int digits, std::string_view separator)
 {
@@ -38,12 +78,15 @@ std::string PartText(double value, std::string_view separator)
     return SignificantText(value, kValueDigits, separator);
 }
 
-std::string CutText(double value, int decimals, std::string_view separator)
+std::string CutText(double value, int decimals, Figure figure, std::string_view separator)
 {
     if (!std::isfinite(value))
         return std::string(kNoFigure);
     // The calculator's cut knows 0 to 3 decimals.
-    std::string text = FormatFixed(value, std::clamp(decimals, 0, kMostCutDecimals), separator);
+    decimals = std::clamp(decimals, 0, kMostCutDecimals);
+    if (figure == Figure::MoreIsBetter && value < 0.0)
+        return CutDown(value, decimals, separator);
+    std::string text = FormatFixed(value, decimals, separator);
     if (text.empty() || text.front() != '-')
         return text;
     std::string digits = text.substr(1);

@@ -26,12 +26,23 @@ std::string SignificantText(double value, int digits, std::string_view separator
 // (SignificantText to kValueDigits figures). Not finite: kNoFigure.
 std::string PartText(double value, std::string_view separator);
 
-// A computed figure cut to decimals (FormatFixed), without the sign of a
+// What a computed figure is, which says the way it is cut to its decimals.
+enum class Figure {
+    // A frequency, a resistance, an error, a noise figure: cut toward zero,
+    // as the calculator window cuts (FormatFixed).
+    Measure,
+    // A gain, a rejection, a yield: more is better, so it is cut down, toward
+    // the worse side, and never reads better than computed (-7.96 dB reads
+    // -8,0; -7.58 dB reads -7,6). A figure of zero or more reads as a Measure.
+    MoreIsBetter,
+};
+
+// A computed figure of that kind cut to decimals, without the sign of a
 // figure cut to zero ("-0,000" would only say that it lies below the last
 // decimal). Not finite: kNoFigure, never a made-up number.
 // decimals beyond kMostCutDecimals are taken as kMostCutDecimals.
 inline constexpr int kMostCutDecimals = 3;
-std::string CutText(double value, int decimals, std::string_view separator);
+std::string CutText(double value, int decimals, Figure figure, std::string_view separator);
 
 // What stands for a figure that could not be computed.
 inline constexpr std::string_view kNoFigure = "—";

@@ -2,9 +2,12 @@
 #include "QuadratureApp.h"
 
 #include "QuadratureDlg.h"
+#include "ToolkitTexts.h"
 
 CQuadratureApp::CQuadratureApp(int& argc, char** argv) : QApplication(argc, argv)
-{}
+{
+    InstallToolkitTexts(*this);
+}
 
 bool CQuadratureApp::InitInstance()
 {

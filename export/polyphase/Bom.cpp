@@ -42,7 +42,8 @@ std::string BomCsv(const analysis::StudyRequest& request, const analysis::Study&
                    const std::optional<analysis::TolerancePlan>& tolerance)
 {
     // Lines in the order of the sections and phases, values merged by the text
-    // a buyer reads; with a stock, each placed part at its measured value.
+    // a buyer reads; with a stock, each placed part at its measured value, on
+    // hand and not to buy.
     const BomPartColumns columns(request.parts, tolerance);
     BomLines lines;
     if (study.placement) {
@@ -50,11 +51,13 @@ std::string BomCsv(const analysis::StudyRequest& request, const analysis::Study&
             const analysis::BuiltSection& placed = study.placement->built.sections[j];
             const int section = static_cast<int>(j + 1);
             for (std::size_t k = 0; k < analysis::kPhases; ++k)
-                columns.AddResistor(lines, placed.resistorOhm[k],
-                                    ResistorDesignator(section, k, 0, 1));
+                lines.AddOnHand(BomKind::Resistor, placed.resistorOhm[k],
+                                PartValueText(placed.resistorOhm[k], PartKind::Resistor),
+                                ResistorDesignator(section, k, 0, 1));
             for (std::size_t k = 0; k < analysis::kPhases; ++k)
-                columns.AddCapacitor(lines, placed.capacitorFarad[k],
-                                     CapacitorDesignator(section, k));
+                lines.AddOnHand(BomKind::Capacitor, placed.capacitorFarad[k],
+                                PartValueText(placed.capacitorFarad[k], PartKind::Capacitor),
+                                CapacitorDesignator(section, k));
         }
         return lines.Csv();
     }

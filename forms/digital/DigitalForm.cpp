@@ -197,7 +197,8 @@ public:
         const double errorDeg =
             2.0 * std::atan(std::pow(10.0, -m_study.minimum.db / 20.0)) * 180.0 / std::numbers::pi;
         LabelledText rows = {
-            {"Наибольшая ошибка фазы", display::CutText(errorDeg, 3, separator) + "°"},
+            {"Наибольшая ошибка фазы",
+             display::CutText(errorDeg, 3, display::Figure::Measure, separator) + "°"},
             {"Коэффициенты", m_request.bits ? std::to_string(*m_request.bits) + " бит дробной части"
                                             : std::string("двойная точность")}};
         if (m_request.targetDb)

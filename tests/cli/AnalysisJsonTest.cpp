@@ -7,6 +7,7 @@
 // sections, the E24 table; the design's own figures come from the
 // calculator. The physics behind them is the engine's tests' (tests/analysis).
 #include "CalcProcess.h"
+#include "CutDownModel.h"
 #include "JsonKeys.h"
 #include "NumericCompare.h"
 #include "QuadratureNetwork.h"
@@ -693,6 +694,31 @@ TEST(AnalysisJson, BestCapacitorForASourceAndALoad)
     const calc_process::Run table = RunCalc(common);
     ASSERT_EQ(0, table.exitCode) << table.err;
     EXPECT_NE(std::string::npos, table.out.find("Best common capacitor"));
+}
+
+// The table's gain in the band, a loss through a source and a load, reads
+// cut down from the JSON's exact figures: never a smaller loss than computed.
+TEST(AnalysisTable, GainInTheBandIsCutTowardTheWorseSide)
+{
+    const QStringList design = {"-n",           "6",    "-c",         "22",    "--resistors", "E24",
+                                "--source-ohm", "1000", "--load-ohm", "100000"};
+    const QJsonObject analysis = AnalysisOf(QStringList{"-f", "json"} + design);
+    const double minDb = analysis["gain_min_db"].toDouble();
+    const double maxDb = analysis["gain_max_db"].toDouble();
+    ASSERT_LT(maxDb, 0.0) << "the source and the load make the band's gain a loss";
+    const calc_process::Run table = RunCalc(design);
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    const std::string expected = testing_support::CutDownModel(minDb, 2, ".") + " to " +
+                                 testing_support::CutDownModel(maxDb, 2, ".");
+    std::string line;
+    for (const std::string& candidate : testing_support::Split(table.out, '\n'))
+        if (candidate.rfind("Gain of ", 0) == 0)
+            line = candidate;
+    ASSERT_FALSE(line.empty()) << table.out;
+    EXPECT_TRUE(line.size() >= expected.size() &&
+                line.compare(line.size() - expected.size(), expected.size(), expected) == 0)
+        << "expected the row to end with " << expected << "\n"
+        << line;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "MessageBox.h"
 #include "Resources.h"
 #include "SystemMenu.h"
+#include "ToolkitTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -435,6 +436,15 @@ private slots:
         QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
         QCOMPARE(m_pRecorder->messages[0].text, QString("Failed to launch help."));
         QCOMPARE(m_pRecorder->messages[0].title, ExpectedAppName());
+    }
+
+    // The toolkit's own texts (the file dialogs, the standard buttons) speak
+    // Russian as the windows do. Last: the texts stay for the rest of the run.
+    void toolkitTextsAreRussian()
+    {
+        QVERIFY(InstallToolkitTexts(*QCoreApplication::instance()));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Отмена"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QString("&Имя файла:"));
     }
 };
 

@@ -389,7 +389,7 @@ private slots:
         CAnalysisWindow* window = OpenWindow();
         QVERIFY(window != nullptr);
         TypeInto(window, "targetDb", target);
-        QCOMPARE(SummaryValue(window, "Наименьшее число секций"), QString::number(fewest));
+        QCOMPARE(SummaryValue(window, "Наименьшее N без допусков"), QString::number(fewest));
         Find<QTabWidget>(window, "charts")->setCurrentIndex(3);
         QChart* chart = window->ChartViews().at(3)->chart();
         QScatterSeries* marked = nullptr;
@@ -722,7 +722,7 @@ private slots:
         QCOMPARE(SummaryValue(window, "Подавление расчётной цепи"), QString("40,4 дБ"));
         QVERIFY(SummaryValue(window, "Подавление цепи из деталей").startsWith("40,4 дБ"));
         TypeInto(window, "targetDb", "41");
-        QCOMPARE(SummaryValue(window, "Наименьшее число секций"), QString("5"));
+        QCOMPARE(SummaryValue(window, "Наименьшее N без допусков"), QString("5"));
 
         // Chain A of ideal all-pass sections passes every frequency at 0 dB.
         Find<QTabWidget>(window, "charts")->setCurrentIndex(1);

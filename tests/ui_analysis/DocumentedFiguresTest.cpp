@@ -136,7 +136,7 @@ private slots:
             {"README.md", "yield %1 %",
              Number(SummaryValue(*window, "Выход годных (не меньше 40 дБ)"))},
             {"README.md", "shows that %1 sections would reach 40 dB on paper",
-             SummaryValue(*window, "Наименьшее число секций для 40 дБ")},
+             SummaryValue(*window, "Наименьшее N без допусков")},
             {"res/help/index.html", "шесть секций дают %1 дБ", design},
             {"res/help/index.html", "медиана %1 дБ", p50},
             {"res/help/index.html", "p10 %1 дБ, с подобранными", p10},

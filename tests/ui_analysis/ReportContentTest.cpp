@@ -3,15 +3,20 @@
 // network, the calculator's design as the elliptic placement gives it, and
 // the tables' numeric columns.
 #include "ReportContent.h"
+#include "CutDownModel.h"
 #include "EllipticReference.h"
+#include "QuadratureNetwork.h"
 #include "Registry.h"
+#include "StockFile.h"
 
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
 #include <iomanip>
+#include <memory>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -218,6 +223,111 @@ TEST(ReportContent, TheChoicesBesideTheNetworkShown)
     const auto* summary = SectionOf(document, "Итог");
     ASSERT_NE(nullptr, summary);
     EXPECT_TRUE(AnyStartsWith(Paragraphs(*summary), "Лучший общий конденсатор (E6): "));
+}
+
+const analysis_window::report::Pairs* PairsOf(const analysis_window::report::Section& section)
+{
+    for (const auto& block : section.blocks)
+        if (const auto* pairs = std::get_if<analysis_window::report::Pairs>(&block))
+            return pairs;
+    return nullptr;
+}
+
+// A loss through a source and a load reads in the report cut down from the
+// study's own figures, as the exact model of the cut gives it.
+TEST(ReportContent, GainInTheBandIsCutTowardTheWorseSide)
+{
+    forms::Choices choices;
+    choices.form = "polyphase";
+    choices.sourceOhm = 1000.0;
+    choices.loadOhm = 100000.0;
+    analysis_window::ReportStudy report = analysis_window::NewReportStudy(kDesign, choices);
+    ASSERT_TRUE(analysis_window::CompleteReportStudy(report));
+    const forms::Figures& figures = report.study->Shown();
+    ASSERT_LT(figures.gainMaxDb, 0.0) << "the source and the load make the band's gain a loss";
+    const Document document = analysis_window::report::ReportDocument(report, ",");
+    const auto* summary = SectionOf(document, "Итог");
+    ASSERT_NE(summary, nullptr);
+    const auto* pairs = PairsOf(*summary);
+    ASSERT_NE(pairs, nullptr);
+    std::string shown;
+    for (const auto& row : pairs->rows)
+        if (row.label == "Усиление в полосе")
+            shown = row.value;
+    EXPECT_EQ(testing_support::CutDownModel(figures.gainMinDb, 1, ",") + " … " +
+                  testing_support::CutDownModel(figures.gainMaxDb, 1, ",") + " дБ",
+              shown);
+}
+
+// A stock of measured parts near the design's values, four of each
+// section's resistor and eight capacitors near its capacitor, a little more
+// than enough.
+std::shared_ptr<const analysis::Stock> StockNear(const forms::DesignInput& design)
+{
+    std::vector<double> hz(static_cast<std::size_t>(design.sections));
+    std::vector<double> kiloOhm(hz.size());
+    CQuadratureNetwork network;
+    network.Calculate(design.sections, design.lowHz, design.highHz, design.capacitanceNf, hz.data(),
+                      kiloOhm.data());
+    std::string text = "id,kind,value\n";
+    int id = 0;
+    const double spread[] = {0.997, 0.999, 1.001, 1.003, 1.005};
+    for (const double r : kiloOhm)
+        for (const double k : spread)
+            text += "r" + std::to_string(++id) + ",R," + std::to_string(r * 1000.0 * k) + "\n";
+    for (int section = 0; section < design.sections; ++section)
+        for (const double k : spread)
+            text += "c" + std::to_string(++id) + ",C," + std::to_string(design.capacitanceNf * k) +
+                    "\n";
+    auto read = analysis::ReadStock(text);
+    EXPECT_TRUE(std::holds_alternative<analysis::Stock>(read));
+    return std::make_shared<const analysis::Stock>(std::get<analysis::Stock>(std::move(read)));
+}
+
+// With a stock, the BOM lists each placed part as on hand, none to buy, and
+// lists every position the placement fills.
+TEST(ReportContent, BomListsPartsPlacedFromTheStockAsOnHand)
+{
+    constexpr forms::DesignInput kSmall{3, 300.0, 3000.0, 10.0};
+    forms::Choices choices;
+    choices.form = "polyphase";
+    choices.stock = StockNear(kSmall);
+    analysis_window::ReportStudy report = analysis_window::NewReportStudy(kSmall, choices);
+    ASSERT_TRUE(analysis_window::CompleteReportStudy(report));
+    const forms::PlacementRows* placement = report.study->Placement();
+    ASSERT_NE(placement, nullptr);
+    const Document document = analysis_window::report::ReportDocument(report, ",");
+    const auto* bom = SectionOf(document, "Спецификация (BOM)");
+    ASSERT_NE(bom, nullptr);
+    const Table* bomTable = nullptr;
+    for (const auto& block : bom->blocks)
+        if (const auto* found = std::get_if<Table>(&block); found && !bomTable)
+            bomTable = found;
+    ASSERT_NE(bomTable, nullptr);
+    const auto& table = bomTable->text;
+    ASSERT_EQ(table.headers.size(), 6u);
+    EXPECT_EQ(table.headers[3], "Ряд");
+    EXPECT_EQ(table.headers[5], "Купить");
+    std::set<std::string> listed;
+    for (const auto& row : table.rows) {
+        EXPECT_EQ(row[3], "из запаса") << row[0];
+        EXPECT_EQ(row[5], "0") << row[0];
+        std::string designators = row[0];
+        std::size_t start = 0;
+        while (start <= designators.size()) {
+            const std::size_t comma = designators.find(',', start);
+            std::string one = designators.substr(start, comma - start);
+            one.erase(0, one.find_first_not_of(' '));
+            listed.insert(one);
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+    }
+    std::set<std::string> placed;
+    for (const forms::PlacedPart& part : placement->parts)
+        placed.insert(part.designator);
+    EXPECT_EQ(listed, placed);
 }
 
 } // namespace

@@ -9,8 +9,12 @@
 #include "WindowDriving.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -45,6 +49,26 @@ const Case kCases[] = {
 };
 
 constexpr int kMaxWaitMs = 120000;
+
+// The texts of a chart (legend, titles, labels) the chart had to shorten
+// with an ellipsis to fit, one line each.
+QStringList CutChartTexts(QChartView* view)
+{
+    QStringList cut;
+    if (view == nullptr || view->scene() == nullptr)
+        return {QStringLiteral("a chart tab without a chart")};
+    for (QGraphicsItem* item : view->scene()->items()) {
+        QString text;
+        if (const auto* rich = dynamic_cast<QGraphicsTextItem*>(item))
+            text = rich->toPlainText();
+        else if (const auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+            text = simple->text();
+        if (item->isVisible() &&
+            (text.endsWith(QStringLiteral("...")) || text.endsWith(QChar(0x2026))))
+            cut << view->chart()->title() + QStringLiteral(": ") + text;
+    }
+    return cut;
+}
 
 // The room a cell's text has: its rectangle less the item view's margins.
 int TextRoom(const QTableWidget* table, int width)
@@ -141,6 +165,13 @@ private slots:
                 if (table->isVisible())
                     cut << CutTexts(table, false);
             }
+        }
+        auto* charts = window->findChild<QTabWidget*>(QStringLiteral("charts"));
+        QVERIFY(charts != nullptr);
+        for (int tab = 0; tab < charts->count(); ++tab) {
+            charts->setCurrentIndex(tab);
+            QApplication::processEvents();
+            cut << CutChartTexts(qobject_cast<QChartView*>(charts->widget(tab)));
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }

@@ -260,6 +260,37 @@ TEST(PartsTable, AllpassRowsNameTheirChainAfterTheSection)
         EXPECT_EQ(row.size(), table.headers.size());
 }
 
+// A loss, a rejection or a yield never reads better than computed: each is
+// cut down; a frequency is cut toward zero as before. Expected texts by hand.
+TEST(Summary, LossesAndRejectionsCutTowardTheWorseSide)
+{
+    struct Case
+    {
+        double gainMinDb, gainMaxDb, builtDb, builtHz;
+        const char* gain;
+        const char* built;
+    };
+    const Case cases[] = {
+        {-7.96, -7.58, 40.06, 256.19, "-8,0 … -7,6 дБ", "40,0 дБ на 256,1 Гц"},
+        {-8.0, -7.5, -0.5, 300.0, "-8,0 … -7,5 дБ", "-0,5 дБ на 300,0 Гц"},
+        {std::nextafter(-8.0, -9.0), std::nextafter(-7.5, -8.0), -0.04, 300.0, "-8,1 … -7,6 дБ",
+         "-0,1 дБ на 300,0 Гц"},
+        {-0.01, -0.0, 0.0, 0.0, "-0,1 … 0,0 дБ", "0,0 дБ на 0,0 Гц"},
+        {0.97, 1.03, 12.34, 1000.99, "0,9 … 1,0 дБ", "12,3 дБ на 1000,9 Гц"},
+    };
+    for (const Case& c : cases) {
+        SummaryFacts facts;
+        facts.designDb = 50.0;
+        facts.gainMinDb = c.gainMinDb;
+        facts.gainMaxDb = c.gainMaxDb;
+        facts.builtDb = c.builtDb;
+        facts.builtHz = c.builtHz;
+        const auto rows = SummaryRowsOf(facts, ",");
+        EXPECT_EQ(ValueOf(rows, "Усиление в полосе"), c.gain);
+        EXPECT_EQ(ValueOf(rows, "Подавление цепи из деталей"), c.built);
+    }
+}
+
 TEST(Summary, FiguresCutToOneDecimalAndTheRunsState)
 {
     analysis::ToleranceResult result{};
@@ -285,14 +316,14 @@ TEST(Summary, FiguresCutToOneDecimalAndTheRunsState)
     const auto value = [&rows](const std::string& label) { return ValueOf(rows, label); };
     EXPECT_EQ(value("Подавление расчётной цепи"), "52,6 дБ");
     EXPECT_EQ(value("Подавление цепи из деталей"), "52,0 дБ на 256,1 Гц");
-    EXPECT_EQ(value("Усиление в полосе"), "-20,5 … -18,4 дБ");
+    EXPECT_EQ(value("Усиление в полосе"), "-20,6 … -18,5 дБ"); // a loss cut down, never less
     EXPECT_EQ(value("Оценка с допусками"), "44,8 дБ");
     EXPECT_EQ(value("Монте-Карло"), "остановлен после 1234 испытаний из 10000");
     EXPECT_EQ(value("Медиана (p50)"), "45,3 дБ");
     EXPECT_EQ(value("10 % цепей хуже (p10)"), "41,5 дБ");
     EXPECT_EQ(value("Худшая цепь"), "36,8 дБ");
     EXPECT_EQ(value("Выход годных (не меньше 40 дБ)"), "97,2 %");
-    EXPECT_EQ(value("Наименьшее число секций для 40 дБ"), "5");
+    EXPECT_EQ(value("Наименьшее N без допусков"), "5");
 
     facts.stage = ToleranceStage::Running;
     facts.tolerance = nullptr;

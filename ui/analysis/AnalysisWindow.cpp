@@ -177,6 +177,7 @@ QWidget* CAnalysisWindow::BuildChartsArea()
     m_pStatus = new QLabel(area);
     m_pStatus->setObjectName(QStringLiteral("status"));
     m_pStatus->setWordWrap(true);
+    m_pStatus->setTextFormat(Qt::PlainText);
     m_pStatus->setStyleSheet(QStringLiteral("color: #b00020;"));
     m_pStatus->setVisible(false);
     layout->addWidget(m_pStatus);
@@ -255,6 +256,7 @@ QWidget* CAnalysisWindow::BuildPlanArea()
     m_pRecommendation = new QLabel(area);
     m_pRecommendation->setObjectName(QStringLiteral("recommendation"));
     m_pRecommendation->setWordWrap(true);
+    m_pRecommendation->setTextFormat(Qt::PlainText);
     m_pRecommendation->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_pApplyRecommendation = new QPushButton(QStringLiteral("&Применить рекомендацию"), area);
     m_pApplyRecommendation->setObjectName(QStringLiteral("applyRecommendation"));
@@ -675,7 +677,7 @@ void CAnalysisWindow::ShowPlans()
         m_pApplyRecommendation->setEnabled(false);
         return;
     }
-    m_plans = PlanTableOf(*m_yield, m_separator);
+    m_plans = PlanTableOf(*m_yield, m_separator, YieldRunning());
     QStringList headers;
     for (const std::string& header : m_plans.headers)
         headers.append(QString::fromStdString(header));

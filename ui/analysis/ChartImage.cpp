@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartImage.h"
 
+#include "SvgText.h"
+
 #include <QBuffer>
 #include <QChartView>
 #include <QFontMetrics>
@@ -88,7 +90,7 @@ QByteArray SvgOf(QChartView& view, const QString& subtitle)
         QPainter painter(&generator);
         Draw(painter, view, subtitle);
     }
-    return bytes;
+    return WholeSvgTexts(QString::fromUtf8(bytes)).toUtf8();
 }
 
 } // namespace

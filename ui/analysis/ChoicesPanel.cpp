@@ -5,6 +5,7 @@
 #include "InputRules.h"
 #include "Parameters.h"
 #include "Registry.h"
+#include "WheelWithFocus.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -265,6 +266,7 @@ QComboBox* CChoicesPanel::AddCombo(QFormLayout* form, const QString& label, cons
     combo->addItems(items);
     combo->setCurrentIndex(current);
     combo->setAccessibleName(Plain(label));
+    TakeWheelOnlyWithFocus(combo);
     auto* caption = new QLabel(label, this);
     caption->setBuddy(combo);
     form->addRow(caption, combo);
@@ -288,6 +290,7 @@ CChoicesPanel::TypedField CChoicesPanel::AddTyped(QFormLayout* form, const QStri
     field.message = new QLabel(this);
     field.message->setObjectName(name + QStringLiteral("Message"));
     field.message->setWordWrap(true);
+    field.message->setTextFormat(Qt::PlainText);
     field.message->setStyleSheet(QStringLiteral("color: #b00020;"));
     field.message->setVisible(false);
     form->addRow(field.message);

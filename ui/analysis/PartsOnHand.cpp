@@ -153,6 +153,7 @@ CPartsOnHand::CPartsOnHand(QTableWidget* parts, std::string separator, QWidget* 
     m_pMessage = new QLabel(parent);
     m_pMessage->setObjectName(QStringLiteral("capacitorMessage"));
     m_pMessage->setWordWrap(true);
+    m_pMessage->setTextFormat(Qt::PlainText);
     m_pMessage->setStyleSheet(QStringLiteral("color: #b00020;"));
     m_pMessage->setVisible(false);
 

@@ -36,16 +36,16 @@ std::string CellText(const forms::Column& column, const forms::Cell& cell,
     case forms::Quantity::Label:
         return cell.text;
     case forms::Quantity::Frequency:
-        return display::CutText(number, kHzDecimals, separator);
+        return display::CutText(number, kHzDecimals, display::Figure::Measure, separator);
     case forms::Quantity::Resistance:
-        return display::CutText(number, kOhmDecimals, separator);
+        return display::CutText(number, kOhmDecimals, display::Figure::Measure, separator);
     case forms::Quantity::Resistor:
     case forms::Quantity::PartValues:
         return ResistorText(cell.resistor, separator);
     case forms::Quantity::Capacitor:
         return display::PartText(number, separator);
     case forms::Quantity::ErrorPercent:
-        return display::CutText(number, kErrorDecimals, separator);
+        return display::CutText(number, kErrorDecimals, display::Figure::Measure, separator);
     case forms::Quantity::Coefficient:
         break;
     }

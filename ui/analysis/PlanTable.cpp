@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kYieldDecimals = 1;
 constexpr std::string_view kNone = "—";
+// A plan whose search has not reached it yet.
+constexpr std::string_view kSearching = "считается…";
 
 std::string PlanName(analysis::Matching matching)
 {
@@ -26,6 +28,22 @@ std::string PlanName(analysis::Matching matching)
         break;
     }
     return "Резисторы и конденсаторы";
+}
+
+// The plan as a sentence names it: "подобрать конденсаторы".
+std::string PlanNameInSentence(analysis::Matching matching)
+{
+    switch (matching) {
+    case analysis::Matching::None:
+        return "без подбора";
+    case analysis::Matching::Resistors:
+        return "резисторы";
+    case analysis::Matching::Capacitors:
+        return "конденсаторы";
+    case analysis::Matching::Both:
+        break;
+    }
+    return "резисторы и конденсаторы";
 }
 
 std::string Percent(double fraction, std::string_view separator)
@@ -83,11 +101,11 @@ void AddTighterRows(const forms::TighterParts& tighter, std::string_view separat
 
 } // namespace
 
-TextTable PlanTableOf(const forms::YieldStudy& study, std::string_view separator)
+TextTable PlanTableOf(const forms::YieldStudy& study, std::string_view separator, bool searching)
 {
     TextTable table;
     table.headers = {"План", "Выход при N = " + std::to_string(study.currentSections),
-                     "Наименьшее N", "Купить при наименьшем N"};
+                     "Наименьшее N с допусками", "Купить при наименьшем N"};
     for (const forms::PlanSearch& plan : study.plans) {
         std::string fewest(kNone);
         if (plan.minSections)
@@ -96,6 +114,8 @@ TextTable PlanTableOf(const forms::YieldStudy& study, std::string_view separator
             fewest = "нет (не хватает запаса)";
         else if (!plan.rows.empty() && plan.rows.size() >= 4)
             fewest = "нет (предел допусков)";
+        else if (plan.rows.empty() && searching)
+            fewest = kSearching;
         else if (plan.rows.empty() && !study.cancelled)
             fewest = "больше " + std::to_string(forms::kMaxYieldSections);
         table.rows.push_back(
@@ -128,7 +148,7 @@ std::string RecommendationText(const forms::YieldStudy& study, std::string_view 
     if (r.matching == analysis::Matching::None)
         text += "без подбора";
     else
-        text += "подобрать " + PlanName(r.matching) + " (±" +
+        text += "подобрать " + PlanNameInSentence(r.matching) + " (±" +
                 forms::GivenText(study.matchPct, separator) + " %)";
     return text + ", секций: " + std::to_string(r.sections) + "." +
            StockLimitText(study, separator);

@@ -16,7 +16,9 @@
 
 namespace analysis_window {
 
-TextTable PlanTableOf(const forms::YieldStudy& study, std::string_view separator);
+// searching: the study is still under way, so a plan without rows is one not
+// searched yet ("считается…"), not one beyond the largest count.
+TextTable PlanTableOf(const forms::YieldStudy& study, std::string_view separator, bool searching);
 
 // "Подобрать конденсаторы (±0,5 %), 5 секций", or why none is recommended.
 std::string RecommendationText(const forms::YieldStudy& study, std::string_view separator);

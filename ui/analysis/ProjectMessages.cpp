@@ -85,6 +85,8 @@ std::string ParameterText(const forms::ProjectRefusal& refusal)
     const forms::Judgement& judged = refusal.judgement;
     if (judged.problem == forms::Problem::Unreadable)
         return "файл деталей не прочитан или больше 2 МБ.";
+    if (judged.problem == forms::Problem::NotRegularFile)
+        return "файл деталей — не обычный файл (канал, устройство или папка не читаются).";
     if (judged.problem == forms::Problem::Malformed)
         return "ошибка в файле деталей: " + analysis::EnglishStockError(judged.stockError) + ".";
     if (parameter == nullptr)
@@ -108,6 +110,8 @@ std::string RussianProjectRefusal(const forms::ProjectRefusal& refusal)
     switch (refusal.problem) {
     case forms::ProjectProblem::Unreadable:
         return "файл не удалось прочитать.";
+    case forms::ProjectProblem::NotRegularFile:
+        return "это не обычный файл (канал, устройство или папка не читаются).";
     case forms::ProjectProblem::TooLarge:
         return "файл больше " + std::to_string(forms::kMaxProjectBytes / 1024) +
                " КиБ — это не проект.";

@@ -2,6 +2,7 @@
 #include "ReportContent.h"
 
 #include "BestCapacitorText.h"
+#include "BomLines.h"
 #include "ChoiceRows.h"
 #include "DisplayNumbers.h"
 #include "Headings.h"
@@ -28,12 +29,14 @@ std::string Db(double value, std::string_view separator)
 {
     if (!std::isfinite(value))
         return std::string(display::kNoFigure);
-    return display::CutText(value, kDbDecimals, separator) + " дБ";
+    return display::CutText(value, kDbDecimals, display::Figure::MoreIsBetter, separator) + " дБ";
 }
 
 std::string Percent(double fraction, std::string_view separator)
 {
-    return display::CutText(fraction * 100.0, kPercentDecimals, separator) + " %";
+    return display::CutText(fraction * 100.0, kPercentDecimals, display::Figure::MoreIsBetter,
+                            separator) +
+           " %";
 }
 
 bool IsNumber(std::string_view cell)
@@ -92,7 +95,7 @@ Section PartsSection(const ReportStudy& report, std::string_view separator)
     Section section{"Детали по секциям", {TableOf(PartsTableOf(report.study->Parts(), separator))}};
     if (const forms::PlacementRows* placement = report.study->Placement()) {
         TextTable placed;
-        placed.headers = {"Позиция", "Деталь со склада", "Значение"};
+        placed.headers = {"Позиция", "Деталь из запаса", "Значение"};
         for (const forms::PlacedPart& part : placement->parts)
             placed.rows.push_back(
                 {part.designator, part.id,
@@ -100,10 +103,10 @@ Section PartsSection(const ReportStudy& report, std::string_view separator)
         std::string left;
         for (const std::string& id : placement->leftOver)
             left += (left.empty() ? "" : ", ") + id;
-        section.blocks.push_back(Paragraph{"Детали со склада по местам в цепи:"});
+        section.blocks.push_back(Paragraph{"Детали из запаса по местам в цепи:"});
         section.blocks.push_back(TableOf(std::move(placed)));
         section.blocks.push_back(
-            Pairs{{{"Остались на складе", left.empty() ? std::string("нет") : left}}});
+            Pairs{{{"Остались в запасе", left.empty() ? std::string("нет") : left}}});
     }
     return section;
 }
@@ -166,7 +169,7 @@ void AddYield(const forms::YieldStudy& yield, std::string_view separator, Sectio
         section.blocks.push_back(TableOf(std::move(counts)));
     }
     section.blocks.push_back(Paragraph{"План подбора:"});
-    section.blocks.push_back(TableOf(PlanTableOf(yield, separator)));
+    section.blocks.push_back(TableOf(PlanTableOf(yield, separator, false)));
     section.blocks.push_back(Paragraph{RecommendationText(yield, separator)});
     if (const std::string buy = RecommendedBuyText(yield); !buy.empty())
         section.blocks.push_back(Paragraph{buy});
@@ -223,6 +226,10 @@ std::optional<Section> BomSection(const ReportStudy& report)
                 table.headers.push_back(BomHeading(key));
         } else {
             fields.resize(table.headers.size());
+            // A part placed from the stock is on hand: its series says so.
+            constexpr std::size_t kSeriesField = 3;
+            if (fields[kSeriesField] == exports::kOnHandSeries)
+                fields[kSeriesField] = "из запаса";
             table.rows.push_back(std::move(fields));
         }
     }

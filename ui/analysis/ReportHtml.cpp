@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportHtml.h"
 
+#include "SvgText.h"
+
 #include <QBuffer>
 #include <QPainter>
 #include <QRegularExpression>
@@ -92,7 +94,7 @@ QString ChartSvg(CChartView& view, int index)
         QPainter painter(&generator);
         view.render(&painter, QRectF(QPointF(0, 0), view.size()));
     }
-    QString svg = QString::fromUtf8(bytes);
+    QString svg = WholeSvgTexts(QString::fromUtf8(bytes));
     svg.remove(0, svg.indexOf(QStringLiteral("<svg")));
     static const QRegularExpression namespaces(QStringLiteral("\\s+xmlns(:\\w+)?=\"[^\"]*\""));
     svg.remove(namespaces);

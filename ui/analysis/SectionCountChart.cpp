@@ -23,6 +23,10 @@ constexpr double kCountMargin = 0.5;
 constexpr int kMaxCountLabels = 14;
 constexpr double kMarkerSize = 11.0;
 constexpr double kFullYieldPct = 100.0;
+// Room beyond 0 and 100 % on the yield axis, so that a marker at a yield of
+// 0 or 100 % is drawn whole inside the plot; its labels stay at 0, 20 ... 100.
+constexpr double kYieldMarginPct = 6.0;
+constexpr double kYieldTickPct = 20.0;
 
 } // namespace
 
@@ -30,7 +34,9 @@ CSectionCountChart::CSectionCountChart()
 {
     setTitle(QStringLiteral("Число секций"));
     setProperty(kXKindProperty, QString::fromLatin1(kXIsSections));
-    legend()->setAlignment(Qt::AlignBottom);
+    // Eight entries: in one row under the chart they would be cut short at the
+    // window's size; listed beside it each is read whole.
+    legend()->setAlignment(Qt::AlignRight);
     setMargins(QMargins(4, 4, 4, 4));
 
     m_pCount = new QValueAxis(this);
@@ -77,7 +83,15 @@ CSectionCountChart::CSectionCountChart()
     attach(m_pP10, QStringLiteral("Монте-Карло p10"));
     m_pYieldAxis = new QValueAxis(this);
     m_pYieldAxis->setTitleText(QStringLiteral("Выход, %"));
-    m_pYieldAxis->setRange(0.0, kFullYieldPct);
+    m_pYieldAxis->setRange(-kYieldMarginPct, kFullYieldPct + kYieldMarginPct);
+    m_pYieldAxis->setTickType(QValueAxis::TicksDynamic);
+    m_pYieldAxis->setTickAnchor(0.0);
+    m_pYieldAxis->setTickInterval(kYieldTickPct);
+    m_pYieldAxis->setLabelFormat(QStringLiteral("%.0f"));
+    // One grid, the rejection axis's: a second one at the yield's ticks would
+    // cross it at other heights.
+    m_pYieldAxis->setGridLineVisible(false);
+    m_pYieldAxis->setMinorGridLineVisible(false);
     addAxis(m_pYieldAxis, Qt::AlignRight);
     const auto attachYield = [this](QXYSeries* series, const QString& name) {
         series->setName(name);

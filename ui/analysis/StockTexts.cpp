@@ -68,6 +68,9 @@ std::string RussianStockRefusal(const forms::Judgement& judgement)
     if (judgement.problem == forms::Problem::Malformed)
         return "Файл запаса не принят. Строка " + std::to_string(judgement.stockError.line) + ": " +
                RussianStockProblem(judgement.stockError.problem) + ".";
+    if (judgement.problem == forms::Problem::NotRegularFile)
+        return "Файл запаса не прочитан: это не обычный файл (канал, устройство или папка не "
+               "читаются).";
     return "Файл запаса не прочитан: его нет, он недоступен или больше 2 МБ.";
 }
 
@@ -106,9 +109,11 @@ TextTable PlacementTableOf(const forms::PlacementRows& placement, std::string_vi
 std::vector<SummaryRow> PlacementSummaryRows(const forms::PlacementRows& placement,
                                              double minimumDb, std::string_view separator)
 {
-    const std::string db = std::isfinite(minimumDb)
-                               ? display::CutText(minimumDb, kDbDecimals, separator) + " дБ"
-                               : std::string(display::kNoFigure);
+    const std::string db =
+        std::isfinite(minimumDb)
+            ? display::CutText(minimumDb, kDbDecimals, display::Figure::MoreIsBetter, separator) +
+                  " дБ"
+            : std::string(display::kNoFigure);
     return {{"Подавление с деталями запаса", db},
             {"Деталей запаса осталось", LeftOverText(placement.leftOver)}};
 }

@@ -13,18 +13,22 @@ namespace {
 
 constexpr int kDecimals = 1;
 
-// A figure in decibels cut to kDecimals, without the sign of a figure cut to
-// zero; one that could not be computed is kNoFigure, without a unit.
-std::string Db(double value, std::string_view separator)
+using display::Figure;
+
+// A figure cut to kDecimals, without the sign of a figure cut to zero, cut
+// down when more of it is better.
+std::string Cut(double value, std::string_view separator, Figure figure = Figure::MoreIsBetter)
+{
+    return display::CutText(value, kDecimals, figure, separator);
+}
+
+// A figure in decibels as Cut gives it; one that could not be computed is
+// kNoFigure, without a unit.
+std::string Db(double value, std::string_view separator, Figure figure = Figure::MoreIsBetter)
 {
     if (!std::isfinite(value))
         return std::string(display::kNoFigure);
-    return display::CutText(value, kDecimals, separator) + " дБ";
-}
-
-std::string Cut(double value, std::string_view separator)
-{
-    return display::CutText(value, kDecimals, separator);
+    return Cut(value, separator, figure) + " дБ";
 }
 
 std::string ToleranceRunText(const SummaryFacts& facts)
@@ -85,12 +89,14 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
 {
     std::vector<SummaryRow> rows;
     rows.push_back({"Подавление расчётной цепи", Db(facts.designDb, separator)});
-    rows.push_back({"Подавление цепи из деталей",
-                    Db(facts.builtDb, separator) + " на " + Cut(facts.builtHz, separator) + " Гц"});
+    rows.push_back(
+        {"Подавление цепи из деталей", Db(facts.builtDb, separator) + " на " +
+                                           Cut(facts.builtHz, separator, Figure::Measure) + " Гц"});
     rows.push_back({"Усиление в полосе",
                     Cut(facts.gainMinDb, separator) + " … " + Db(facts.gainMaxDb, separator)});
     if (std::isfinite(facts.noiseFigureMaxDb))
-        rows.push_back({"Наибольший коэффициент шума", Db(facts.noiseFigureMaxDb, separator)});
+        rows.push_back({"Наибольший коэффициент шума",
+                        Db(facts.noiseFigureMaxDb, separator, Figure::Measure)});
     const auto sectionList = [](const std::vector<int>& sections) {
         std::string text;
         for (const int section : sections)
@@ -138,7 +144,9 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
         rows.push_back(
             {"Выход годных (не меньше " + target + ")",
              haveFigures && result->yield ? Cut(*result->yield * 100.0, separator) + " %" : "—"});
-        rows.push_back({"Наименьшее число секций для " + target,
+        // The ideal network's count; the plans give the built network's, with
+        // its parts' tolerances: each says which it is.
+        rows.push_back({"Наименьшее N без допусков",
                         facts.fewestSections
                             ? std::to_string(*facts.fewestSections)
                             : "больше " + std::to_string(analysis::kMaxReportedSections)});

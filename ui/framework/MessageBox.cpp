@@ -14,6 +14,9 @@ namespace {
 void ShowModalWarning(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    // A message carries names and values from outside (a path, a part's id):
+    // shown as written, never read as markup that could style it or load an image.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -11,7 +11,8 @@ class QWidget;
 
 namespace framework {
 
-// Shows text with an OK button and the warning icon, titled title, modal to parent.
+// Shows text (plain text, never markup) with an OK button and the warning
+// icon, titled title, modal to parent.
 using MessageBoxHandler =
     std::function<void(QWidget* parent, const QString& title, const QString& text)>;
 
