@@ -170,9 +170,12 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
 {
     const forms::Figures& figures = run.study->Shown();
     Labelled rows = {
-        {"Rejection of the parts (dB)", texts.Fixed(figures.built.db, kDbDecimals) + " at " +
-                                            texts.Fixed(figures.built.hz, kHzDecimals) + " Hz"}};
-    rows.emplace_back("Gain of " + figures.gainOutput + " in the band (dB)",
+        {figures.builtLabel.empty() ? "Rejection of the parts (dB)" : figures.builtLabel,
+         texts.Fixed(figures.built.db, kDbDecimals) + " at " +
+             texts.Fixed(figures.built.hz, kHzDecimals) + " Hz"}};
+    rows.emplace_back(figures.gainLabel.empty()
+                          ? "Gain of " + figures.gainOutput + " in the band (dB)"
+                          : figures.gainLabel,
                       texts.Fixed(figures.gainMinDb, kDbDecimals) + " to " +
                           texts.Fixed(figures.gainMaxDb, kDbDecimals));
     if (std::isfinite(figures.noiseFigureMaxDb))
@@ -228,6 +231,8 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
                               : "more than " + std::to_string(analysis::kMaxReportedSections));
     if (run.yield)
         YieldResults(*run.yield, texts, rows);
+    for (auto& row : run.study->TableResults(texts.Separator()))
+        rows.push_back(std::move(row));
     return rows;
 }
 
@@ -316,6 +321,14 @@ void YieldResults(const forms::YieldStudy& yield, const Texts& texts, Labelled& 
 }
 
 } // namespace
+
+std::string FormatFormDesign(const AnalysisRun& run, const std::string& separator)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (auto& [label, text] : run.study->TableDesign(separator))
+        rows.push_back({label, text});
+    return rows.empty() ? std::string() : Table(rows, {true, true});
+}
 
 std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separator)
 {
