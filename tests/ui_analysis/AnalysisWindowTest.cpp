@@ -1007,6 +1007,15 @@ private slots:
                                 QString::number(point.y(), 'g', 17)));
         }
 
+        // The summary's multiplies: one for each of the 4 first-order stages;
+        // on this band (not symmetric) the cheapest count is the fewest.
+        QCOMPARE(SummaryValue(window, "Умножений на отсчёт"), QString("4"));
+        int fewest = 1;
+        while (analysis::DesignRejectionDb(low, high, fewest) < 40.0)
+            ++fewest;
+        QCOMPARE(SummaryValue(window, "Дешевле всего для цели"),
+                 QString("N = %1, умножений на отсчёт: %1").arg(fewest));
+
         // Every chart: no legend entry without its curve, no "-0" tick.
         const QRegularExpression negativeZero(QStringLiteral("^[-\u2212]0([.,]0*)?$"));
         for (int tab = 0; tab < tabs->count(); ++tab) {
