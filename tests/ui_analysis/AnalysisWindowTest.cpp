@@ -977,6 +977,7 @@ private slots:
         QCOMPARE(window->CurrentForm()->Name(), std::string_view("digital"));
         QVERIFY(!window->Yield().has_value());
         QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 0);
+        QVERIFY(Find<QLabel>(window, "recommendation")->text().startsWith("Планов подбора нет"));
         QVERIFY(Find<QProgressBar>(window, "progress")->isHidden());
         QVERIFY(Find<QPushButton>(window, "cancel")->isHidden());
 

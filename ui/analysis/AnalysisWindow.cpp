@@ -583,7 +583,9 @@ void CAnalysisWindow::ShowPlans()
         m_pPlanTable->setColumnCount(0);
         m_pPlanTable->setRowCount(0);
         m_pRecommendation->setText(
-            QStringLiteral("Задайте цель и выход, %: здесь появятся планы подбора деталей."));
+            m_form && !m_form->HasTolerances()
+                ? QStringLiteral("Планов подбора нет: в этой схеме нет деталей с допусками.")
+                : QStringLiteral("Задайте цель и выход, %: здесь появятся планы подбора деталей."));
         return;
     }
     m_plans = PlanTableOf(*m_yield, m_separator);
