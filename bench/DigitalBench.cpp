@@ -20,9 +20,10 @@ void DesignAndMinimum(benchmark::State& state)
 BENCHMARK(DesignAndMinimum)->Unit(benchmark::kMicrosecond);
 
 // The same pair, the fewest bits for a target 0.5 dB below the design's
-// minimum (22 bits: 20 failing counts before it), and for a target no count
-// reaches below the design's minimum (a target 0.001 dB below: every count
-// up to 53 is tried until one keeps it).
+// minimum and for one 0.001 dB below it. The widths are judged from 53 bits
+// down until one misses: every width that keeps the target (and rounds
+// differently from the one above) costs a whole search of the minimum, the
+// one that misses usually a pass over the grid.
 void FewestBits(benchmark::State& state)
 {
     const analysis::DigitalDesign design = analysis::MakeDigitalDesign(17, 48000.0, 20.0, 20000.0);

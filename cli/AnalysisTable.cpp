@@ -174,10 +174,13 @@ void YieldResults(const forms::YieldStudy& yield, const Texts& texts, Labelled& 
 Labelled Results(const AnalysisRun& run, const Texts& texts)
 {
     const forms::Figures& figures = run.study->Shown();
-    Labelled rows = {{"Rejection of the parts (dB)",
-                      texts.Fixed(figures.built.db, kDbDecimals, kBetter) + " at " +
-                          texts.Fixed(figures.built.hz, kHzDecimals, kMeasure) + " Hz"}};
-    rows.emplace_back("Gain of " + figures.gainOutput + " in the band (dB)",
+    Labelled rows = {
+        {figures.builtLabel.empty() ? "Rejection of the parts (dB)" : figures.builtLabel,
+         texts.Fixed(figures.built.db, kDbDecimals, kBetter) + " at " +
+             texts.Fixed(figures.built.hz, kHzDecimals, kMeasure) + " Hz"}};
+    rows.emplace_back(figures.gainLabel.empty()
+                          ? "Gain of " + figures.gainOutput + " in the band (dB)"
+                          : figures.gainLabel,
                       texts.Fixed(figures.gainMinDb, kDbDecimals, kBetter) + " to " +
                           texts.Fixed(figures.gainMaxDb, kDbDecimals, kBetter));
     if (std::isfinite(figures.noiseFigureMaxDb))
@@ -186,9 +189,11 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
     if (const std::optional<forms::BestCapacitor>& best = run.bestCapacitor) {
         std::string text = texts.Given(best->capacitanceNf) + " nF (" +
                            std::string(analysis::SeriesName(best->series)) + "): gain " +
-                           texts.Fixed(best->gainMinDb, kDbDecimals, kBetter) + " dB lowest in the band";
+                           texts.Fixed(best->gainMinDb, kDbDecimals, kBetter) +
+                           " dB lowest in the band";
         if (std::isfinite(best->noiseFigureMaxDb))
-            text += ", noise figure " + texts.Fixed(best->noiseFigureMaxDb, kDbDecimals, kMeasure) + " dB";
+            text += ", noise figure " + texts.Fixed(best->noiseFigureMaxDb, kDbDecimals, kMeasure) +
+                    " dB";
         rows.emplace_back("Best common capacitor",
                           text + " (-c " + forms::GivenText(best->capacitanceNf, ".") + ")");
     }
@@ -243,6 +248,8 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
                               : "more than " + std::to_string(analysis::kMaxReportedSections));
     if (run.yield)
         YieldResults(*run.yield, texts, rows);
+    for (auto& row : run.study->TableResults(texts.Separator()))
+        rows.push_back(std::move(row));
     return rows;
 }
 
@@ -402,6 +409,14 @@ void YieldResults(const forms::YieldStudy& yield, const Texts& texts, Labelled& 
 }
 
 } // namespace
+
+std::string FormatFormDesign(const AnalysisRun& run, const std::string& separator)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (auto& [label, text] : run.study->TableDesign(separator))
+        rows.push_back({label, text});
+    return rows.empty() ? std::string() : Table(rows, {true, true});
+}
 
 std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separator)
 {

@@ -12,3 +12,7 @@
 // window cuts them, part values as themselves (DisplayNumbers.h); columns
 // aligned by characters. Starts with an empty line.
 std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separator);
+
+// The lines a form whose design is not the calculator's ring opens the table
+// with (FormStudy::TableDesign); "" when the calculator's design opens it.
+std::string FormatFormDesign(const AnalysisRun& run, const std::string& separator);

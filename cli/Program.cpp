@@ -271,9 +271,11 @@ void AddAnalysis(const Design& design, const AnalysisChoices& choices,
         result.report = ReportData{*choices.reportPath, run.design, run.choices, separator};
     if (choices.standardOutputExport)
         return;
-    if (formatName == "table")
-        result.out = FormatTable(design) + FormatAnalysisTable(run, separator);
-    else
+    if (formatName == "table") {
+        const std::string formDesign = FormatFormDesign(run, separator);
+        result.out = (formDesign.empty() ? FormatTable(design) : formDesign) +
+                     FormatAnalysisTable(run, separator);
+    } else
         result.out =
             DesignText(design, formatName,
                        forms::AnalysisJson(*run.form, study, run.tolerance, run.choices.targetDb,

@@ -37,8 +37,14 @@ struct Figures
     std::vector<analysis::ResponsePoint> design;   // the ideal design's response
     std::vector<analysis::ResponsePoint> response; // the built network's response
     std::optional<int> minSections;                // fewest sections for the target
-    double gainMinDb = 0.0;                        // the built network's gain over the band:
-    double gainMaxDb = 0.0;                        //   its lowest and highest
+    // The band the elliptic law of the section count is taken over where it
+    // is not [lowHz, highHz] (the digital pair's prewarped band); 0: the band.
+    double lawLow = 0.0;
+    double lawHigh = 0.0;
+    double LawLow() const { return lawLow > 0.0 ? lawLow : lowHz; }
+    double LawHigh() const { return lawHigh > 0.0 ? lawHigh : highHz; }
+    double gainMinDb = 0.0; // the built network's gain over the band:
+    double gainMaxDb = 0.0; //   its lowest and highest
     // The built network's worst noise figure over the band; NaN where the
     // form does not compute it or there is no source resistance.
     double noiseFigureMaxDb = std::numeric_limits<double>::quiet_NaN();
@@ -47,6 +53,11 @@ struct Figures
     std::vector<int> lowResistorSections;
     std::vector<int> highResistorSections;
     std::string gainOutput = "I"; // the output whose gain is given
+    // The command-line table's words for the built network's rejection and
+    // its gain, where the form's differ from "Rejection of the parts (dB)"
+    // and "Gain of <gainOutput> in the band (dB)".
+    std::string builtLabel;
+    std::string gainLabel;
 };
 
 // The files an analysis may be exported as besides the response CSV: a
@@ -108,6 +119,13 @@ public:
     // The command line table's lines of choices ("Parts", "Circuit"), numbers
     // with the separator given.
     virtual LabelledText TableChoices(std::string_view separator) const = 0;
+    // The lines the command-line table opens with in place of the
+    // calculator's design (its suppression and each section's F and R), for
+    // a form whose design is not the ring's; empty: the calculator's.
+    virtual LabelledText TableDesign(std::string_view) const { return {}; }
+    // The command-line table's results of this form after those every form
+    // has, numbers with the separator given.
+    virtual LabelledText TableResults(std::string_view) const { return {}; }
     // The window summary's rows of this form beyond the figures every form
     // has, in Russian, numbers with the separator given.
     virtual LabelledText WindowSummary(std::string_view) const { return {}; }

@@ -379,7 +379,8 @@ Judgement JudgeStockFile(std::string_view path)
     if (const auto* failure = std::get_if<exports::ReadFailure>(&text)) {
         const bool notRegular = failure->problem == exports::ReadProblem::NotRegular ||
                                 failure->problem == exports::ReadProblem::Folder;
-        Judgement judged = Judged({}, notRegular ? Problem::NotRegularFile : Problem::Unreadable, 0);
+        Judgement judged =
+            Judged({}, notRegular ? Problem::NotRegularFile : Problem::Unreadable, 0);
         judged.readFailure = *failure;
         return judged;
     }

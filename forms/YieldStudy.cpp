@@ -368,7 +368,8 @@ YieldStudy RunYieldStudy(const NetworkForm& form, const DesignInput& design, con
         if (update)
             update(study);
     };
-    const PlanContext context{search, fewest, design.sections, study.goal, report, study.stockLimit};
+    const PlanContext context{search,     fewest, design.sections,
+                              study.goal, report, study.stockLimit};
     for (PlanSearch* plan : order) {
         if (!SearchPlan(context, *plan, search.Plan(plan->matching))) {
             study.cancelled = true;

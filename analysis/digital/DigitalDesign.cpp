@@ -3,6 +3,7 @@
 
 #include "JacobiSc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -160,17 +161,41 @@ std::vector<double> SectionCoefficients(const DigitalDesign& design, const Digit
             case StageKind::Delay:
                 OfSection(a, stage.first) = 0.0;
                 break;
-            case StageKind::SecondOrder: {
-                const double root = std::sqrt(stage.coefficient);
-                OfSection(a, stage.first) =
-                    std::copysign(root, OfSection(design.coefficient, stage.first));
-                OfSection(a, stage.second) =
-                    std::copysign(root, OfSection(design.coefficient, stage.second));
+            case StageKind::SecondOrder:
+                OfSection(a, stage.first) = stage.coefficient;
+                OfSection(a, stage.second) = stage.coefficient;
                 break;
-            }
             }
         }
     return a;
+}
+
+int MultipliesPerSample(const DigitalPair& pair)
+{
+    int count = 0;
+    for (const std::vector<Stage>* chain : {&pair.chainA, &pair.chainB})
+        for (const Stage& stage : *chain)
+            count += stage.kind == StageKind::Delay ? 0 : 1;
+    return count;
+}
+
+int DesignMultiplies(int sections, bool symmetric)
+{
+    return symmetric && sections % 2 != 0 ? (sections - 1) / 2 : sections;
+}
+
+std::vector<int> MarginalSections(const DigitalPair& pair)
+{
+    std::vector<int> sections;
+    for (const std::vector<Stage>* chain : {&pair.chainA, &pair.chainB})
+        for (const Stage& stage : *chain)
+            if (stage.kind != StageKind::Delay && !(std::fabs(stage.coefficient) < 1.0)) {
+                sections.push_back(stage.first);
+                if (stage.second != 0)
+                    sections.push_back(stage.second);
+            }
+    std::sort(sections.begin(), sections.end());
+    return sections;
 }
 
 } // namespace analysis

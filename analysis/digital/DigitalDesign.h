@@ -114,9 +114,25 @@ DigitalPair MakeDigitalPair(const DigitalDesign& design, std::optional<int> bits
 // Whether the design's chains take the half-band form.
 bool HasHalfBandForm(const DigitalDesign& design);
 
-// The first-order coefficient each section has in a pair: its own a, or for
-// a SecondOrder stage +-sqrt(c) with the sign of the design's a_n (the two
-// first-order sections the stage equals), 0 for a delay.
+// Multiplies per sample of the pair: one for each stage that is not a delay
+// (a first-order stage's a, a second-order stage's c), whatever its value.
+int MultipliesPerSample(const DigitalPair& pair);
+
+// Multiplies per sample of the M-section design on a band: (M - 1) / 2 in
+// the half-band form (symmetric band, M odd), else M.
+int DesignMultiplies(int sections, bool symmetric);
+
+// The sections (1..M, ascending) whose stage coefficient has magnitude 1 or
+// more: a pole on or outside the unit circle. Rounding to few bits puts a
+// coefficient near 1 (a low pole at a high rate) at exactly 1; the stage
+// is then all-pass only in exact arithmetic, and in a processor its state
+// never forgets an error.
+std::vector<int> MarginalSections(const DigitalPair& pair);
+
+// The coefficient of the stage that computes each section, as the pair holds
+// it: a section's own a in a first-order stage, the stage's c for both
+// sections of a second-order stage (the number a processor multiplies by,
+// not the square root of it), 0 for a delay.
 std::vector<double> SectionCoefficients(const DigitalDesign& design, const DigitalPair& pair);
 
 } // namespace analysis

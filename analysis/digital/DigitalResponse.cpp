@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace analysis {
 namespace {
@@ -146,6 +147,17 @@ std::optional<RejectionMinimum> SearchMinimum(const DigitalPair& pair, const Dig
     return best;
 }
 
+bool SameCoefficients(const DigitalPair& one, const DigitalPair& other)
+{
+    const auto same = [](const std::vector<Stage>& a, const std::vector<Stage>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const Stage& x, const Stage& y) {
+                              return x.kind == y.kind && x.coefficient == y.coefficient;
+                          });
+    };
+    return same(one.chainA, other.chainA) && same(one.chainB, other.chainB);
+}
+
 } // namespace
 
 /*
@@ -191,6 +203,34 @@ double DigitalRejectionDb(const DigitalPair& pair, double sampleHz, double hz)
     return RejectionOfError(std::remainder(Lead(pair, sampleHz, hz) - kHalfPi, kTwoPi));
 }
 
+double ChainGroupDelay(const std::vector<Stage>& chain, double sampleHz, double hz)
+{
+    if (!InDomain(sampleHz, hz))
+        return kNaN;
+    const double w = kTwoPi * (hz / sampleHz);
+    // 1 - 2 a cos(theta) + a^2 as (1 - a)^2 + 4 a sin^2(theta / 2): no
+    // cancellation for a near 1 at low theta.
+    const auto stage = [](double a, double theta) {
+        const double half = std::sin(0.5 * theta);
+        return (1.0 - a) * (1.0 + a) / ((1.0 - a) * (1.0 - a) + 4.0 * a * half * half);
+    };
+    double delay = 0.0;
+    for (const Stage& s : chain) {
+        switch (s.kind) {
+        case StageKind::FirstOrder:
+            delay += stage(s.coefficient, w);
+            break;
+        case StageKind::Delay:
+            delay += 1.0;
+            break;
+        case StageKind::SecondOrder:
+            delay += 2.0 * stage(s.coefficient, 2.0 * w);
+            break;
+        }
+    }
+    return delay;
+}
+
 std::vector<double> DigitalSweep(double sampleHz, double lowHz, double highHz, int points)
 {
     return LogSweep(lowHz / kSweepBandFactor, std::min(highHz * kSweepBandFactor, 0.5 * sampleHz),
@@ -230,9 +270,12 @@ std::optional<int> FewestDigitalSections(double sampleHz, double lowHz, double h
 }
 
 /*
- * FewestCoefficientBits: B from kMinCoefficientBits up, the first whose
- * rounded pair keeps the target. Most rounded pairs that fall short do so
- * at a point of the search grid, so each costs one pass over the grid.
+ * FewestCoefficientBits: rounding does not get better bit by bit (a coarser
+ * step can land a coefficient nearer its ideal value than a finer one), so a
+ * width that keeps the target may have a wider one below it. The widths are
+ * tried from kMaxCoefficientBits down; the answer is the one above the
+ * widest that misses. Widths that round every coefficient alike give the
+ * same pair and are judged once.
  */
 std::optional<int> FewestCoefficientBits(const DigitalDesign& design, double targetDb)
 {
@@ -243,10 +286,18 @@ std::optional<int> FewestCoefficientBits(const DigitalDesign& design, double tar
     // a margin of 1e-9 dB leaves room for the rounding of the search itself.
     if (targetDb > DigitalDesignRejectionDb(design) + 1e-9)
         return std::nullopt;
-    for (int bits = kMinCoefficientBits; bits <= kMaxCoefficientBits; ++bits)
-        if (MinimumDigitalRejectionAbove(MakeDigitalPair(design, bits), design, targetDb))
-            return bits;
-    return std::nullopt;
+    std::optional<int> fewest;
+    DigitalPair judged;
+    for (int bits = kMaxCoefficientBits; bits >= kMinCoefficientBits; --bits) {
+        DigitalPair pair = MakeDigitalPair(design, bits);
+        if (bits == kMaxCoefficientBits || !SameCoefficients(pair, judged)) {
+            if (!MinimumDigitalRejectionAbove(pair, design, targetDb))
+                return fewest;
+            judged = std::move(pair);
+        }
+        fewest = bits;
+    }
+    return fewest;
 }
 
 } // namespace analysis

@@ -31,6 +31,12 @@ std::vector<ResponsePoint> DigitalResponse(const DigitalPair& pair, double sampl
                                            std::span<const double> hz);
 double DigitalRejectionDb(const DigitalPair& pair, double sampleHz, double hz);
 
+// The group delay of a chain at hz, in samples: -d(phase)/dw, the sum of its
+// stages' (1 - a^2) / (1 - 2 a cos w + a^2) for a first-order stage,
+// 2 (1 - c^2) / (1 - 2 c cos 2w + c^2) for a second-order one and 1 for a
+// delay, w = 2 pi hz / fs. NaN outside 0 <= hz <= sampleHz / 2.
+double ChainGroupDelay(const std::vector<Stage>& chain, double sampleHz, double hz);
+
 // The response sweep of a band: LogSweep from lowHz / kSweepBandFactor to
 // highHz * kSweepBandFactor, the top cut to sampleHz / 2 where it would pass it.
 std::vector<double> DigitalSweep(double sampleHz, double lowHz, double highHz, int points);
@@ -56,11 +62,13 @@ double DigitalDesignRejectionDb(const DigitalDesign& design);
 std::optional<int> FewestDigitalSections(double sampleHz, double lowHz, double highHz,
                                          double targetDb, int maxSections);
 
-// The smallest B in kMinCoefficientBits..kMaxCoefficientBits whose rounded
-// pair (MakeDigitalPair(design, B)) has a minimum rejection of at least
-// targetDb; nullopt when none has, or when the target lies above the ideal
-// design's minimum (no pair of M sections beats the elliptic one over its
-// band, so no rounding can reach it).
+// The smallest B in kMinCoefficientBits..kMaxCoefficientBits from which every
+// wider rounded pair (MakeDigitalPair(design, b), B <= b <= 53) has a minimum
+// rejection of at least targetDb: a floor, not merely the first width that
+// meets (a narrower width can meet where a wider one misses). nullopt when
+// 53 bits miss, or when the target lies above the ideal design's minimum (no
+// pair of M sections beats the elliptic one over its band, so no rounding
+// can reach it).
 std::optional<int> FewestCoefficientBits(const DigitalDesign& design, double targetDb);
 
 } // namespace analysis

@@ -10,7 +10,7 @@ DigitalStudy RunDigitalStudy(const DigitalStudyRequest& request)
         MakeDigitalDesign(request.sections, request.sampleHz, request.lowHz, request.highHz);
     study.ideal = MakeDigitalPair(study.design, std::nullopt);
     study.built = MakeDigitalPair(study.design, request.bits);
-    study.sectionA = SectionCoefficients(study.design, study.built);
+    study.sectionQuantized = SectionCoefficients(study.design, study.built);
     study.designDb = DigitalDesignRejectionDb(study.design);
     study.minimum = MinimumDigitalRejection(study.built, study.design);
     const std::vector<double> hz =
@@ -21,8 +21,25 @@ DigitalStudy RunDigitalStudy(const DigitalStudyRequest& request)
         study.minSections = FewestDigitalSections(request.sampleHz, request.lowHz, request.highHz,
                                                   *request.targetDb, kMaxDigitalSections);
         study.fewestBits = FewestCoefficientBits(study.design, *request.targetDb);
+        if (study.minSections) {
+            study.fewestCost = {*study.minSections,
+                                DesignMultiplies(*study.minSections, study.design.symmetric)};
+            study.cheapestCost =
+                CheapestSections(*study.minSections, study.design.symmetric, kMaxDigitalSections);
+        }
     }
+    study.multiplies = MultipliesPerSample(study.built);
+    study.marginal = MarginalSections(study.built);
     return study;
+}
+
+SectionsCost CheapestSections(int fewest, bool symmetric, int maxSections)
+{
+    SectionsCost best{fewest, DesignMultiplies(fewest, symmetric)};
+    for (int n = fewest + 1; n <= maxSections; ++n)
+        if (DesignMultiplies(n, symmetric) < best.multiplies)
+            best = {n, DesignMultiplies(n, symmetric)};
+    return best;
 }
 
 } // namespace analysis

@@ -75,17 +75,33 @@ PartsTable DigitalParts(const analysis::DigitalStudyRequest& request,
         row[2].number = analysis::UnwarpedFrequency(design.pole[i], design.sampleHz);
         row[3].number = design.coefficient[i];
         if (request.bits)
-            row[4].number = study.sectionA[i];
+            row[4].number = study.sectionQuantized[i];
         parts.rows.push_back(std::move(row));
     }
     parts.json = {0, 1, 2, 3, 4};
     parts.table = {{0, "N"}, {1, "Chain"}, {2, "Pole, Hz"}, {3, "a"}};
     parts.window = {{0, "№"}, {1, "Цепочка"}, {2, "Полюс, Гц"}, {3, "a"}};
     if (request.bits) {
-        parts.table.push_back({4, "a rounded"});
-        parts.window.push_back({4, "a округлённый"});
+        // In the half-band form a pair of sections shares one stage, whose c
+        // is what is rounded.
+        const bool halfBand = analysis::HasHalfBandForm(design);
+        parts.table.push_back({4, halfBand ? "a or c rounded" : "a rounded"});
+        parts.window.push_back({4, halfBand ? "a или c округлённый" : "a округлённый"});
     }
     return parts;
+}
+
+std::string SectionList(const std::vector<int>& sections)
+{
+    std::string text;
+    for (const int section : sections)
+        text += (text.empty() ? "" : ", ") + std::to_string(section);
+    return text;
+}
+
+std::string FormName(bool halfBand)
+{
+    return halfBand ? " (half-band form)" : "";
 }
 
 class Study final : public FormStudy
@@ -101,7 +117,12 @@ public:
         m_figures.design = m_study.designResponse;
         m_figures.response = m_study.response;
         m_figures.minSections = m_study.minSections;
+        m_figures.lawLow = m_study.design.omegaLow;
+        m_figures.lawHigh = m_study.design.omegaHigh;
         m_figures.gainOutput = "A"; // both chains pass every frequency at 0 dB
+        m_figures.builtLabel = m_request.bits ? "Rejection of the rounded coefficients (dB)"
+                                              : "Rejection of the coefficients (dB)";
+        m_figures.gainLabel = "Gain of both chains in the band (dB)";
         m_parts = DigitalParts(m_request, m_study);
     }
 
@@ -167,8 +188,54 @@ public:
 
     void WriteExtraKeys(exports::JsonObject& object) const override
     {
-        object.Raw("min_coefficient_bits",
-                   m_study.fewestBits ? std::to_string(*m_study.fewestBits) : std::string("null"));
+        const auto count = [](const std::optional<int>& value) {
+            return value ? std::to_string(*value) : std::string("null");
+        };
+        const auto& fewest = m_study.fewestCost;
+        const auto& cheapest = m_study.cheapestCost;
+        object.Raw("multiplies", count(fewest ? std::optional(fewest->multiplies) : std::nullopt))
+            .Raw("cheapest_sections",
+                 count(cheapest ? std::optional(cheapest->sections) : std::nullopt))
+            .Raw("cheapest_multiplies",
+                 count(cheapest ? std::optional(cheapest->multiplies) : std::nullopt))
+            .Integer("design_multiplies", m_study.multiplies)
+            .Raw("marginal_sections", SectionList(m_study.marginal).insert(0, 1, '[') += ']')
+            .Raw("min_coefficient_bits", count(m_study.fewestBits));
+    }
+
+    LabelledText TableDesign(std::string_view separator) const override
+    {
+        const bool halfBand = analysis::HasHalfBandForm(m_study.design);
+        return {
+            {"Design", "digital all-pass pair, " + std::to_string(m_request.sections) +
+                           " sections, " + GivenText(m_request.lowHz, separator) + " to " +
+                           GivenText(m_request.highHz, separator) + " Hz at " +
+                           GivenText(m_request.sampleHz, separator) + " Hz"},
+            {"Design rejection (dB)",
+             display::CutText(m_study.designDb, 2, display::Figure::MoreIsBetter, separator)},
+            {"Multiplies a sample", std::to_string(m_study.multiplies) + FormName(halfBand)},
+        };
+    }
+
+    LabelledText TableResults(std::string_view) const override
+    {
+        LabelledText rows;
+        if (m_study.fewestCost && m_study.cheapestCost) {
+            const analysis::SectionsCost& fewest = *m_study.fewestCost;
+            const analysis::SectionsCost& cheapest = *m_study.cheapestCost;
+            const bool halfBand = m_study.design.symmetric && cheapest.sections % 2 != 0;
+            rows.emplace_back("Multiplies at the fewest sections",
+                              std::to_string(fewest.multiplies) + " a sample");
+            std::string text = std::to_string(cheapest.sections) + " sections" +
+                               FormName(halfBand) + ", " + std::to_string(cheapest.multiplies) +
+                               " multiplies a sample";
+            if (cheapest.sections != fewest.sections)
+                text += ": more sections than the fewest, fewer multiplies";
+            rows.emplace_back("Recommended (fewest multiplies)", text);
+        }
+        if (!m_study.marginal.empty())
+            rows.emplace_back("Warning", MarginalText());
+        return rows;
     }
 
     LabelledText TableChoices(std::string_view separator) const override
@@ -205,7 +272,34 @@ public:
             rows.emplace_back("Наименьшая разрядность для цели",
                               m_study.fewestBits ? std::to_string(*m_study.fewestBits) + " бит"
                                                  : std::string("нет до 53 бит"));
+        const bool halfBand = analysis::HasHalfBandForm(m_study.design);
+        rows.emplace_back("Умножений на отсчёт", std::to_string(m_study.multiplies) +
+                                                     (halfBand ? " (полуполосная форма)" : ""));
+        if (m_study.fewestCost && m_study.cheapestCost) {
+            const analysis::SectionsCost& fewest = *m_study.fewestCost;
+            const analysis::SectionsCost& cheapest = *m_study.cheapestCost;
+            std::string text = "N = " + std::to_string(cheapest.sections) +
+                               ", умножений на отсчёт: " + std::to_string(cheapest.multiplies);
+            if (m_study.design.symmetric && cheapest.sections % 2 != 0)
+                text += " (полуполосная форма)";
+            if (cheapest.sections != fewest.sections)
+                text += "; при наименьшем N = " + std::to_string(fewest.sections) + " — " +
+                        std::to_string(fewest.multiplies);
+            rows.emplace_back("Дешевле всего для цели", text);
+        }
+        if (!m_study.marginal.empty())
+            rows.emplace_back("Внимание",
+                              "коэффициенты секций " + SectionList(m_study.marginal) +
+                                  " округлены до модуля 1: полюс на единичной окружности, "
+                                  "ошибки вычислений в этих звеньях не затухают; добавьте бит");
         return rows;
+    }
+
+    std::string MarginalText() const
+    {
+        return "the coefficients of sections " + SectionList(m_study.marginal) +
+               " round to magnitude 1: a pole on the unit circle, where an error of the "
+               "arithmetic never dies away; give more bits";
     }
 
 private:

@@ -42,10 +42,28 @@ TEST(DigitalCli, JsonKeysInOrder)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::map<std::string, std::vector<std::string>> expected = {
         {"analysis",
-         {"sample_rate_hz", "coefficient_bits", "symmetric", "half_band", "parts",
-          "min_rejection_db", "min_rejection_hz", "gain_min_db", "gain_max_db", "nf_max_db",
-          "response", "tolerance", "target_db", "min_sections", "yield_study",
-          "min_coefficient_bits", "topology"}},
+         {"sample_rate_hz",
+          "coefficient_bits",
+          "symmetric",
+          "half_band",
+          "parts",
+          "min_rejection_db",
+          "min_rejection_hz",
+          "gain_min_db",
+          "gain_max_db",
+          "nf_max_db",
+          "response",
+          "tolerance",
+          "target_db",
+          "min_sections",
+          "yield_study",
+          "multiplies",
+          "cheapest_sections",
+          "cheapest_multiplies",
+          "design_multiplies",
+          "marginal_sections",
+          "min_coefficient_bits",
+          "topology"}},
         {"analysis.parts[]", {"section", "chain", "f_hz", "a", "a_quantized"}},
     };
     for (const testing_support::ObjectKeys& object : testing_support::ObjectsInOrder(run.out)) {
@@ -125,6 +143,66 @@ TEST(DigitalCli, WritesTheHeaderAndTheCoefficients)
     EXPECT_NE(headerText.find("#define QUADRATURE_COEFFICIENT_BITS 16"), std::string::npos);
     EXPECT_NE(headerText.find("typedef int32_t quadrature_q_t;"), std::string::npos);
     EXPECT_EQ(calc_process::ReadFile(csv).rfind("section,chain,f_hz,pole,a,a_quantized\n", 0), 0u);
+}
+
+// The table opens with the digital design, not the calculator's ring (its
+// suppression line and resistors in kOhm), and names coefficients and the
+// two chains where the ring's table names parts and an output.
+TEST(DigitalCli, TableOpensWithTheDigitalDesignInItsOwnWords)
+{
+    const calc_process::Run run =
+        RunCalc({"--topology", "digital", "-n", "9", "-l", "4800", "-u", "19200", "--target", "60",
+                 "--coefficient-bits", "12", "--separator", "."});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string firstLine = run.out.substr(0, run.out.find('\n'));
+    EXPECT_EQ(firstLine.rfind("Design", 0), 0u) << firstLine;
+    EXPECT_NE(firstLine.find("digital all-pass pair, 9 sections, 4800 to 19200 Hz at 48000 Hz"),
+              std::string::npos)
+        << firstLine;
+    for (const char* ring : {"Sup (dB)", "kOhm", "Rejection of the parts", "Gain of A"})
+        EXPECT_EQ(run.out.find(ring), std::string::npos) << ring << "\n" << run.out;
+    for (const char* own : {"Rejection of the rounded coefficients (dB)",
+                            "Gain of both chains in the band (dB)", "Multiplies a sample"})
+        EXPECT_NE(run.out.find(own), std::string::npos) << own << "\n" << run.out;
+}
+
+// A band symmetric about fs / 4 with a transition of a tenth of fs each side
+// (2400 to 21600 Hz at 48 kHz) for 60 dB: 8 sections are the fewest, at one
+// multiply each; 9 take the half-band form, one multiply for each pair of
+// sections in z^-2 and none for the centre delay: 4.
+TEST(DigitalCli, RecommendsTheCountWithTheFewestMultiplies)
+{
+    const QStringList band = {"--topology", "digital",  "-l", "2400", "-u",
+                              "21600",      "--target", "60", "-f",   "json"};
+    const calc_process::Run eight = RunCalc(band + QStringList{"-n", "8"});
+    ASSERT_EQ(eight.exitCode, 0) << eight.err;
+    const QJsonObject analysis = ParseObject(eight.out)["analysis"].toObject();
+    EXPECT_EQ(analysis["min_sections"].toInt(), 8);
+    EXPECT_EQ(analysis["multiplies"].toInt(), 8);
+    EXPECT_EQ(analysis["cheapest_sections"].toInt(), 9);
+    EXPECT_EQ(analysis["cheapest_multiplies"].toInt(), 4);
+    // Each design's own count of multiplies agrees with its chains' stages in
+    // the coefficients it lists: 8 first-order stages; 4 second-order ones.
+    EXPECT_EQ(analysis["design_multiplies"].toInt(), 8);
+    const calc_process::Run nine = RunCalc(band + QStringList{"-n", "9"});
+    ASSERT_EQ(nine.exitCode, 0) << nine.err;
+    const QJsonObject halfBand = ParseObject(nine.out)["analysis"].toObject();
+    EXPECT_TRUE(halfBand["half_band"].toBool());
+    EXPECT_EQ(halfBand["design_multiplies"].toInt(), 4);
+    // The two answers' rejections as an independent 50-digit design gives
+    // them, to the 0.1 dB they are quoted to: the design in double precision
+    // is the design (its minimum is the elliptic law's).
+    EXPECT_NEAR(analysis["min_rejection_db"].toDouble(), 61.6, 0.05);
+    EXPECT_NEAR(halfBand["min_rejection_db"].toDouble(), 70.0, 0.05);
+
+    const calc_process::Run table = RunCalc(
+        {"--topology", "digital", "-n", "8", "-l", "2400", "-u", "21600", "--target", "60"});
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    const std::size_t at = table.out.find("Recommended (fewest multiplies)");
+    ASSERT_NE(at, std::string::npos) << table.out;
+    const std::string line = table.out.substr(at, table.out.find('\n', at) - at);
+    EXPECT_NE(line.find("9 sections (half-band form), 4 multiplies a sample"), std::string::npos)
+        << line;
 }
 
 TEST(DigitalCli, RefusesWhatDoesNotApply)

@@ -268,6 +268,67 @@ TEST(DigitalBits, FewestBitsKeepsTheTargetAndOneFewerDoesNot)
         analysis::FewestCoefficientBits(design, analysis::DigitalDesignRejectionDb(design) + 0.01));
 }
 
+// The fewest bits by brute force: every width's exact minimum, and the
+// width above the widest that misses.
+std::optional<int> FloorOfBits(const analysis::DigitalDesign& design, double target)
+{
+    std::optional<int> floor;
+    for (int b = analysis::kMaxCoefficientBits; b >= analysis::kMinCoefficientBits; --b) {
+        if (analysis::MinimumDigitalRejection(analysis::MakeDigitalPair(design, b), design).db <
+            target)
+            break;
+        floor = b;
+    }
+    return floor;
+}
+
+TEST(DigitalBits, FewestBitsIsTheWidthFromWhichEveryWiderOneMeets)
+{
+    // Reference: a scan of all widths 2..53, each judged by its exact minimum.
+    struct Row
+    {
+        Band band;
+        double targetDb;
+    };
+    const Row rows[] = {
+        // A narrow width meets where 7 and 9 bits miss: the floor is 10.
+        {{48000.0, 4800.0, 19200.0, 9}, 60.0},
+        // 5 bits meet 40 dB, 6 bits do not.
+        {{48000.0, 2000.0, 22000.0, 7}, 40.0},
+        {{48000.0, 300.0, 3000.0, 5}, 30.0},
+        {{48000.0, 20.0, 20000.0, 17}, 80.0},
+        {{44100.0, 1000.0, 21000.0, 8}, 50.0},
+        {{48000.0, 6000.0, 18000.0, 5}, 50.0},
+        {{48000.0, 2400.0, 21600.0, 11}, 70.0},
+        {{96000.0, 100.0, 40000.0, 12}, 60.0},
+        {{8000.0, 300.0, 3400.0, 6}, 45.0},
+        {{10e6, 1000.0, 1e6, 9}, 70.0},
+    };
+    for (const Row& row : rows) {
+        const Band& band = row.band;
+        const analysis::DigitalDesign design =
+            analysis::MakeDigitalDesign(band.sections, band.sampleHz, band.lowHz, band.highHz);
+        SCOPED_TRACE(testing::Message()
+                     << "fs " << band.sampleHz << " " << band.lowHz << ".." << band.highHz << " M "
+                     << band.sections << " target " << row.targetDb);
+        const std::optional<int> expected = FloorOfBits(design, row.targetDb);
+        EXPECT_EQ(expected, analysis::FewestCoefficientBits(design, row.targetDb));
+    }
+    // The two bands the floor matters for, as a user meets them: the first
+    // width that meets is not the answer.
+    const analysis::DigitalDesign nine = analysis::MakeDigitalDesign(9, 48000.0, 4800.0, 19200.0);
+    const auto minimumDb = [](const analysis::DigitalDesign& design, int bits) {
+        return analysis::MinimumDigitalRejection(analysis::MakeDigitalPair(design, bits), design)
+            .db;
+    };
+    EXPECT_LT(minimumDb(nine, 7), 60.0);
+    EXPECT_LT(minimumDb(nine, 9), 60.0);
+    EXPECT_EQ(analysis::FewestCoefficientBits(nine, 60.0), 10);
+    const analysis::DigitalDesign seven = analysis::MakeDigitalDesign(7, 48000.0, 2000.0, 22000.0);
+    EXPECT_LT(minimumDb(seven, 6), 40.0);
+    EXPECT_GT(analysis::FewestCoefficientBits(seven, 40.0).value_or(0), 6);
+}
+
 TEST(DigitalResponse, OutsideTheDomainGivesNaN)
 {
     const analysis::DigitalDesign design = analysis::MakeDigitalDesign(3, 48000.0, 300.0, 3000.0);

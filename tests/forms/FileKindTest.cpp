@@ -50,8 +50,9 @@ TEST_F(FileKindTest, AFifoAsAProjectOrAStockIsRefusedAsNotRegular)
               forms::ProjectProblem::NotRegularFile);
     const forms::Judgement stock = forms::Judge(*forms::FindParameter("stock"), fifo);
     EXPECT_EQ(stock.problem, forms::Problem::NotRegularFile);
-    EXPECT_EQ(forms::EnglishRefusal(*forms::FindParameter("stock"), stock),
-              "--stock: cannot read the file: is not a regular file (a FIFO, a device or a socket)");
+    EXPECT_EQ(
+        forms::EnglishRefusal(*forms::FindParameter("stock"), stock),
+        "--stock: cannot read the file: is not a regular file (a FIFO, a device or a socket)");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "Registry.h"
 #include "Resources.h"
 #include "SaveDialog.h"
+#include "SectionCount.h"
 #include "SystemMenu.h"
 #include "WindowDriving.h"
 
@@ -28,8 +29,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
@@ -820,6 +826,15 @@ private slots:
             if (text.startsWith("Заголовок"))
                 QVERIFY(action->isEnabled());
         }
+        QString suggested;
+        analysis_window::SetSaveFileChooser(
+            [&suggested](QWidget*, const QString&, const QString& name, const QString&) {
+                suggested = name;
+                return QString();
+            });
+        ExportAction(window, "Заголовок C")->trigger();
+        // The name says what it holds: the digital pair, not the op-amp chains.
+        QCOMPARE(suggested, QString("quadrature-digital-pair.h"));
         const QString path = ExportThroughMenu(window, "Заголовок C", "pair.h");
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -1013,6 +1028,92 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->BestCapacitor().has_value(), kRunTimeoutMs);
         QCOMPARE(window->BestCapacitor()->capacitanceNf, best.capacitanceNf);
         QVERIFY(!take->isEnabled());
+    }
+
+    // The digital pair chosen after the ring's yield study: nothing of the
+    // ring's runs stays (no Monte-Carlo or yield curves in "Число секций", no
+    // plans, no Monte-Carlo progress), its design curve is the elliptic law on
+    // the prewarped band, no legend names a curve that is not drawn, and no
+    // axis reads a negative zero.
+    void digitalPairKeepsNoneOfTheRingsRunsAndLabels()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        TypeInto(window, "trials", "1024");
+        TypeInto(window, "targetDb", "40");
+        TypeInto(window, "yieldPct", "90");
+        QTRY_VERIFY_WITH_TIMEOUT(!window->YieldRunning() && window->Yield().has_value(),
+                                 kRunTimeoutMs);
+        auto* tabs = Find<QTabWidget>(window, "charts");
+        tabs->setCurrentIndex(3);
+        QVERIFY(Find<QTableWidget>(window, "plans")->rowCount() > 0);
+
+        Choose(window, "topology", kDigitalItem);
+        QCOMPARE(window->CurrentForm()->Name(), std::string_view("digital"));
+        QVERIFY(!window->Yield().has_value());
+        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 0);
+        QVERIFY(Find<QLabel>(window, "recommendation")->text().startsWith("Планов подбора нет"));
+        QVERIFY(Find<QProgressBar>(window, "progress")->isHidden());
+        QVERIFY(Find<QPushButton>(window, "cancel")->isHidden());
+
+        QChart* sections = window->ChartViews().at(3)->chart();
+        for (QAbstractSeries* series : sections->series()) {
+            const bool shown = series->isVisible();
+            for (QLegendMarker* marker : sections->legend()->markers(series))
+                QVERIFY2(marker->isVisible() == shown, qPrintable(series->name()));
+            if (series->name().startsWith("Монте-Карло") || series->name().startsWith("Выход") ||
+                series->name().endsWith("для выхода"))
+                QVERIFY2(!shown, qPrintable(series->name()));
+        }
+        // The design curve: the law on the prewarped band tan(pi f / fs).
+        const double fs = window->CurrentChoices().sampleRateHz;
+        const AnalysedDesign& design = window->Design();
+        const double low = std::tan(M_PI * design.lowHz / fs);
+        const double high = std::tan(M_PI * design.highHz / fs);
+        QXYSeries* law = nullptr;
+        for (QAbstractSeries* series : sections->series())
+            if (series->name() == QStringLiteral("Расчётная цепь из N секций"))
+                law = qobject_cast<QXYSeries*>(series);
+        QVERIFY(law != nullptr && law->count() > 0);
+        for (const QPointF& point : law->points()) {
+            const double expected =
+                analysis::DesignRejectionDb(low, high, static_cast<int>(point.x()));
+            QVERIFY2(std::fabs(point.y() - expected) <= 1e-9 * std::fabs(expected),
+                     qPrintable(QString::number(expected, 'g', 17) + " " +
+                                QString::number(point.y(), 'g', 17)));
+        }
+
+        // The summary's multiplies: one for each of the 4 first-order stages;
+        // on this band (not symmetric) the cheapest count is the fewest.
+        QCOMPARE(SummaryValue(window, "Умножений на отсчёт"), QString("4"));
+        int fewest = 1;
+        while (analysis::DesignRejectionDb(low, high, fewest) < 40.0)
+            ++fewest;
+        QCOMPARE(SummaryValue(window, "Дешевле всего для цели"),
+                 QString("N = %1, умножений на отсчёт: %1").arg(fewest));
+
+        // Every chart: no legend entry without its curve, no "-0" tick.
+        const QRegularExpression negativeZero(QStringLiteral("^[-\u2212]0([.,]0*)?$"));
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            analysis_window::CChartView* view =
+                window->ChartViews().at(static_cast<std::size_t>(tab));
+            view->grab();
+            QChart* chart = view->chart();
+            for (QAbstractSeries* series : chart->series())
+                for (QLegendMarker* marker : chart->legend()->markers(series))
+                    QVERIFY2(!marker->isVisible() || series->isVisible(),
+                             qPrintable(chart->title() + ": " + series->name()));
+            for (QGraphicsItem* item : chart->scene()->items()) {
+                QString text;
+                if (auto* rich = dynamic_cast<QGraphicsTextItem*>(item))
+                    text = rich->toPlainText();
+                else if (auto* plain = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                    text = plain->text();
+                QVERIFY2(!negativeZero.match(text.trimmed()).hasMatch(),
+                         qPrintable(chart->title() + ": " + text));
+            }
+        }
     }
 
     void switchingBackRestoresThePolyphaseView()

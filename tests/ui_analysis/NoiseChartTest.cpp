@@ -14,6 +14,8 @@
 #include <QChart>
 #include <QComboBox>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QXYSeries>
@@ -191,6 +193,10 @@ private slots:
                      qPrintable(Exact(point.hz)));
         QCOMPARE(Curve(chart, kDensityName)->count(), 0);
         QCOMPARE(Curve(chart, kFigureName)->count(), 0);
+        // No legend names a curve that is not drawn.
+        for (const QString& name : {kDensityName, kFigureName})
+            for (QLegendMarker* marker : chart->legend()->markers(Curve(chart, name)))
+                QVERIFY2(!marker->isVisible(), qPrintable(name));
         QVERIFY2(chart->Note().startsWith(reasonStart), qPrintable(chart->Note()));
     }
 };

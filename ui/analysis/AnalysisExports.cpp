@@ -66,7 +66,7 @@ void CAnalysisWindow::ExportResponse()
 
 void CAnalysisWindow::ExportHeader()
 {
-    SaveExport(QStringLiteral("Сохранить заголовок C"), QStringLiteral("allpass_pair.h"),
+    SaveExport(QStringLiteral("Сохранить заголовок C"), QStringLiteral("quadrature-digital-pair.h"),
                QStringLiteral("Заголовок C (*.h);;Все файлы (*)"), [this](const QString&) {
                    return m_study->File(forms::ExportKind::Header).value_or(std::string());
                });

@@ -310,8 +310,8 @@ QWidget* CAnalysisWindow::BuildRunRow()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* caption = new QLabel(QStringLiteral("Монте-Карло:"), row);
-    layout->addWidget(caption);
+    m_pRunCaption = new QLabel(QStringLiteral("Монте-Карло:"), row);
+    layout->addWidget(m_pRunCaption);
     m_pProgress = new QProgressBar(row);
     m_pProgress->setObjectName(QStringLiteral("progress"));
     m_pProgress->setAccessibleName(QStringLiteral("Ход расчёта Монте-Карло"));
@@ -420,6 +420,9 @@ void CAnalysisWindow::ShowPlaced(const std::shared_ptr<const forms::FormStudy>& 
 void CAnalysisWindow::ShowRun()
 {
     m_pExport->setEnabled(true);
+    // A form whose parts do not vary has no Monte-Carlo run to show.
+    for (QWidget* run : std::initializer_list<QWidget*>{m_pRunCaption, m_pProgress, m_pCancel})
+        run->setVisible(m_form->HasTolerances());
     // Each form offers the files it writes.
     for (const auto& [kind, action] : m_exportActions)
         action->setEnabled(m_form->Writes(kind));
@@ -502,8 +505,8 @@ void CAnalysisWindow::ShowCurrentChart()
             ResponseCurve(study.response, &analysis::ResponsePoint::amplitudeErrorDb));
         break;
     case kSectionsTab:
-        m_pSectionChart->Show(lowHz, highHz, m_design.sections, m_choices.targetDb,
-                              study.minSections, m_yield ? &*m_yield : nullptr);
+        m_pSectionChart->Show(study.LawLow(), study.LawHigh(), m_design.sections,
+                              m_choices.targetDb, study.minSections, m_yield ? &*m_yield : nullptr);
         break;
     case kNoiseTab:
         m_pNoiseChart->Show(study, *m_form);
@@ -597,9 +600,16 @@ void CAnalysisWindow::StartTolerance()
 {
     m_tolerance.reset();
     if (!m_form->HasTolerances()) {
-        // Nothing of this form varies: there is no tolerance run to start.
+        // Nothing of this form varies: there is no tolerance run to start,
+        // and no yield study; what an earlier form's runs left goes.
         m_stage = ToleranceStage::Waiting;
+        m_pRunner->Stop();
         ShowToleranceRunning(false);
+        m_pYieldRunner->Cancel();
+        m_yield.reset();
+        m_staleCharts.set(kSectionsTab);
+        ShowCurrentChart();
+        ShowPlans();
         return;
     }
     m_stage = ToleranceStage::Running;
@@ -673,7 +683,9 @@ void CAnalysisWindow::ShowPlans()
         m_pPlanTable->setColumnCount(0);
         m_pPlanTable->setRowCount(0);
         m_pRecommendation->setText(
-            QStringLiteral("Задайте цель и выход, %: здесь появятся планы подбора деталей."));
+            m_form && !m_form->HasTolerances()
+                ? QStringLiteral("Планов подбора нет: в этой схеме нет деталей с допусками.")
+                : QStringLiteral("Задайте цель и выход, %: здесь появятся планы подбора деталей."));
         m_pApplyRecommendation->setEnabled(false);
         return;
     }

@@ -219,6 +219,7 @@ private:
     QLabel* m_pStatus = nullptr;
     QTableWidget* m_pPartsTable = nullptr;
     QTableWidget* m_pSummaryTable = nullptr;
+    QLabel* m_pRunCaption = nullptr;
     QProgressBar* m_pProgress = nullptr;
     QPushButton* m_pCancel = nullptr;
     QPushButton* m_pExport = nullptr;

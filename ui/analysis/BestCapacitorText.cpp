@@ -18,10 +18,13 @@ std::string BestCapacitorText(const forms::BestCapacitor& best, std::string_view
     std::string text =
         "Лучший общий конденсатор (" + std::string(analysis::SeriesName(best.series)) +
         "): " + display::PartText(best.capacitanceNf, separator) + " нФ, усиление в полосе от " +
-        display::CutText(best.gainMinDb, kDbDecimals, separator) + " дБ";
+        display::CutText(best.gainMinDb, kDbDecimals, display::Figure::MoreIsBetter, separator) +
+        " дБ";
     if (std::isfinite(best.noiseFigureMaxDb))
         text += ", коэффициент шума до " +
-                display::CutText(best.noiseFigureMaxDb, kDbDecimals, separator) + " дБ";
+                display::CutText(best.noiseFigureMaxDb, kDbDecimals, display::Figure::Measure,
+                                 separator) +
+                " дБ";
     return text;
 }
 

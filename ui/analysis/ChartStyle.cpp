@@ -61,6 +61,13 @@ void YSpan::Include(const QList<QPointF>& points)
         Include(point.y());
 }
 
+namespace {
+
+// A tick's shift from its value, as a part of the step (see SetNiceRange).
+constexpr double kTickHair = 1e-12;
+
+} // namespace
+
 void SetNiceRange(QValueAxis* axis, double low, double high, double minimumSpan)
 {
     if (!(high - low >= minimumSpan)) {
@@ -86,9 +93,15 @@ void SetNiceRange(QValueAxis* axis, double low, double high, double minimumSpan)
     const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step))));
     axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
     axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0.0);
+    // Qt finds each tick by adding the step to the one below: a tick at zero
+    // reached from below carries a rounding of either sign, and one below
+    // zero reads "-0.0". The anchor a hair above zero (far more than the
+    // rounding of some ten additions, far less than a pixel) keeps that
+    // tick's sign; the top a hair higher keeps a top tick at zero.
+    const double hair = step * kTickHair;
+    axis->setTickAnchor(hair);
     axis->setTickInterval(step);
-    axis->setRange(from, to);
+    axis->setRange(from, to == 0.0 ? 2.0 * hair : to);
 }
 
 void ShowSeries(QChart* chart, QAbstractSeries* series, bool visible)

@@ -69,6 +69,7 @@ void CNoiseChart::Show(const forms::Figures& study, const forms::NetworkForm& fo
     SetFrequencies(study.lowHz, study.highHz, {&density, &figure});
     m_pDensity->replace(density);
     m_pFigure->replace(figure);
+    ShowSeries(this, m_pDensity, !density.isEmpty());
     ShowSeries(this, m_pFigure, !figure.isEmpty());
     m_pFigureAxis->setVisible(!figure.isEmpty());
 

@@ -60,8 +60,9 @@ QChart* SectionCount(const ReportStudy& report)
 {
     const forms::Figures& figures = report.study->Shown();
     auto* chart = new CSectionCountChart;
-    chart->Show(figures.lowHz, figures.highHz, report.design.sections, report.choices.targetDb,
-                figures.minSections, report.yield ? &*report.yield : nullptr);
+    chart->Show(figures.LawLow(), figures.LawHigh(), report.design.sections,
+                report.choices.targetDb, figures.minSections,
+                report.yield ? &*report.yield : nullptr);
     // Its legend, up to eight entries, beside the plot: under it, a page's
     // width would cut their names short.
     chart->legend()->setAlignment(Qt::AlignRight);

@@ -111,7 +111,7 @@ CSectionCountChart::CSectionCountChart()
     attachYield(m_pYieldFewest, QStringLiteral("Наименьшее N для выхода"));
 }
 
-void CSectionCountChart::Show(double lowHz, double highHz, int sections,
+void CSectionCountChart::Show(double lawLow, double lawHigh, int sections,
                               std::optional<double> targetDb, std::optional<int> fewestSections,
                               const forms::YieldStudy* yield)
 {
@@ -142,7 +142,7 @@ void CSectionCountChart::Show(double lowHz, double highHz, int sections,
 
     QList<QPointF> design;
     for (int n = 1; n <= last; ++n)
-        design.append({static_cast<double>(n), analysis::DesignRejectionDb(lowHz, highHz, n)});
+        design.append({static_cast<double>(n), analysis::DesignRejectionDb(lawLow, lawHigh, n)});
     m_pDesign->replace(design);
 
     m_pCount->setRange(1.0 - kCountMargin, last + kCountMargin);

@@ -25,9 +25,11 @@ class CSectionCountChart : public QChart
 public:
     CSectionCountChart();
 
-    // fewestSections: for the target, when it is reached within the chart's
-    // sections or beyond; nullopt when no count up to the limit reaches it.
-    void Show(double lowHz, double highHz, int sections, std::optional<double> targetDb,
+    // lawLow, lawHigh: the band the elliptic law is taken over (the digital
+    // pair's prewarped one, Figures::LawLow). fewestSections: for the target,
+    // when it is reached within the chart's sections or beyond; nullopt when
+    // no count up to the limit reaches it.
+    void Show(double lawLow, double lawHigh, int sections, std::optional<double> targetDb,
               std::optional<int> fewestSections, const forms::YieldStudy* yield = nullptr);
 
 private:
