@@ -5,16 +5,22 @@
 // the ring and a placement.
 #include "InputRules.h"
 #include "Parameters.h"
+#include "ProjectFile.h"
+#include "ProjectMessages.h"
 #include "Registry.h"
 #include "StockTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <stdlib.h>
 
 using namespace analysis_window;
 
@@ -103,6 +109,43 @@ TEST(StockTexts, AMalformedFileNamesItsLine)
     forms::Judgement unreadable;
     unreadable.problem = forms::Problem::Unreadable;
     EXPECT_NE(std::string::npos, RussianStockRefusal(unreadable).find("не прочитан"));
+}
+
+// A stock named by a project and refused is told in Russian only: the
+// reader's line and problem, or why the file could not be read; no English
+// word of the command line's texts in between.
+TEST(StockTexts, AStockRefusedInsideAProjectIsToldInRussian)
+{
+    char folder[] = "/tmp/project-stock-XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(folder));
+    const std::string base = folder;
+    const auto projectWith = [&](const std::string& name, const std::string& stock) {
+        if (!stock.empty())
+            std::ofstream(base + "/" + name + ".csv") << stock;
+        const std::string path = base + "/" + name + ".zeltarin.json";
+        std::ofstream(path) << R"({"format":"zeltarin-project","version":1,)"
+                            << R"("design":{"sections":2,"low_hz":300,"high_hz":3000,)"
+                            << R"("capacitance_nf":10},"analysis":{"stock":")" << name
+                            << R"(.csv"}})";
+        const auto read = forms::ReadProjectFile(path);
+        EXPECT_TRUE(std::holds_alternative<forms::ProjectRefusal>(read)) << name;
+        return std::holds_alternative<forms::ProjectRefusal>(read)
+                   ? RussianProjectRefusal(std::get<forms::ProjectRefusal>(read))
+                   : std::string();
+    };
+    const struct
+    {
+        std::string name, stock, expected;
+    } cases[] = {
+        {"header", "r1,R,1000\n",
+         "«stock»: ошибка в файле деталей, строка 1: " +
+             RussianStockProblem(analysis::StockProblem::NoHeader) + "."},
+        {"missing", "", "«stock»: файл деталей не прочитан: его нет."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected, projectWith(c.name, c.stock)) << c.name;
+    }
+    std::filesystem::remove_all(base);
 }
 
 // The range is the wanted value within kPlacementValueFactor (2) either way,

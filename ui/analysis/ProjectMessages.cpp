@@ -5,7 +5,9 @@
 #include "InputRules.h"
 #include "Parameters.h"
 #include "Registry.h"
+#include "ShownText.h"
 #include "StockFile.h"
+#include "StockTexts.h"
 
 namespace analysis_window {
 
@@ -84,11 +86,12 @@ std::string ParameterText(const forms::ProjectRefusal& refusal)
     const forms::Parameter* parameter = forms::FindParameter(refusal.key);
     const forms::Judgement& judged = refusal.judgement;
     if (judged.problem == forms::Problem::Unreadable)
-        return "файл деталей не прочитан или больше 2 МБ.";
+        return "файл деталей не прочитан: " + RussianReadFailure(judged.readFailure) + ".";
     if (judged.problem == forms::Problem::NotRegularFile)
         return "файл деталей — не обычный файл (канал, устройство или папка не читаются).";
     if (judged.problem == forms::Problem::Malformed)
-        return "ошибка в файле деталей: " + analysis::EnglishStockError(judged.stockError) + ".";
+        return "ошибка в файле деталей, строка " + std::to_string(judged.stockError.line) + ": " +
+               RussianStockProblem(judged.stockError.problem) + ".";
     if (parameter == nullptr)
         return "значение не принято.";
     if (judged.problem == forms::Problem::UnknownName) {
@@ -106,10 +109,11 @@ std::string ParameterText(const forms::ProjectRefusal& refusal)
 
 std::string RussianProjectRefusal(const forms::ProjectRefusal& refusal)
 {
-    const std::string key = "«" + refusal.key + "»: ";
+    // The key is the file's text: a short excerpt, escaped.
+    const std::string key = "«" + field_rules::ShownExcerpt(refusal.key) + "»: ";
     switch (refusal.problem) {
     case forms::ProjectProblem::Unreadable:
-        return "файл не удалось прочитать.";
+        return "файл не удалось прочитать: " + RussianReadFailure(refusal.readFailure) + ".";
     case forms::ProjectProblem::NotRegularFile:
         return "это не обычный файл (канал, устройство или папка не читаются).";
     case forms::ProjectProblem::TooLarge:

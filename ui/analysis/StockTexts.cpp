@@ -4,7 +4,9 @@
 #include "DisplayNumbers.h"
 #include "FileNumbers.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace analysis_window {
 
@@ -71,7 +73,39 @@ std::string RussianStockRefusal(const forms::Judgement& judgement)
     if (judgement.problem == forms::Problem::NotRegularFile)
         return "Файл запаса не прочитан: это не обычный файл (канал, устройство или папка не "
                "читаются).";
-    return "Файл запаса не прочитан: его нет, он недоступен или больше 2 МБ.";
+    return "Файл запаса не прочитан: " + RussianReadFailure(judgement.readFailure) + ".";
+}
+
+std::string RussianReadFailure(const exports::ReadFailure& failure)
+{
+    switch (failure.problem) {
+    case exports::ReadProblem::System:
+        switch (failure.error) {
+        case ENOENT:
+            return "его нет";
+        case EACCES:
+        case EPERM:
+            return "нет прав на чтение";
+        case ELOOP:
+            return "петля символических ссылок";
+        case ENOTDIR:
+            return "одна из папок пути — не папка";
+        default:
+            return std::strerror(failure.error);
+        }
+    case exports::ReadProblem::Folder:
+        return "это папка";
+    case exports::ReadProblem::NotRegular:
+        return "это не обычный файл (канал, устройство или папка не читаются)";
+    case exports::ReadProblem::TooLarge: {
+        constexpr std::size_t kMegabyte = 1'000'000;
+        constexpr std::size_t kKibibyte = 1024;
+        if (failure.most >= kMegabyte)
+            return "он больше " + std::to_string(failure.most / kMegabyte) + " МБ";
+        return "он больше " + std::to_string(failure.most / kKibibyte) + " КиБ";
+    }
+    }
+    return {};
 }
 
 std::string RussianShortfall(const analysis::StockShortfall& shortfall, std::string_view separator)

@@ -5,6 +5,7 @@
 // Without widgets, so that the texts are tested as plain functions.
 #pragma once
 
+#include "FileRead.h"
 #include "Parameters.h"
 #include "PartsTable.h"
 #include "Placement.h"
@@ -22,6 +23,11 @@ std::string RussianStockProblem(analysis::StockProblem problem);
 // Why a stock file was refused, as forms::Judge judged it: a file that cannot
 // be read, or the line refused and why ("Строка 3: ...").
 std::string RussianStockRefusal(const forms::Judgement& judgement);
+
+// Why a file from outside could not be read, in Russian: "его нет", "нет
+// прав на чтение", "это папка", "больше 2 МБ"; a rarer system reason in the
+// system's own words.
+std::string RussianReadFailure(const exports::ReadFailure& failure);
 
 // "Запас не заполняет секцию 2: нужны 4 конденсатора от 5 до 20 нФ, подходящих
 // в запасе осталось 3." Values with separator as the decimal point.
