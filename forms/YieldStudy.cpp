@@ -117,7 +117,8 @@ void Conclude(PlanSearch& search)
         search.bestSections = best->sections;
         search.bestYield = best->yield;
     }
-    search.heldByTolerances = !search.minSections;
+    search.heldByStock = search.heldByStock && !search.minSections;
+    search.heldByTolerances = !search.minSections && !search.heldByStock;
 }
 
 // What every plan's search shares.
