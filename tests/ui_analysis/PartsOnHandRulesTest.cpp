@@ -123,10 +123,11 @@ TEST(StockTexts, AStockRefusedInsideAProjectIsToldInRussian)
         if (!stock.empty())
             std::ofstream(base + "/" + name + ".csv") << stock;
         const std::string path = base + "/" + name + ".zeltarin.json";
-        std::ofstream(path) << R"({"format":"zeltarin-project","version":1,)"
-                            << R"("design":{"sections":2,"low_hz":300,"high_hz":3000,)"
-                            << R"("capacitance_nf":10},"analysis":{"topology":"polyphase","stock":")" << name
-                            << R"(.csv"}})";
+        std::ofstream(path)
+            << R"({"format":"zeltarin-project","version":1,)"
+            << R"("design":{"sections":2,"low_hz":300,"high_hz":3000,)"
+            << R"("capacitance_nf":10},"analysis":{"topology":"polyphase","stock":")" << name
+            << R"(.csv"}})";
         const auto read = forms::ReadProjectFile(path);
         EXPECT_TRUE(std::holds_alternative<forms::ProjectRefusal>(read)) << name;
         return std::holds_alternative<forms::ProjectRefusal>(read)
@@ -190,7 +191,7 @@ TEST(StockTexts, ThePlacementIsARowAPhase)
 
     const std::vector<SummaryRow> rows = PlacementSummaryRows(placement, 61.27, ",");
     ASSERT_EQ(2u, rows.size());
-    EXPECT_EQ("61,2 дБ", rows[0].value); // cut, not rounded, as every summary figure
+    EXPECT_EQ("61,2 дБ", rows[0].value);        // cut, not rounded, as every summary figure
     EXPECT_EQ("3: r9, c9, c10", rows[1].value); // the count, then the ids left over
 }
 
