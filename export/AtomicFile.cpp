@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtomicFile.h"
 
+#include "FileDescriptor.h"
+
 #include "Exports.h"
 
 #include <array>
@@ -97,33 +99,14 @@ extern "C" void RemoveTemporariesAndStop(int number)
     raise(number);
 }
 
-// An open file descriptor, closed when it goes.
-class Descriptor
+using Descriptor = FileDescriptor;
+
+// Closes now: a write the disk refuses late is reported here.
+void CloseReporting(Descriptor& descriptor, const std::string& path)
 {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-
-    int Get() const { return m_fd; }
-
-    // Closes now: a write the disk refuses late is reported here.
-    void Close(const std::string& path)
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        if (close(fd) != 0 && errno != EINTR)
-            FailWith(path, errno);
-    }
-
-private:
-    int m_fd;
-};
+    if (close(descriptor.Release()) != 0 && errno != EINTR)
+        FailWith(path, errno);
+}
 
 Descriptor Open(const std::string& file, int flags, const std::string& path)
 {
@@ -331,7 +314,7 @@ void CopyInPlace(const std::string& path,
             break;
         WriteAll(to.Get(), std::string_view(block.data(), static_cast<std::size_t>(read)), path);
     }
-    to.Close(path);
+    CloseReporting(to, path);
 }
 
 } // namespace
@@ -354,7 +337,7 @@ void WriteFileInPlace(const std::string& path, std::string_view content)
 {
     Descriptor descriptor = Open(path, O_WRONLY | O_CREAT | O_TRUNC, path);
     WriteAll(descriptor.Get(), content, path);
-    descriptor.Close(path);
+    CloseReporting(descriptor, path);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view content)
@@ -363,13 +346,13 @@ void WriteFileAtomically(const std::string& path, std::string_view content)
     if (target.inPlace) {
         Descriptor descriptor = OpenInPlace(path);
         WriteAll(descriptor.Get(), content, path);
-        descriptor.Close(path);
+        CloseReporting(descriptor, path);
         return;
     }
     ReplaceWhole(target, path, [&](const std::string& temporary) {
         Descriptor descriptor = Open(temporary, O_WRONLY | O_TRUNC, path);
         WriteAll(descriptor.Get(), content, path);
-        descriptor.Close(path);
+        CloseReporting(descriptor, path);
     });
 }
 

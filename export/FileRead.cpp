@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileRead.h"
 
+#include "FileDescriptor.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -11,23 +13,7 @@
 namespace exports {
 namespace {
 
-// Closes the descriptor however the read ends.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+using Descriptor = FileDescriptor;
 
 ReadFailure SystemFailure(int error)
 {
@@ -76,6 +62,15 @@ std::variant<std::string, ReadFailure> ReadWholeFile(const std::string& path, st
     return text;
 }
 
+std::string SizeText(std::size_t bytes, std::string_view megabytes, std::string_view kibibytes)
+{
+    constexpr std::size_t kMegabyte = 1'000'000;
+    constexpr std::size_t kKibibyte = 1024;
+    if (bytes >= kMegabyte)
+        return std::to_string(bytes / kMegabyte) + " " + std::string(megabytes);
+    return std::to_string(bytes / kKibibyte) + " " + std::string(kibibytes);
+}
+
 std::string EnglishReadFailure(const ReadFailure& failure)
 {
     switch (failure.problem) {
@@ -85,13 +80,8 @@ std::string EnglishReadFailure(const ReadFailure& failure)
         return "is a folder";
     case ReadProblem::NotRegular:
         return "is not a regular file (a FIFO, a device or a socket)";
-    case ReadProblem::TooLarge: {
-        constexpr std::size_t kMegabyte = 1'000'000;
-        constexpr std::size_t kKibibyte = 1024;
-        if (failure.most >= kMegabyte)
-            return "is over " + std::to_string(failure.most / kMegabyte) + " MB";
-        return "is over " + std::to_string(failure.most / kKibibyte) + " KiB";
-    }
+    case ReadProblem::TooLarge:
+        return "is over " + SizeText(failure.most, "MB", "KiB");
     }
     return {};
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace exports {
@@ -30,6 +31,10 @@ struct ReadFailure
 // The file's bytes, at most `most` of them, or why they cannot be had. The
 // path is used as given (bytes; relative to the working folder).
 std::variant<std::string, ReadFailure> ReadWholeFile(const std::string& path, std::size_t most);
+
+// A limit in whole megabytes from one ("2 MB"), else in KiB ("256 KiB"),
+// with the units' names given (each language has its own).
+std::string SizeText(std::size_t bytes, std::string_view megabytes, std::string_view kibibytes);
 
 // "No such file or directory", "is a folder", "is not a regular file",
 // "is over 2 MB" (the limit in whole megabytes from one, else in KiB).

@@ -97,13 +97,8 @@ std::string RussianReadFailure(const exports::ReadFailure& failure)
         return "это папка";
     case exports::ReadProblem::NotRegular:
         return "это не обычный файл (канал, устройство или папка не читаются)";
-    case exports::ReadProblem::TooLarge: {
-        constexpr std::size_t kMegabyte = 1'000'000;
-        constexpr std::size_t kKibibyte = 1024;
-        if (failure.most >= kMegabyte)
-            return "он больше " + std::to_string(failure.most / kMegabyte) + " МБ";
-        return "он больше " + std::to_string(failure.most / kKibibyte) + " КиБ";
-    }
+    case exports::ReadProblem::TooLarge:
+        return "он больше " + exports::SizeText(failure.most, "МБ", "КиБ");
     }
     return {};
 }
