@@ -184,7 +184,7 @@ void AnalysisOptions::AddTo(QCommandLineParser& parser) const
         parser.addOption(*option);
 }
 
-std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& parser,
+std::optional<AnalysisRequest> AnalysisOptions::Read(const QCommandLineParser& parser,
                                                      bool formatGiven,
                                                      const forms::Choices* base) const
 {
@@ -193,7 +193,7 @@ std::optional<AnalysisChoices> AnalysisOptions::Read(const QCommandLineParser& p
         given = given || parser.isSet(*option);
     if (!given)
         return std::nullopt;
-    AnalysisChoices choices;
+    AnalysisRequest choices;
     choices.form = base ? forms::FindForm(base->form) : forms::AllForms().front();
     if (base)
         choices.analysis = *base;
@@ -273,7 +273,7 @@ void AnalysisOptions::CheckCompanions(const std::vector<std::string_view>& value
 }
 
 void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatGiven,
-                                  AnalysisChoices& choices) const
+                                  AnalysisRequest& choices) const
 {
     const std::pair<const QCommandLineOption*, std::optional<std::string>*> exports[] = {
         {&m_spice, &choices.spicePath},       {&m_bom, &choices.bomPath},

@@ -31,7 +31,9 @@ struct WorkLimits
 // Where an export goes: a file, or standard output.
 inline constexpr char kStandardOutputName[] = "-";
 
-struct AnalysisChoices
+// What the options ask of one analysis: the form, its choices, and where each
+// export goes.
+struct AnalysisRequest
 {
     const forms::NetworkForm* form = nullptr;
     forms::Choices analysis;
@@ -58,7 +60,7 @@ public:
     // Refusal for a value refused. formatGiven: --format was given (it cannot
     // share standard output with an export). base: a project's choices, which
     // the options given override.
-    std::optional<AnalysisChoices> Read(const QCommandLineParser& parser, bool formatGiven,
+    std::optional<AnalysisRequest> Read(const QCommandLineParser& parser, bool formatGiven,
                                         const forms::Choices* base = nullptr) const;
 
 private:
@@ -92,5 +94,5 @@ private:
     void CheckCompanions(const std::vector<std::string_view>& valued,
                          const std::vector<std::string_view>& known) const;
     void ReadExports(const QCommandLineParser& parser, bool formatGiven,
-                     AnalysisChoices& choices) const;
+                     AnalysisRequest& choices) const;
 };

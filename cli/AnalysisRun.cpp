@@ -21,7 +21,7 @@ PlotCurveData Rejection(const std::vector<analysis::ResponsePoint>& response)
 
 } // namespace
 
-AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisChoices& choices)
+AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisRequest& choices)
 {
     AnalysisRun run;
     run.form = choices.form;

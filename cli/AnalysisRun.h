@@ -27,7 +27,7 @@ struct AnalysisRun
     std::optional<forms::BestCapacitor> bestCapacitor; // with a source or a load
 };
 
-AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisChoices& choices);
+AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisRequest& choices);
 
 // The curves of the run for a plot at path.
 PlotData MakePlotData(const AnalysisRun& run, const std::string& path);

@@ -218,7 +218,7 @@ std::string DesignText(const Design& design, const std::string& formatName,
 // The analysis's part of the result: the design's output with the analysis
 // added (JSON and table; CSV stays the design's), unless an export takes
 // standard output, and the export files and the plot.
-void AddAnalysis(const Design& design, const AnalysisChoices& choices,
+void AddAnalysis(const Design& design, const AnalysisRequest& choices,
                  const std::string& formatName, const std::string& separator,
                  const std::string& stockSource, ProgramResult& result)
 {
@@ -341,7 +341,7 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
                 ? ReadSeparator(ArgumentBytes(parser.value(options.separator)))
                 : ReadUserDecimalSeparator();
 
-        const std::optional<AnalysisChoices> choices = options.analysisOptions.Read(
+        const std::optional<AnalysisRequest> choices = options.analysisOptions.Read(
             parser, parser.isSet(options.format), project ? &project->choices : nullptr);
 
         if (choices) {

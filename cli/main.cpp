@@ -33,15 +33,13 @@
 
 namespace {
 
-// Standard output's buffer: the help, a design and an ordinary analysis fit.
+// Standard output's buffer: the help, a design and an ordinary analysis fit,
+// and it is larger than any help text, so that what the toolkit prints for
+// --help-all is written, and fails, at the flush at exit, where its reason is
+// still known.
 constexpr std::size_t kOutputBuffer = std::size_t{1} << 20;
 // Room for the reason a plot or report failed.
 constexpr int kModuleErrorSize = 1024;
-
-// Standard output's buffer: larger than any help text, so that what the
-// toolkit prints for --help-all is written, and fails, at the flush below,
-// where its reason is still known.
-constexpr std::size_t kOutputBufferSize = std::size_t{1} << 20;
 
 // Why the first write to standard output that failed did, if one did before
 // the flush at exit (a result larger than the buffer is written at once).
@@ -191,14 +189,15 @@ int main(int argc, char** argv)
     exports::RemoveTemporariesOnSignals();
     // Standard output is held until the exit's flush (up to kOutputBuffer),
     // where a failed write still tells its reason: a write that fails when a
-    // smaller buffer fills leaves the exit's check only the error flag.
+    // smaller buffer fills leaves the exit's check only the error flag. The
+    // buffer is set once, here, before anything is written: setting it again
+    // after the stream was used is undefined.
     static std::array<char, kOutputBuffer> outputBuffer;
     std::setvbuf(stdout, outputBuffer.data(), _IOFBF, outputBuffer.size());
     // The arguments as given: a file name that is not UTF-8 keeps its bytes.
     const QStringList arguments = ArgumentTexts(argc, argv);
     auto app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUADRATURE_VERSION));
-    std::setvbuf(stdout, nullptr, _IOFBF, kOutputBufferSize);
     std::atexit(CheckStandardOutput);
 
     ProgramResult result = RunProgram(arguments);

@@ -24,10 +24,11 @@ inline constexpr int kMaxGoldenSteps = 100;
  * any other the points met are still points of [a, b].
  *
  * Algorithm: the classical section, inner points at 1 - 1/phi and 1/phi of
- * the bracket, the side of the higher inner point dropped (the left one on a
- * tie). It stops when the bracket is no wider than kGoldenBracket, after
- * kMaxGoldenSteps steps, or as soon as stop() says so before a step (the
- * caller's early way out, e.g. a value already below what it looks for).
+ * the bracket, the side of the higher inner point dropped (the right one on a
+ * tie, so a flat value closes the bracket on a). It stops when the bracket is
+ * no wider than kGoldenBracket, after kMaxGoldenSteps steps, or as soon as
+ * stop() says so before a step (the caller's early way out, e.g. a value
+ * already below what it looks for).
  *
  * Domain: a <= b, both finite. NaN values compare false and so drop the left
  * side: the search goes on and ends by its step cap.

@@ -153,7 +153,32 @@ std::variant<Stock, StockError> ReadStock(std::string_view text)
     return stock;
 }
 
-std::string_view EnglishStockProblem(StockProblem problem)
+std::string StockLimitText(double limit)
+{
+    std::array<char, 32> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), limit,
+                                            std::chars_format::scientific, 1);
+    std::string text(buffer.data(), error == std::errc() ? end : buffer.data());
+    // "1.0e+09" -> "1e9", "2.2e-308" stays.
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos)
+        return text;
+    std::string mantissa = text.substr(0, e);
+    if (mantissa.size() > 2 && mantissa.ends_with(".0"))
+        mantissa.resize(mantissa.size() - 2);
+    std::string exponent = text.substr(e + 1);
+    std::string sign;
+    if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) {
+        if (exponent.front() == '-')
+            sign = "-";
+        exponent.erase(0, 1);
+    }
+    while (exponent.size() > 1 && exponent.front() == '0')
+        exponent.erase(0, 1);
+    return mantissa + "e" + sign + exponent;
+}
+
+std::string EnglishStockProblem(StockProblem problem)
 {
     switch (problem) {
     case StockProblem::Empty:
@@ -163,8 +188,9 @@ std::string_view EnglishStockProblem(StockProblem problem)
     case StockProblem::ColumnCount:
         return "expected three columns: id,kind,value";
     case StockProblem::BadId:
-        return "the id is empty, longer than 40 characters, or holds a character other than "
-               "printable ASCII, or a quote or backslash";
+        return "the id is empty, longer than " + std::to_string(kMaxStockIdLength) +
+               " characters, or holds a character other than printable ASCII, or a quote or "
+               "backslash";
     case StockProblem::UnknownKind:
         return "unknown kind (expected R or C)";
     case StockProblem::NotANumber:
@@ -172,24 +198,24 @@ std::string_view EnglishStockProblem(StockProblem problem)
     case StockProblem::NotPositive:
         return "the value is not above 0";
     case StockProblem::TooLarge:
-        return "the value is above 1e9 ohm or 1e6 nF";
+        return "the value is above " + StockLimitText(kMaxStockOhm) + " ohm or " +
+               StockLimitText(kMaxStockNanofarad) + " nF";
     case StockProblem::TooSmall:
-        return "the value is too small: below 2.2e-308 ohm or farad, where numbers lose "
-               "their precision";
+        return "the value is too small: below " + StockLimitText(kMinStockUnitValue) +
+               " ohm or farad, where numbers lose their precision";
     case StockProblem::DuplicateId:
         return "the id is given on an earlier line";
     case StockProblem::LineTooLong:
-        return "the line is longer than 200 characters";
+        return "the line is longer than " + std::to_string(kMaxStockLineLength) + " characters";
     case StockProblem::TooManyParts:
-        return "more than 10000 parts";
+        return "more than " + std::to_string(kMaxStockParts) + " parts";
     }
     return {};
 }
 
 std::string EnglishStockError(const StockError& error)
 {
-    return "line " + std::to_string(error.line) + ": " +
-           std::string(EnglishStockProblem(error.problem));
+    return "line " + std::to_string(error.line) + ": " + EnglishStockProblem(error.problem);
 }
 
 } // namespace analysis

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -65,8 +66,16 @@ struct StockError
 // The stock in the text, or the first line refused and why.
 std::variant<Stock, StockError> ReadStock(std::string_view text);
 
+// The smallest value a part may have, in ohms or farads: the smallest normal
+// double, below which a value loses its precision.
+inline constexpr double kMinStockUnitValue = std::numeric_limits<double>::min();
+
+// A limit as the refusals write it, to two significant digits: "1e9",
+// "2.2e-308".
+std::string StockLimitText(double limit);
+
 // "wrong number of columns (expected id,kind,value)" and the like.
-std::string_view EnglishStockProblem(StockProblem problem);
+std::string EnglishStockProblem(StockProblem problem);
 
 // "line 3: unknown kind (expected R or C)".
 std::string EnglishStockError(const StockError& error);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <iterator>
 #include <limits>
 #include <numbers>
 
@@ -210,16 +209,8 @@ std::vector<double> NearestSeriesCapacitors(std::span<const double> capacitorFar
 {
     const std::vector<double> values = SeriesValues(series, kCapacitorMinFarad, kCapacitorMaxFarad);
     std::vector<double> chosen;
-    for (const double farad : capacitorFarad) {
-        const auto above = std::lower_bound(values.begin(), values.end(), farad);
-        double best = above == values.end() ? values.back() : *above;
-        if (above != values.begin()) {
-            const double below = *std::prev(above);
-            if (std::abs(std::log(farad / below)) < std::abs(std::log(best / farad)))
-                best = below;
-        }
-        chosen.push_back(best);
-    }
+    for (const double farad : capacitorFarad)
+        chosen.push_back(NearestOnLogScale(values, farad));
     return chosen;
 }
 

@@ -36,7 +36,7 @@ std::vector<double> OptimalTaper(const Design& design, SectionOrder order,
                                  const Termination& termination);
 
 // Each capacitor taken to the value of the series nearest to it in log
-// (1 pF .. 10 uF).
+// (1 pF .. 10 uF), a tie to the lower value as in every other part fit.
 std::vector<double> NearestSeriesCapacitors(std::span<const double> capacitorFarad, Series series);
 
 } // namespace analysis

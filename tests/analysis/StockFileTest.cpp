@@ -127,4 +127,32 @@ TEST(StockFile, ErrorsSayTheLine)
               analysis::EnglishStockError({3, StockProblem::UnknownKind}));
 }
 
+// The refusals name the limits the reader applies, written as a person would.
+TEST(StockFile, RefusalsNameTheLimitsApplied)
+{
+    const struct
+    {
+        StockProblem problem;
+        const char* text;
+    } rows[] = {
+        {StockProblem::BadId, "the id is empty, longer than 40 characters, or holds a character "
+                              "other than printable ASCII, or a quote or backslash"},
+        {StockProblem::TooLarge, "the value is above 1e9 ohm or 1e6 nF"},
+        {StockProblem::TooSmall, "the value is too small: below 2.2e-308 ohm or farad, where "
+                                 "numbers lose their precision"},
+        {StockProblem::LineTooLong, "the line is longer than 200 characters"},
+        {StockProblem::TooManyParts, "more than 10000 parts"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.text, analysis::EnglishStockProblem(row.problem));
+}
+
+TEST(StockFile, LimitTextHasTwoSignificantDigits)
+{
+    EXPECT_EQ("1e9", analysis::StockLimitText(1e9));
+    EXPECT_EQ("1e6", analysis::StockLimitText(1e6));
+    EXPECT_EQ("2.2e-308", analysis::StockLimitText(2.2250738585072014e-308));
+    EXPECT_EQ("4.7e-12", analysis::StockLimitText(4.7e-12));
+}
+
 } // namespace

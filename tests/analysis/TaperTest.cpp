@@ -174,4 +174,23 @@ TEST(Taper, SeriesCapacitorsAreTheNearestInLog)
             << Digits17(expected[j]) << " vs " << Digits17(chosen[j]);
 }
 
+// At the geometric mean of two neighbours the taper rounds as every other part
+// fit does (NearestOnLogScale: a tie to the lower value), also one ulp either
+// side, where the two rules once parted (2.2 and 3.3 nF: the taper took 3.3).
+TEST(Taper, SeriesCapacitorsTieAsEveryPartFit)
+{
+    const std::vector<double> values = analysis::SeriesValues(
+        analysis::Series::E6, analysis::kCapacitorMinFarad, analysis::kCapacitorMaxFarad);
+    for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+        const double mean = std::sqrt(values[i] * values[i + 1]);
+        for (const double farad : {std::nextafter(mean, 0.0), mean, std::nextafter(mean, 1.0)}) {
+            const std::vector<double> chosen =
+                analysis::NearestSeriesCapacitors(std::vector<double>{farad}, analysis::Series::E6);
+            const double expected = analysis::NearestOnLogScale(values, farad);
+            EXPECT_EQ(expected, chosen.front()) << Digits17(farad) << ": " << Digits17(expected)
+                                                << " vs " << Digits17(chosen.front());
+        }
+    }
+}
+
 } // namespace

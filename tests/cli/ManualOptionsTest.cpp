@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The manual's command-line section against quadrature-calc --help: every
-// option the program offers is named there, so a new option cannot be added
-// without the manual saying what it does.
+// The manual's command-line section and the README's option tables against
+// quadrature-calc --help: every option the program offers is named in both, so
+// a new option cannot be added without them saying what it does.
 #include "CalcProcess.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,56 @@ QSet<QString> CodesInSection(const QByteArray& manual, const QString& id)
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     return codes;
+}
+
+// The option names in the first column of the README's option tables (the
+// tables headed "| option | values (default) |"): "-n", "--sections", ...
+QSet<QString> ReadmeTableOptions(const QString& readme)
+{
+    QSet<QString> names;
+    bool inTable = false;
+    const QRegularExpression optionName(QStringLiteral("`(-{1,2}[a-z][a-z0-9-]*)"));
+    for (const QString& line : readme.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("| option | values (default) |"))) {
+            inTable = true;
+            continue;
+        }
+        if (!line.startsWith(QLatin1Char('|'))) {
+            inTable = false;
+            continue;
+        }
+        if (!inTable)
+            continue;
+        const QString firstCell = line.section(QLatin1Char('|'), 1, 1);
+        for (const QRegularExpressionMatch& name : optionName.globalMatch(firstCell))
+            names.insert(name.captured(1));
+    }
+    return names;
+}
+
+// The help's options, read as the manual's test reads them.
+QStringList HelpOptionsOfTheProgram()
+{
+    const calc_process::Run run = RunCalc({"--help"});
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    const QStringList options = HelpOptions(QString::fromStdString(run.out));
+    for (const char* known : {"-n", "--sections", "--topology", "--plot", "--help-all"})
+        EXPECT_TRUE(options.contains(QString::fromLatin1(known))) << known << " not read from:\n"
+                                                                  << run.out;
+    return options;
+}
+
+TEST(Readme, OptionTablesNameEveryOptionOfTheHelp)
+{
+    const QSet<QString> named =
+        ReadmeTableOptions(QString::fromStdString(ReadFile(QStringLiteral(README_PATH))));
+    // The reading of the tables itself: both kinds of name are found.
+    for (const char* known : {"-n", "--sections", "--resistors", "--gain-ohm"})
+        ASSERT_TRUE(named.contains(QString::fromLatin1(known)))
+            << known << " not read from the option tables of " << README_PATH;
+    for (const QString& option : HelpOptionsOfTheProgram())
+        EXPECT_TRUE(named.contains(option))
+            << option.toStdString() << " is in --help but in no option table of README.md";
 }
 
 TEST(Manual, CommandLineSectionNamesEveryOptionOfTheHelp)

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -97,7 +98,22 @@ void PrintTo(const NoiseCase& row, std::ostream* out)
     *out << row.arguments.join(' ').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminations, RingNoise, testing::ValuesIn(kCases));
+// The arguments as a test name: "n_6_c_22_source_ohm_1000_load_ohm_100000".
+std::string CaseName(const testing::TestParamInfo<NoiseCase>& info)
+{
+    std::string name;
+    for (const QString& argument : info.param.arguments) {
+        std::string word;
+        for (const char c : argument.toStdString())
+            word += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        while (!word.empty() && word.front() == '_')
+            word.erase(0, 1);
+        name += (name.empty() ? "" : "_") + word;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminations, RingNoise, testing::ValuesIn(kCases), CaseName);
 
 TEST_P(RingNoise, NgspiceAgreesWithTheJson)
 {

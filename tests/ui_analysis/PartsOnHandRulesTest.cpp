@@ -95,6 +95,15 @@ TEST(StockTexts, EveryProblemHasItsOwnWords)
     }
 }
 
+// The limits the reader applies, written as the window has always shown them.
+TEST(StockTexts, ValueLimitsAreNamed)
+{
+    EXPECT_EQ("значение больше 1e9 Ом или 1e6 нФ",
+              RussianStockProblem(analysis::StockProblem::TooLarge));
+    EXPECT_EQ("значение слишком мало: меньше 2.2e-308 Ом или Ф, где число теряет точность",
+              RussianStockProblem(analysis::StockProblem::TooSmall));
+}
+
 // The file's refusal as the reader gives it: the line, then the problem.
 TEST(StockTexts, AMalformedFileNamesItsLine)
 {

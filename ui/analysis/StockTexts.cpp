@@ -52,9 +52,12 @@ std::string RussianStockProblem(analysis::StockProblem problem)
     case analysis::StockProblem::NotPositive:
         return "значение не больше 0";
     case analysis::StockProblem::TooLarge:
-        return "значение больше 1e9 Ом или 1e6 нФ";
+        return "значение больше " + analysis::StockLimitText(analysis::kMaxStockOhm) + " Ом или " +
+               analysis::StockLimitText(analysis::kMaxStockNanofarad) + " нФ";
     case analysis::StockProblem::TooSmall:
-        return "значение слишком мало: меньше 2.2e-308 Ом или Ф, где число теряет точность";
+        return "значение слишком мало: меньше " +
+               analysis::StockLimitText(analysis::kMinStockUnitValue) +
+               " Ом или Ф, где число теряет точность";
     case analysis::StockProblem::DuplicateId:
         return "этот номер детали уже есть в строке выше";
     case analysis::StockProblem::LineTooLong:
