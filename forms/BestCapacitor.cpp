@@ -7,6 +7,7 @@
 #include "Taper.h"
 
 #include <cmath>
+#include <memory>
 
 namespace forms {
 
@@ -47,7 +48,9 @@ std::optional<BestCapacitor> FindBestCapacitor(const NetworkForm& form, const De
             return std::nullopt;
         DesignInput at = design;
         at.capacitanceNf = value * 1e9;
-        const Figures& figures = form.Run(at, tried)->Shown();
+        // The study is kept while its figures are read: they live in it.
+        const std::shared_ptr<const FormStudy> study = form.Run(at, tried);
+        const Figures& figures = study->Shown();
         if (std::isfinite(figures.gainMinDb) && (!best || figures.gainMinDb > best->gainMinDb))
             best = BestCapacitor{series, at.capacitanceNf, figures.gainMinDb,
                                  figures.noiseFigureMaxDb};
