@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShownText.h"
 
+#include "Utf8.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -9,50 +11,6 @@ namespace field_rules {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
-
-struct CodePoint
-{
-    std::uint32_t value = 0;
-    std::size_t length = 0; // bytes; 0 for an invalid byte
-};
-
-// The code point at the front of text, or length 0 when its first byte does
-// not start a valid UTF-8 sequence (overlong forms and surrogates included).
-CodePoint Decode(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return {lead, 1};
-    std::size_t length = 0;
-    std::uint32_t value = 0;
-    std::uint32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1Fu;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0Fu;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07u;
-        least = 0x10000;
-    } else {
-        return {};
-    }
-    if (text.size() < length)
-        return {};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0u) != 0x80u)
-            return {};
-        value = (value << 6) | (byte(i) & 0x3Fu);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return {};
-    return {value, length};
-}
 
 // Characters a terminal acts on or that reorder the text around them.
 bool Unsafe(std::uint32_t c)
@@ -83,16 +41,16 @@ std::string Shown(std::string_view text, std::optional<std::size_t> most)
         if (most && characters == *most)
             return out + "…";
         ++characters;
-        const CodePoint point = Decode(text);
+        const Utf8Character point = DecodeUtf8(text);
         if (point.length == 0) {
             AppendHexByte(out, static_cast<unsigned char>(text.front()));
             text.remove_prefix(1);
             continue;
         }
-        if (point.value < 0x20 || point.value == 0x7F)
-            AppendHexByte(out, static_cast<unsigned char>(point.value));
-        else if (Unsafe(point.value))
-            AppendUnicodeEscape(out, point.value);
+        if (point.codePoint < 0x20 || point.codePoint == 0x7F)
+            AppendHexByte(out, static_cast<unsigned char>(point.codePoint));
+        else if (Unsafe(point.codePoint))
+            AppendUnicodeEscape(out, point.codePoint);
         else
             out += text.substr(0, point.length);
         text.remove_prefix(point.length);
@@ -104,7 +62,7 @@ std::string Shown(std::string_view text, std::optional<std::size_t> most)
 
 std::size_t Utf8SequenceLength(std::string_view text)
 {
-    return Decode(text).length;
+    return DecodeUtf8(text).length;
 }
 
 std::string ShownEscaped(std::string_view text)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JsonReader.h"
 
+#include "Utf8.h"
+
 #include <cstdint>
 #include <set>
 
@@ -259,31 +261,9 @@ private:
     // The bytes of one UTF-8 character starting at m_at, checked.
     void Utf8Character(std::string& out)
     {
-        const auto lead = static_cast<unsigned char>(m_text[m_at]);
-        std::size_t length = 0;
-        unsigned char low = 0x80; // the second byte's range (overlong forms and surrogates out)
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
+        const std::size_t length = field_rules::DecodeUtf8(m_text.substr(m_at)).length;
+        if (length == 0)
             Fail(JsonProblem::BadUtf8);
-        }
-        if (m_at + length > m_text.size())
-            Fail(JsonProblem::BadUtf8);
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto byte = static_cast<unsigned char>(m_text[m_at + i]);
-            const bool second = i == 1;
-            if (byte < (second ? low : 0x80) || byte > (second ? high : 0xBF))
-                Fail(JsonProblem::BadUtf8);
-        }
         out += m_text.substr(m_at, length);
         m_at += length;
     }
