@@ -60,11 +60,11 @@ double RandomPlacementDb(const analysis::Design& design, const analysis::Stock& 
     return analysis::MinimumBuiltRejection(network, design.lowHz, design.highHz).db;
 }
 
-void BM_PlaceStock(benchmark::State& state)
+// Places the stock as often as the benchmark asks; the minimum rejection of
+// the placement found.
+double TimedPlacementDb(benchmark::State& state, const analysis::Design& design,
+                        const analysis::Stock& stock)
 {
-    const analysis::Design design = analysis::MakeDesign(kSections, 300.0, 3000.0, 10.0);
-    testing_support::PartDrawer draw(2024);
-    const analysis::Stock stock = DrawStock(design, draw);
     double placedDb = 0.0;
     for (auto _ : state) {
         const auto placed =
@@ -72,6 +72,15 @@ void BM_PlaceStock(benchmark::State& state)
         benchmark::DoNotOptimize(placed.unused.data());
         placedDb = placed.minimum.db;
     }
+    return placedDb;
+}
+
+void BM_PlaceStock(benchmark::State& state)
+{
+    const analysis::Design design = analysis::MakeDesign(kSections, 300.0, 3000.0, 10.0);
+    testing_support::PartDrawer draw(2024);
+    const analysis::Stock stock = DrawStock(design, draw);
+    const double placedDb = TimedPlacementDb(state, design, stock);
     std::vector<double> random;
     for (int i = 0; i < kRandomPlacements; ++i)
         random.push_back(RandomPlacementDb(design, stock, draw));
@@ -95,13 +104,7 @@ void BM_PlaceLargeStock(benchmark::State& state)
     for (const double ohm : design.resistanceOhm)
         draw.Add(stock, analysis::StockKind::Resistor, ohm, 1.0, 16);
     draw.Add(stock, analysis::StockKind::Capacitor, design.capacitanceFarad, 5.0, 1200);
-    double placedDb = 0.0;
-    for (auto _ : state) {
-        const auto placed =
-            analysis::PlaceStock(design, stock, {}, analysis::SectionOrder::Ascending, {});
-        benchmark::DoNotOptimize(placed.unused.data());
-        placedDb = placed.minimum.db;
-    }
+    const double placedDb = TimedPlacementDb(state, design, stock);
     state.counters["parts"] = static_cast<double>(stock.parts.size());
     state.counters["placed_db"] = placedDb;
     state.counters["design_db"] =
