@@ -61,9 +61,9 @@ inline void AddActions(QStringList& lines, const QString& name, const QList<QAct
         if (action->isSeparator())
             continue;
         lines << name + QStringLiteral(" action: ") + action->text() +
-                     (action->toolTip() != action->text() ? QStringLiteral(" [tip: ") +
-                                                                action->toolTip() + QLatin1Char(']')
-                                                          : QString());
+                     (action->toolTip() != action->text()
+                          ? QStringLiteral(" [tip: ") + action->toolTip() + QLatin1Char(']')
+                          : QString());
         if (action->menu())
             AddActions(lines, name + QLatin1Char('>') + action->text(), action->menu()->actions());
     }
