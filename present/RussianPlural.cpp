@@ -1,26 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RussianPlural.h"
 
+#include "Catalogue.h"
+
 namespace display {
 
-std::string_view RussianForm(long long count, const RussianNoun& noun)
+std::string_view RussianForm(long long count, const CountedNoun& noun)
 {
-    const long long n = count < 0 ? -(count % 100) : count % 100;
-    if (n >= 11 && n <= 14)
-        return noun.many;
-    switch (n % 10) {
-    case 1:
-        return noun.one;
-    case 2:
-    case 3:
-    case 4:
-        return noun.few;
-    default:
-        return noun.many;
-    }
+    // The rule is stated for counts from 0 up: a count's magnitude decides.
+    const unsigned long long magnitude = count < 0 ? 0ULL - static_cast<unsigned long long>(count)
+                                                   : static_cast<unsigned long long>(count);
+    return catalogue::Shipped(catalogue::Language::Russian)
+        .Plural(noun.grammaticalCase, noun.one, noun.many, magnitude);
 }
 
-std::string RussianCount(long long count, const RussianNoun& noun)
+std::string RussianCount(long long count, const CountedNoun& noun)
 {
     std::string text = std::to_string(count);
     text += ' ';

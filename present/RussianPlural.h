@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A count with its noun in the Russian form the number asks for: "1
 // испытание", "2 испытания", "5 испытаний", "11 испытаний", "21 испытание".
+// The forms and the rule that picks one come from the Russian catalogue.
 #pragma once
 
 #include <string>
@@ -8,28 +9,35 @@
 
 namespace display {
 
-// The three forms of a noun after a number: after 1 (21, 101, ...), after 2
-// to 4 (22, 103, ...), and after the rest (0, 5 to 20, 11 to 14 in any
-// hundred, 25, ...).
-struct RussianNoun
+// A noun after a count as the catalogue holds it: its case (the entry's
+// context) and its English singular and plural (the entry's ids).
+struct CountedNoun
 {
+    std::string_view grammaticalCase;
     std::string_view one;
-    std::string_view few;
     std::string_view many;
 };
 
-// The form of noun that follows count.
-std::string_view RussianForm(long long count, const RussianNoun& noun);
+// Marks a noun for the catalogue's template (xgettext's keyword
+// "Noun:1c,2,3").
+constexpr CountedNoun Noun(std::string_view grammaticalCase, std::string_view one,
+                           std::string_view many)
+{
+    return {grammaticalCase, one, many};
+}
+
+// The Russian form of noun that follows count.
+std::string_view RussianForm(long long count, const CountedNoun& noun);
 
 // "count noun", the noun in its form: "21 испытание".
-std::string RussianCount(long long count, const RussianNoun& noun);
+std::string RussianCount(long long count, const CountedNoun& noun);
 
 // The Monte-Carlo trials' noun in the nominative ("5 испытаний").
-inline constexpr RussianNoun kTrialsNominative{"испытание", "испытания", "испытаний"};
+inline constexpr CountedNoun kTrialsNominative = Noun("nominative", "trial", "trials");
 // The same in the genitive, after "из" or "после" ("после 1 испытания",
 // "после 5 испытаний").
-inline constexpr RussianNoun kTrialsGenitive{"испытания", "испытаний", "испытаний"};
+inline constexpr CountedNoun kTrialsGenitive = Noun("genitive", "trial", "trials");
 // The same in the prepositional, after "в" ("в 1 испытании", "в 5 испытаниях").
-inline constexpr RussianNoun kTrialsPrepositional{"испытании", "испытаниях", "испытаниях"};
+inline constexpr CountedNoun kTrialsPrepositional = Noun("prepositional", "trial", "trials");
 
 } // namespace display
