@@ -4,7 +4,7 @@
 
 # Build and run the window program; ccache keeps rebuilds short, xvfb-run
 # lets the window run on a machine without a desktop.
-PACKAGES_BUILD=(cmake make g++ ccache qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n libqt6opengl6-dev libgl-dev libeigen3-dev fonts-dejavu-core xvfb xauth)
+PACKAGES_BUILD=(cmake make g++ ccache qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n libqt6opengl6-dev libgl-dev libeigen3-dev libfast-float-dev fonts-dejavu-core xvfb xauth)
 # Tests, benchmarks and packaging checks.
 PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev gettext locales
                libx11-dev desktop-file-utils appstream dpkg-dev file ngspice clang-format git)
