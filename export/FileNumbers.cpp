@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileNumbers.h"
 
+#include "NumberText.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -28,10 +30,10 @@ DecimalDigits Digits(double value, int significantDigits)
 {
     std::array<char, kNumberBufferSize> buffer{};
     const auto written = significantDigits > 0
-                             ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                             std::chars_format::scientific, significantDigits - 1)
-                             : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                             std::chars_format::scientific);
+                             ? numbers::Write(buffer.data(), buffer.data() + buffer.size(), value,
+                                              std::chars_format::scientific, significantDigits - 1)
+                             : numbers::Write(buffer.data(), buffer.data() + buffer.size(), value,
+                                              std::chars_format::scientific);
     const std::string_view text(buffer.data(),
                                 static_cast<std::size_t>(written.ptr - buffer.data()));
     const std::size_t e = text.find('e');
@@ -50,7 +52,7 @@ DecimalDigits Digits(double value, int significantDigits)
 double ReadBack(const std::string& text)
 {
     double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    numbers::Read(text.data(), text.data() + text.size(), value);
     return value;
 }
 
@@ -70,15 +72,15 @@ constexpr std::array<Multiplier, 5> kCapacitorMultipliers = {
 std::string ShortestNumber(double value)
 {
     std::array<char, kNumberBufferSize> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto written = numbers::Write(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), written.ptr);
 }
 
 std::string RoundedNumber(double value, int significantDigits)
 {
     std::array<char, kNumberBufferSize> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                       std::chars_format::general, significantDigits);
+    const auto written = numbers::Write(buffer.data(), buffer.data() + buffer.size(), value,
+                                        std::chars_format::general, significantDigits);
     return std::string(buffer.data(), written.ptr);
 }
 

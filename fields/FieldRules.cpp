@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FieldRules.h"
 
+#include "NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -128,8 +130,7 @@ std::optional<double> ReadDouble(std::string_view text)
     if (!unsignedPart.empty() && (IsDigit(unsignedPart.front()) || unsignedPart.front() == '.')) {
         const char* first = unsignedPart.data();
         const char* last = first + unsignedPart.size();
-        const auto [end, error] =
-            std::from_chars(first, last, magnitude, std::chars_format::general);
+        const auto [end, error] = numbers::Read(first, last, magnitude, std::chars_format::general);
         if (error == std::errc()) {
             consumed = static_cast<std::size_t>(end - first);
         } else if (error == std::errc::result_out_of_range) {
@@ -170,12 +171,12 @@ std::string WriteDouble(double value)
         return value > 0 ? "inf" : "-inf";
 
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                                kDoublePrecision);
+    auto result = numbers::Write(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                                 kDoublePrecision);
     double readBack = 0.0;
-    if (std::from_chars(buffer, result.ptr, readBack).ec == std::errc::result_out_of_range)
-        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                               kRoundTripPrecision);
+    if (numbers::Read(buffer, result.ptr, readBack).ec == std::errc::result_out_of_range)
+        result = numbers::Write(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                                kRoundTripPrecision);
     std::string text(buffer, result.ptr);
 
     const std::size_t exponentMark = text.find('e');

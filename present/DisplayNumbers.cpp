@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DisplayNumbers.h"
 
+#include "NumberText.h"
 #include "ResultTexts.h"
 
 #include <algorithm>
@@ -38,10 +39,11 @@ std::string CutDown(double value, int decimals, std::string_view separator)
     char* const last = first + buffer.size();
     std::string text = "-";
     text.append(first,
-                std::to_chars(first, last, std::fabs(whole), std::chars_format::fixed, 0).ptr);
+                numbers::Write(first, last, std::fabs(whole), std::chars_format::fixed, 0).ptr);
     if (decimals == 0)
         return text;
-    char* const end = std::to_chars(first, last, std::fabs(steps), std::chars_format::fixed, 0).ptr;
+    char* const end =
+        numbers::Write(first, last, std::fabs(steps), std::chars_format::fixed, 0).ptr;
     text += separator;
     text.append(static_cast<std::size_t>(decimals - (end - first)), '0');
     text.append(first, end);
@@ -61,10 +63,10 @@ std::string SignificantText(double value, int digits, std::string_view separator
     std::array<char, 400> buffer{};
     char* const first = buffer.data();
     char* const last = first + buffer.size();
-    auto written = std::to_chars(first, last, value, std::chars_format::scientific, digits - 1);
+    auto written = numbers::Write(first, last, value, std::chars_format::scientific, digits - 1);
     double rounded = value;
-    std::from_chars(first, written.ptr, rounded);
-    written = std::to_chars(first, last, rounded, std::chars_format::fixed);
+    numbers::Read(first, written.ptr, rounded);
+    written = numbers::Write(first, last, rounded, std::chars_format::fixed);
     std::string text(first, written.ptr);
     if (const auto point = text.find('.'); point != std::string::npos)
         text.replace(point, 1, separator);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultTexts.h"
 
+#include "NumberText.h"
+
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -15,7 +17,7 @@ void AppendUnsigned(std::string& text, double wholeNumber, int minDigits)
     // Up to 309 digits for the largest double, plus room for padding.
     char buffer[400];
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, wholeNumber, std::chars_format::fixed, 0);
+        numbers::Write(buffer, buffer + sizeof buffer, wholeNumber, std::chars_format::fixed, 0);
     const auto nDigits = static_cast<int>(result.ptr - buffer);
     if (nDigits < minDigits)
         text.append(static_cast<std::size_t>(minDigits - nDigits), '0');

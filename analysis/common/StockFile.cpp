@@ -2,6 +2,7 @@
 #include "StockFile.h"
 
 #include "FieldRules.h"
+#include "NumberText.h"
 
 #include <array>
 #include <charconv>
@@ -69,7 +70,7 @@ std::variant<double, StockProblem> ValueOf(std::string_view text, StockKind kind
     if (!IsDecimalText(text))
         return StockProblem::NotANumber;
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = numbers::Read(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range) {
         if (text.front() == '-')
             return StockProblem::NotPositive;
@@ -156,8 +157,8 @@ std::variant<Stock, StockError> ReadStock(std::string_view text)
 std::string StockLimitText(double limit)
 {
     std::array<char, 32> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), limit,
-                                            std::chars_format::scientific, 1);
+    const auto [end, error] = numbers::Write(buffer.data(), buffer.data() + buffer.size(), limit,
+                                             std::chars_format::scientific, 1);
     std::string text(buffer.data(), error == std::errc() ? end : buffer.data());
     // "1.0e+09" -> "1e9", "2.2e-308" stays.
     const std::size_t e = text.find('e');

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Placement.h"
 
+#include "NumberText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -563,8 +565,8 @@ private:
 std::string Short(double value)
 {
     std::array<char, 32> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::general, 4)
+    const auto end = numbers::Write(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::general, 4)
                          .ptr;
     return std::string(buffer.data(), end);
 }

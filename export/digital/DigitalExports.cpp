@@ -2,6 +2,7 @@
 #include "DigitalExports.h"
 
 #include "FileNumbers.h"
+#include "NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -74,7 +75,7 @@ std::string Size(const std::vector<analysis::Stage>& chain)
 std::string FloatLiteral(double value)
 {
     char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<float>(value));
+    const auto result = numbers::Write(digits, digits + sizeof digits, static_cast<float>(value));
     std::string text(digits, result.ptr);
     if (text.find_first_of(".e") == std::string::npos)
         text += ".0";
