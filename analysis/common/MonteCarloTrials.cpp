@@ -323,9 +323,20 @@ ToleranceResult RunTrials(double lowHz, double highHz, const TolerancePlan& plan
         const std::int64_t workers =
             std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(lastBlock - firstBlock, 1));
         {
-            std::vector<std::jthread> helpers;
+            // Joined however this block is left (std::thread rather than
+            // std::jthread: not every standard library the program is built
+            // with has the latter).
+            struct Helpers
+            {
+                std::vector<std::thread> threads;
+                ~Helpers()
+                {
+                    for (std::thread& thread : threads)
+                        thread.join();
+                }
+            } helpers;
             for (std::int64_t w = 1; w < workers; ++w)
-                helpers.emplace_back(work, false);
+                helpers.threads.emplace_back(work, false);
             work(true);
         }
         if (failure)
