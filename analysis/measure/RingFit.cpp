@@ -6,6 +6,7 @@
 
 #include <Eigen/Dense>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -187,7 +188,8 @@ std::optional<RingDiagnosis> DiagnoseRing(const analysis::BuiltNetwork& built,
         const double noise = std::hypot(point.iNoise, point.qNoise);
         const double sigma = std::isnan(noise)
                                  ? kUnknownNoiseRatio
-                                 : noise / std::abs(plus) * std::sqrt(1.0 + std::norm(rho));
+                                 : std::max(kLeastNoiseRatio, noise / std::abs(plus) *
+                                                                  std::sqrt(1.0 + std::norm(rho)));
         if (!std::isfinite(rho.real()) || !std::isfinite(rho.imag()) || !(sigma > 0.0))
             continue;
         data.hz.push_back(point.hz);

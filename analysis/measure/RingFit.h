@@ -20,6 +20,10 @@ namespace measure {
 // The noise assumed for a point that carries none (a network analyser's),
 // as an image ratio: -80 dB, what a careful two-port measurement resolves.
 inline constexpr double kUnknownNoiseRatio = 1e-4;
+// The least noise a point is taken to carry (-120 dB): a recording whose
+// fit leaves nothing, as a 24-bit file of a clean signal may, still weighs
+// its points alike.
+inline constexpr double kLeastNoiseRatio = 1e-6;
 // What is left after the fit, as an image ratio in dB, that still reads as a
 // ring with its parts off; above it (and far above the noise), a wiring fault.
 inline constexpr double kRingResidualDb = -30.0;

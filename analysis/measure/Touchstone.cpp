@@ -94,9 +94,13 @@ std::complex<double> Pair(double first, double second, PairFormat format)
     case PairFormat::RealImaginary:
         return {first, second};
     case PairFormat::MagnitudeAngle:
-        return std::polar(first, second * kRadiansPerDegree);
+        // Not std::polar: a negative magnitude is the file's to give.
+        return first * std::complex<double>(std::cos(second * kRadiansPerDegree),
+                                            std::sin(second * kRadiansPerDegree));
     case PairFormat::DecibelAngle:
-        return std::polar(std::pow(10.0, first / 20.0), second * kRadiansPerDegree);
+        return std::pow(10.0, first / 20.0) *
+               std::complex<double>(std::cos(second * kRadiansPerDegree),
+                                    std::sin(second * kRadiansPerDegree));
     }
     return {};
 }
@@ -163,7 +167,10 @@ std::variant<std::vector<TransmissionPoint>, TouchstoneError> ReadTouchstone(std
             return TouchstoneError{TouchstoneProblem::NumberCount, lineNumber};
         if (points.size() == kMaxTouchstonePoints)
             return TouchstoneError{TouchstoneProblem::TooManyPoints, lineNumber};
-        points.push_back({hz, Pair(numbers[3], numbers[4], options.format)});
+        const std::complex<double> s21 = Pair(numbers[3], numbers[4], options.format);
+        if (!std::isfinite(s21.real()) || !std::isfinite(s21.imag()))
+            return TouchstoneError{TouchstoneProblem::NotANumber, lineNumber};
+        points.push_back({hz, s21});
     }
     if (points.empty())
         return TouchstoneError{TouchstoneProblem::Empty, lineNumber + 1};

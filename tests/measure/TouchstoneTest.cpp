@@ -132,6 +132,8 @@ TEST(Touchstone, MalformedLinesAreRefusedWithTheirNumber)
         {"a word", good + "2 0 0 one 0 0 0 0 0\n", TouchstoneProblem::NotANumber, 2},
         {"a comma", good + "2,0 0 0 1 0 0 0 0 0\n", TouchstoneProblem::NotANumber, 2},
         {"infinity", good + "2 0 0 inf 0 0 0 0 0\n", TouchstoneProblem::NotANumber, 2},
+        {"overflowing decibels", "# HZ S DB\n" + good + "2 0 0 9999 0 0 0 0 0\n",
+         TouchstoneProblem::NotANumber, 3},
         {"falling", good + "3 0 0 1 0 0 0 0 0\n2 0 0 1 0 0 0 0 0\n", TouchstoneProblem::NotRising,
          3},
         {"zero frequency", "0 0 0 1 0 0 0 0 0\n", TouchstoneProblem::BadFrequency, 1},
