@@ -173,7 +173,7 @@ std::variant<std::vector<TransmissionPoint>, TouchstoneError> ReadTouchstone(std
         points.push_back({hz, s21});
     }
     if (points.empty())
-        return TouchstoneError{TouchstoneProblem::Empty, lineNumber + 1};
+        return TouchstoneError{TouchstoneProblem::Empty, std::max<std::size_t>(lineNumber, 1)};
     return points;
 }
 

@@ -45,7 +45,7 @@ enum class TouchstoneProblem {
 struct TouchstoneError
 {
     TouchstoneProblem problem = TouchstoneProblem::Empty;
-    std::size_t line = 0; // counted from 1
+    std::size_t line = 0; // counted from 1; for Empty, the last line
 };
 
 std::variant<std::vector<TransmissionPoint>, TouchstoneError> ReadTouchstone(std::string_view text);

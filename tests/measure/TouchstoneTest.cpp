@@ -123,7 +123,8 @@ TEST(Touchstone, MalformedLinesAreRefusedWithTheirNumber)
     };
     const Case cases[] = {
         {"empty", "", TouchstoneProblem::Empty, 1},
-        {"comments only", "! nothing\n!\n", TouchstoneProblem::Empty, 3},
+        {"comments only", "! nothing\n!\n", TouchstoneProblem::Empty, 2},
+        {"options only, no last newline", "# hz s db\n# h100", TouchstoneProblem::Empty, 2},
         {"unknown option", "# HZ S RI Q 50\n" + good, TouchstoneProblem::Option, 1},
         {"impedance without value", "# HZ S RI R\n" + good, TouchstoneProblem::Option, 1},
         {"Y parameters", "! c\n# HZ Y RI R 50\n" + good, TouchstoneProblem::NotS, 2},
