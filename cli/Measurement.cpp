@@ -84,7 +84,9 @@ std::vector<double> PushPullRejection(analysis::BuiltNetwork network, const std:
     return db;
 }
 
-std::string Cells(const std::vector<std::vector<std::string>>& rows)
+// Rows of cells, every column right-aligned (numbers) or left-aligned (labels
+// and sentences).
+std::string Cells(const std::vector<std::vector<std::string>>& rows, bool numbers)
 {
     std::vector<std::size_t> widths;
     for (const auto& row : rows) {
@@ -98,7 +100,7 @@ std::string Cells(const std::vector<std::vector<std::string>>& rows)
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0)
                 line.append(kColumnGap, ' ');
-            AppendPadded(line, row[c], widths[c], c > 0 || rows.front().size() > 2);
+            AppendPadded(line, row[c], widths[c], numbers);
         }
         line.erase(line.find_last_not_of(' ') + 1);
         out += line + "\n";
@@ -270,7 +272,7 @@ MeasurementOutput RunMeasurement(const AnalysisRun& run, const MeasureRequest& r
         std::string("\nMeasured") +
         (recording ? request.calibrationPath ? " (recording, calibrated)" : " (recording)"
                    : " (network analyser)") +
-        "\n" + Cells(rows) + "\n" + Cells(summary);
+        "\n" + Cells(rows, true) + "\n" + Cells(summary, false);
     return output;
 }
 
