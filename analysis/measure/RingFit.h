@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which section of a built ring is off: the measured image ratio
 // rho = (I - jQ) / (I + jQ) over the band, fitted with the ring's own model
-// (the built parts, each section's four resistors scaled by one free factor,
+// (the built parts, each section's four capacitors scaled by one free factor,
 // so each section's RC product free), by Levenberg-Marquardt on the points
-// weighted by their noise. A section is named when its RC differs from the
-// built value by more than its uncertainty (three standard deviations, the
-// fit's scatter included); when what is left after the fit stands far above
-// the noise, the network does not behave like the ring at all.
+// weighted by their noise. Then each section in turn gets its four
+// capacitors free apart, and that fit is kept when it explains the data far
+// better: one part off unbalances a section's phases, which no RC alone
+// reproduces, and the other sections' RCs would otherwise bend to it.
+// A section is named when its RC differs from the built value by more than
+// its uncertainty (three standard deviations, the fit's scatter included);
+// when what is left after the fit stands far above the noise, the network
+// does not behave like the ring at all.
 #pragma once
 
 #include "MeasuredPoints.h"
