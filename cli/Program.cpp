@@ -11,9 +11,11 @@
 #include "Exports.h"
 #include "FieldRules.h"
 #include "FormParts.h"
+#include "Measurement.h"
 #include "OptionValues.h"
 #include "Placement.h"
 #include "ProjectOptions.h"
+#include "Registry.h"
 #include "SeparatorOption.h"
 #include "ShownText.h"
 
@@ -163,6 +165,7 @@ struct Options
         {"s", "separator"}, "Decimal separator of the texts (default: the locale's).", "C"};
     ProjectOptions projectOptions;
     AnalysisOptions analysisOptions;
+    MeasureOptions measureOptions;
 
     void AddTo(QCommandLineParser& parser) const
     {
@@ -172,6 +175,7 @@ struct Options
         parser.addOptions({sections, low, high, capacitance, format, separator});
         parser.addOptions({projectOptions.project, projectOptions.saveProject});
         analysisOptions.AddTo(parser);
+        measureOptions.AddTo(parser);
         parser.addHelpOption();
         parser.addVersionOption();
     }
@@ -220,7 +224,8 @@ std::string DesignText(const Design& design, const std::string& formatName,
 // standard output, and the export files and the plot.
 void AddAnalysis(const Design& design, const AnalysisRequest& choices,
                  const std::string& formatName, const std::string& separator,
-                 const std::string& stockSource, ProgramResult& result)
+                 const std::string& stockSource, const std::optional<MeasureRequest>& measurement,
+                 ProgramResult& result)
 {
     const std::size_t chosen = choices.analysis.parts.sectionCapacitorsFarad.size();
     const std::size_t sections = design.inputs.nSections;
@@ -265,6 +270,9 @@ void AddAnalysis(const Design& design, const AnalysisRequest& choices,
         else
             result.files.push_back({option, *path, *text});
     }
+    const MeasurementOutput measured =
+        measurement ? RunMeasurement(run, *measurement, separator) : MeasurementOutput{};
+    result.files.insert(result.files.end(), measured.files.begin(), measured.files.end());
     if (choices.plotPath)
         result.plot = MakePlotData(run, *choices.plotPath);
     if (choices.reportPath)
@@ -274,12 +282,14 @@ void AddAnalysis(const Design& design, const AnalysisRequest& choices,
     if (formatName == "table") {
         const std::string formDesign = FormatFormDesign(run, separator);
         result.out = (formDesign.empty() ? FormatTable(design) : formDesign) +
-                     FormatAnalysisTable(run, separator);
+                     FormatAnalysisTable(run, separator) + measured.table;
     } else
         result.out =
             DesignText(design, formatName,
-                       forms::AnalysisJson(*run.form, study, run.tolerance, run.choices.targetDb,
-                                           run.yield, run.bestCapacitor));
+                       WithKeysAfterYieldStudy(forms::AnalysisJson(*run.form, study, run.tolerance,
+                                                                   run.choices.targetDb, run.yield,
+                                                                   run.bestCapacitor),
+                                               measured.jsonKeys));
 }
 
 } // namespace
@@ -341,8 +351,15 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
                 ? ReadSeparator(ArgumentBytes(parser.value(options.separator)))
                 : ReadUserDecimalSeparator();
 
-        const std::optional<AnalysisRequest> choices = options.analysisOptions.Read(
+        std::optional<AnalysisRequest> choices = options.analysisOptions.Read(
             parser, parser.isSet(options.format), project ? &project->choices : nullptr);
+        // A measurement is read against the analysis, by default the first form's.
+        const std::optional<MeasureRequest> measurement = options.measureOptions.Read(parser);
+        if (measurement && !choices) {
+            choices.emplace();
+            choices->form = forms::AllForms().front();
+            choices->analysis.form = choices->form->Name();
+        }
 
         if (choices) {
             const forms::DesignInput design{static_cast<int>(inputs.nSections), inputs.dLowFreq,
@@ -354,7 +371,8 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
         CheckDesignFinite(design, sources);
         if (choices)
             AddAnalysis(design, *choices, formatName, decimalSeparator,
-                        SourceOf(parser, "stock", project, projectPath, "stock"), result);
+                        SourceOf(parser, "stock", project, projectPath, "stock"), measurement,
+                        result);
         else
             result.out = DesignText(design, formatName, {});
         if (savePath) {

@@ -303,6 +303,12 @@ public:
         return {{"Parts", PartsChoiceText(m_request.parts)}, {"Circuit", circuit}};
     }
 
+    RingNetworks Networks() const
+    {
+        return {analysis::DesignNetwork(m_request.design, m_request.order, m_request.termination),
+                m_study.built};
+    }
+
 private:
     analysis::StudyRequest m_request;
     analysis::Study m_study;
@@ -403,6 +409,12 @@ private:
 };
 
 } // namespace
+
+std::optional<RingNetworks> RingNetworksOf(const FormStudy& study)
+{
+    const auto* ring = dynamic_cast<const Study*>(&study);
+    return ring ? std::optional(ring->Networks()) : std::nullopt;
+}
 
 const NetworkForm& PolyphaseForm()
 {

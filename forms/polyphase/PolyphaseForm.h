@@ -4,10 +4,22 @@
 // matched sets of parts are its own.
 #pragma once
 
+#include "Network.h"
 #include "NetworkForm.h"
+
+#include <optional>
 
 namespace forms {
 
 const NetworkForm& PolyphaseForm();
+
+// The ring a study of this form designed and built, for comparing a
+// measurement with both; nullopt for a study of another form.
+struct RingNetworks
+{
+    analysis::BuiltNetwork designed; // the design's ideal parts
+    analysis::BuiltNetwork built;    // the fitted or placed parts
+};
+std::optional<RingNetworks> RingNetworksOf(const FormStudy& study);
 
 } // namespace forms

@@ -1,0 +1,309 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Measurement.h"
+
+#include "Designators.h"
+#include "DisplayNumbers.h"
+#include "FileRead.h"
+#include "JsonObject.h"
+#include "MeasuredPoints.h"
+#include "OptionValues.h"
+#include "PolyphaseForm.h"
+#include "Response.h"
+#include "RingFit.h"
+#include "TextColumns.h"
+#include "ToneReading.h"
+#include "Touchstone.h"
+#include "Wav.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr std::size_t kMaxTouchstoneBytes = 16u * 1024u * 1024u;
+constexpr int kDbDecimals = 2;
+constexpr int kHzDecimals = 1;
+constexpr int kDegreeDecimals = 3;
+constexpr int kPercentDecimals = 1;
+constexpr std::size_t kColumnGap = 2;
+
+using display::Figure;
+
+std::string ReadFile(const std::string& option, const std::string& path, std::size_t most)
+{
+    auto read = exports::ReadWholeFile(path, most);
+    if (const auto* failure = std::get_if<exports::ReadFailure>(&read))
+        Fail(option + " " + path +
+             ": cannot read the file: " + exports::EnglishReadFailure(*failure));
+    return std::move(std::get<std::string>(read));
+}
+
+measure::RecordingReading ReadRecording(const std::string& option, const std::string& path,
+                                        const measure::StimulusPlan& plan)
+{
+    const auto wav =
+        measure::ReadStereoWav(ReadFile(option, path, measure::kMaxWavBytes), plan.sampleRateHz);
+    if (const auto* error = std::get_if<measure::WavError>(&wav))
+        Fail(option + " " + path + ": " + measure::EnglishWavError(*error));
+    const auto tones = measure::ReadTones(std::get<measure::StereoRecording>(wav), plan);
+    if (const auto* problem = std::get_if<measure::ToneProblem>(&tones))
+        Fail(option + " " + path + ": " + measure::EnglishToneProblem(*problem));
+    return std::get<measure::RecordingReading>(tones);
+}
+
+std::vector<measure::TransmissionPoint> ReadS2p(const std::string& path)
+{
+    const auto read = measure::ReadTouchstone(ReadFile("--measured", path, kMaxTouchstoneBytes));
+    if (const auto* error = std::get_if<measure::TouchstoneError>(&read))
+        Fail("--measured " + path + ": " + measure::EnglishTouchstoneError(*error));
+    return std::get<std::vector<measure::TransmissionPoint>>(read);
+}
+
+std::vector<measure::OutputPair> ReadTouchstonePair(const std::string& iPath,
+                                                    const std::string& qPath)
+{
+    const std::vector<measure::TransmissionPoint> i = ReadS2p(iPath), q = ReadS2p(qPath);
+    bool same = i.size() == q.size();
+    for (std::size_t k = 0; same && k < i.size(); ++k)
+        same = i[k].hz == q[k].hz;
+    if (!same)
+        Fail("--measured " + iPath + "," + qPath + ": the two files hold different frequencies");
+    std::vector<measure::OutputPair> pairs;
+    const double unknown = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t k = 0; k < i.size(); ++k)
+        pairs.push_back({i[k].hz, i[k].s21, q[k].s21, unknown, unknown});
+    return pairs;
+}
+
+std::vector<double> PushPullRejection(analysis::BuiltNetwork network, const std::vector<double>& hz)
+{
+    network.termination.drive = analysis::Drive::PushPull;
+    std::vector<double> db;
+    for (const analysis::ResponsePoint& point : analysis::Response(network, hz))
+        db.push_back(point.rejectionDb);
+    return db;
+}
+
+// Rows of cells, every column right-aligned (numbers) or left-aligned (labels
+// and sentences).
+std::string Cells(const std::vector<std::vector<std::string>>& rows, bool numbers)
+{
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows) {
+        widths.resize(std::max(widths.size(), row.size()), 0);
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], DisplayWidth(row[c]));
+    }
+    std::string out;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                line.append(kColumnGap, ' ');
+            AppendPadded(line, row[c], widths[c], numbers);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        out += line + "\n";
+    }
+    return out;
+}
+
+// "section 3: RC 2.9 % low, ±0.3 %: check R3_0…R3_3 and C3_0…C3_3"
+std::string SectionText(const measure::SectionError& error, const std::string& separator)
+{
+    const std::string section = std::to_string(error.section);
+    return "section " + section + ": RC " +
+           display::CutText(std::fabs(error.rcErrorPct), kPercentDecimals, Figure::Measure,
+                            separator) +
+           " % " + (error.rcErrorPct < 0.0 ? "low" : "high") + ", ±" +
+           display::CutText(error.uncertaintyPct, kPercentDecimals, Figure::Measure, separator) +
+           " %: check " + exports::ResistorDesignator(error.section, 0, 0, 1) + "…" +
+           exports::ResistorDesignator(error.section, 3, 0, 1) + " and " +
+           exports::CapacitorDesignator(error.section, 0) + "…" +
+           exports::CapacitorDesignator(error.section, 3);
+}
+
+std::string StimulusJson(const measure::StimulusPlan& plan)
+{
+    return exports::JsonObject()
+        .Integer("sample_rate_hz", plan.sampleRateHz)
+        .Raw("tones", exports::JsonArray(plan.tones,
+                                         [](const measure::Tone& tone) {
+                                             return exports::JsonObject()
+                                                 .Number("f_hz", tone.hz)
+                                                 .Number("start_s", tone.startS)
+                                                 .Number("seconds", tone.seconds)
+                                                 .Close();
+                                         }))
+        .Close();
+}
+
+} // namespace
+
+MeasurementOutput RunMeasurement(const AnalysisRun& run, const MeasureRequest& request,
+                                 const std::string& separator)
+{
+    const auto cut = [&](double value, int decimals, Figure figure) {
+        return display::CutText(value, decimals, figure, separator);
+    };
+    MeasurementOutput output;
+    const bool recording = request.recordingPath.has_value();
+    const std::optional<forms::RingNetworks> ring = forms::RingNetworksOf(*run.study);
+    if ((recording || request.touchstonePaths) && !ring)
+        Fail("--measured: does not apply to --topology " + std::string(run.form->Name()) +
+             ", which is not the RC ring");
+    const auto planned = measure::PlanStimulus(run.design.lowHz, run.design.highHz,
+                                               request.sampleRateHz, request.tones);
+    if (!planned.plan)
+        Fail("--stimulus-rate: " + std::string(measure::EnglishStimulusProblem(planned.problem)));
+    const measure::StimulusPlan& plan = *planned.plan;
+    if (request.stimulusPath || recording) {
+        output.jsonKeys += ",\"stimulus\":" + StimulusJson(plan);
+        output.table += "\nTest signal  " + std::to_string(plan.sampleRateHz) + " Hz, " +
+                        std::to_string(plan.tones.size()) + " tones from " +
+                        cut(plan.tones.front().hz, kHzDecimals, Figure::Measure) + " to " +
+                        cut(plan.tones.back().hz, kHzDecimals, Figure::Measure) + " Hz, " +
+                        cut(plan.totalSeconds, kPercentDecimals, Figure::Measure) + " s\n";
+    }
+    if (request.stimulusPath)
+        output.files.push_back(
+            {"--stimulus", *request.stimulusPath,
+             measure::PushPullWav(measure::StimulusSamples(plan), plan.sampleRateHz)});
+    if (!recording && !request.touchstonePaths)
+        return output;
+
+    std::vector<measure::OutputPair> outputs;
+    if (recording) {
+        const measure::RecordingReading measured =
+            ReadRecording("--measured", *request.recordingPath, plan);
+        if (request.calibrationPath) {
+            outputs = measure::CalibratedOutputs(
+                measured, ReadRecording("--calibration", *request.calibrationPath, plan));
+            if (outputs.empty())
+                Fail("--calibration " + *request.calibrationPath +
+                     ": none of the recording's tones found in it");
+        } else
+            outputs = measure::OutputsOf(measured);
+    } else
+        outputs =
+            ReadTouchstonePair(request.touchstonePaths->first, request.touchstonePaths->second);
+
+    std::vector<double> hz;
+    std::vector<measure::MeasuredPoint> points;
+    for (const measure::OutputPair& pair : outputs) {
+        hz.push_back(pair.hz);
+        points.push_back(measure::FiguresOf(pair));
+    }
+    const std::vector<double> designDb = PushPullRejection(ring->designed, hz);
+    const std::vector<double> builtDb = PushPullRejection(ring->built, hz);
+    const double least = measure::MinRejectionDb(points, run.design.lowHz, run.design.highHz);
+    const std::optional<measure::RingDiagnosis> diagnosis =
+        measure::DiagnoseRing(ring->built, outputs);
+
+    std::string pointsJson = "[";
+    std::vector<std::vector<std::string>> rows = {{"f, Hz", "rejection, dB", "Q/I, dB",
+                                                   "phase error, deg", "SNR, dB", "design, dB",
+                                                   "built, dB"}};
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const measure::MeasuredPoint& p = points[k];
+        if (k > 0)
+            pointsJson += ',';
+        pointsJson += exports::JsonObject()
+                          .Number("f_hz", p.hz)
+                          .Number("rejection_db", p.rejectionDb)
+                          .Number("ratio_db", p.ratioDb)
+                          .Number("phase_error_deg", p.phaseErrorDeg)
+                          .Number("snr_db", p.snrDb)
+                          .Raw("lower_bound", p.lowerBound ? "true" : "false")
+                          .Number("design_rejection_db", designDb[k])
+                          .Number("built_rejection_db", builtDb[k])
+                          .Close();
+        rows.push_back(
+            {cut(p.hz, kHzDecimals, Figure::Measure),
+             (p.lowerBound ? "≥ " : "") + cut(p.rejectionDb, kDbDecimals, Figure::MoreIsBetter),
+             cut(p.ratioDb, kDbDecimals, Figure::Measure),
+             cut(p.phaseErrorDeg, kDegreeDecimals, Figure::Measure),
+             cut(p.snrDb, kDbDecimals, Figure::Measure),
+             cut(designDb[k], kDbDecimals, Figure::MoreIsBetter),
+             cut(builtDb[k], kDbDecimals, Figure::MoreIsBetter)});
+    }
+    pointsJson += "]";
+
+    std::string diagnosisJson = "null";
+    std::vector<std::vector<std::string>> summary = {
+        {"Least measured rejection in the band",
+         cut(least, kDbDecimals, Figure::MoreIsBetter) + " dB"}};
+    if (diagnosis) {
+        const std::vector<measure::SectionError> named = diagnosis->Named();
+        diagnosisJson =
+            exports::JsonObject()
+                .Raw("sections", exports::JsonArray(named,
+                                                    [](const measure::SectionError& s) {
+                                                        return exports::JsonObject()
+                                                            .Integer("section", s.section)
+                                                            .Number("rc_error_pct", s.rcErrorPct)
+                                                            .Number("uncertainty_pct",
+                                                                    s.uncertaintyPct)
+                                                            .Close();
+                                                    }))
+                .Number("residual_db", diagnosis->residualDb)
+                .Raw("fits_ring", diagnosis->fitsRing ? "true" : "false")
+                .Close();
+        if (!diagnosis->fitsRing)
+            summary.push_back({"Diagnosis", "the network does not behave like the ring: "
+                                            "look for a wiring fault"});
+        else if (named.empty())
+            summary.push_back({"Diagnosis", "no section off by more than its uncertainty"});
+        for (const measure::SectionError& section : named)
+            summary.push_back({named.front().section == section.section ? "Diagnosis" : "",
+                               SectionText(section, separator)});
+        summary.push_back({"Residual after the fit",
+                           cut(diagnosis->residualDb, kDbDecimals, Figure::Measure) + " dB"});
+    }
+    output.jsonKeys +=
+        ",\"measurement\":" + exports::JsonObject()
+                                  .Text("source", recording ? "recording" : "touchstone")
+                                  .Raw("calibrated", request.calibrationPath ? "true" : "false")
+                                  .Raw("points", pointsJson)
+                                  .Number("min_rejection_db", least)
+                                  .Raw("diagnosis", diagnosisJson)
+                                  .Close();
+    output.table +=
+        std::string("\nMeasured") +
+        (recording ? request.calibrationPath ? " (recording, calibrated)" : " (recording)"
+                   : " (network analyser)") +
+        "\n" + Cells(rows, true) + "\n" + Cells(summary, false);
+    return output;
+}
+
+std::string WithKeysAfterYieldStudy(const std::string& analysisJson, const std::string& keys)
+{
+    const std::string key = ",\"yield_study\":";
+    const std::size_t start = analysisJson.find(key);
+    if (start == std::string::npos || keys.empty())
+        return analysisJson;
+    // The value is null or an object; strings in it hold no quote, brace or
+    // bracket that is not escaped.
+    std::size_t at = start + key.size();
+    int depth = 0;
+    bool inString = false;
+    for (; at < analysisJson.size(); ++at) {
+        const char c = analysisJson[at];
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+            ++depth;
+        else if (c == '}' || c == ']') {
+            if (depth == 0)
+                break;
+            --depth;
+        } else if (c == ',' && depth == 0)
+            break;
+    }
+    return analysisJson.substr(0, at) + keys + analysisJson.substr(at);
+}
