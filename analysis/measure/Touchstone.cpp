@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Touchstone.h"
 
+#include "NumberText.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -50,7 +52,7 @@ std::optional<double> Number(std::string_view word)
     if (!word.empty() && word.front() == '+')
         word.remove_prefix(1);
     double value = 0.0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    const auto [end, error] = numbers::Read(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
