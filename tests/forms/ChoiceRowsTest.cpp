@@ -31,7 +31,7 @@ forms::Choices Typed(const forms::NetworkForm& form, std::string_view key, std::
         return choices;
     const forms::Judgement judged = forms::Judge(*parameter, text);
     EXPECT_EQ(forms::Problem::None, judged.problem) << key << " " << text;
-    parameter->apply(choices, judged.value);
+    forms::Store(*parameter, choices, judged.value);
     return choices;
 }
 
