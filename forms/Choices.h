@@ -31,11 +31,12 @@ struct Choices
 {
     std::string form = "polyphase"; // a registered form's name (Registry.h)
     analysis::PartsRequest parts;
-    // Each section's capacitor, as parts every form may take (in parts), and
-    // the builder's measured parts, placed into the network in place of the
-    // fit.
+    // The builder's measured parts, placed into the network in place of the
+    // fit. Like each section's own capacitor (in parts), typed here: the
+    // parts table and the yield study of every front end reach them.
     std::shared_ptr<const analysis::Stock> stock;
-    // The values of the parameters that belong to one form alone.
+    // The values of the parameters that belong to one form alone, read by
+    // that form in its own types.
     OwnValues own;
     // The Monte-Carlo settings; the study runs when a tolerance is above 0.
     analysis::TolerancePlan tolerance;
