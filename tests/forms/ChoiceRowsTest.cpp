@@ -123,6 +123,17 @@ TEST(ChoiceRows, ValuesReadBackAsTyped)
     }
 }
 
+// With each section's capacitor given, the series list says so by the name
+// the netlist and the BOM give it, not by the series left chosen beneath.
+TEST(ChoiceRows, GivenSectionCapacitorsNameTheCapacitorsChosen)
+{
+    const forms::NetworkForm* form = forms::FindForm("polyphase");
+    ASSERT_NE(nullptr, form);
+    forms::Choices choices = Typed(*form, "capacitors-nf", "10,4.7");
+    choices.parts.capacitors = analysis::Series::E12;
+    EXPECT_EQ("chosen", ValueOf(forms::ChoiceRows(*form, choices, ","), "capacitors"));
+}
+
 TEST(ChoiceRows, LabelsAreTheWindowsWithoutTheAccessKey)
 {
     const forms::NetworkForm* form = forms::FindForm("polyphase");
