@@ -219,7 +219,7 @@ std::optional<AnalysisRequest> AnalysisOptions::Read(const QCommandLineParser& p
             forms::Judge(p.parameter, ArgumentBytes(parser.value(p.option)));
         if (judged.problem != forms::Problem::None)
             Fail(forms::EnglishRefusal(p.parameter, judged));
-        p.parameter.apply(choices.analysis, judged.value);
+        forms::Store(p.parameter, choices.analysis, judged.value);
         (std::holds_alternative<std::monostate>(judged.value) ? blanked : valued)
             .push_back(p.parameter.key);
     }

@@ -26,8 +26,9 @@ bool TakesSourceAndLoad(const NetworkForm& form)
 bool WantsBestCapacitor(const NetworkForm& form, const Choices& choices)
 {
     const bool drives = TakesSourceAndLoad(form);
-    const bool terminated = choices.sourceOhm > 0.0 || choices.loadOhm || choices.loadNf;
-    return drives && terminated && choices.taper == analysis::Taper::None &&
+    const bool terminated = choices.own.IsSet("source-ohm") || choices.own.IsSet("load-ohm") ||
+                            choices.own.IsSet("load-nf");
+    return drives && terminated && !choices.own.IsSet("taper") &&
            choices.parts.sectionCapacitorsFarad.empty() && !choices.stock;
 }
 

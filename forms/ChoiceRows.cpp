@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChoiceRows.h"
 
-#include "ChoiceNames.h"
 #include "DisplayNumbers.h"
-#include "FileNumbers.h"
 #include "Parameters.h"
 
 #include <algorithm>
-#include <array>
+#include <string>
+#include <type_traits>
+#include <variant>
 
 namespace forms {
 namespace {
@@ -24,10 +24,6 @@ struct Texts
     {
         return WithUnit(display::SignificantText(value, display::kValueDigits, separator));
     }
-    std::string Number(const std::optional<double>& value) const
-    {
-        return value ? Number(*value) : std::string(kNone);
-    }
     std::string WithUnit(std::string text) const
     {
         if (!unit.empty())
@@ -36,109 +32,48 @@ struct Texts
     }
 };
 
-std::string CapacitorList(const Choices& c, const Texts& t)
+// What a blank value means, "нет" unless the parameter says.
+std::string NoneTitle(const Parameter& parameter)
 {
-    if (c.parts.sectionCapacitorsFarad.empty())
-        return std::string(kNone);
-    std::string text;
-    for (const double farad : c.parts.sectionCapacitorsFarad) {
-        // A value typed in nanofarads, shown as typed: the conversion's
-        // rounding hides below the significant figures.
-        text += text.empty() ? "" : "; ";
-        text += display::SignificantText(exports::FaradToNanofarad(farad), display::kValueDigits,
-                                         t.separator);
-    }
-    return t.WithUnit(text);
+    return parameter.noneTitle.empty() ? std::string(kNone) : std::string(parameter.noneTitle);
 }
 
-std::string StockText(const Choices& c)
+// The value as a person reads it: a number shown back as the window shows it
+// (DisplayNumbers.h), a list of them with "; " between, a count as its
+// digits, a stock as its number of parts.
+std::string ValueText(const Parameter& parameter, const ParameterValue& value, const Texts& t)
 {
-    if (!c.stock)
-        return std::string(kNone);
-    return "деталей: " + std::to_string(c.stock->parts.size());
+    return std::visit(
+        [&](const auto& held) -> std::string {
+            using T = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<T, double>) {
+                return t.Number(held);
+            } else if constexpr (std::is_same_v<T, std::uint64_t>) {
+                return std::to_string(held);
+            } else if constexpr (std::is_same_v<T, std::vector<double>>) {
+                // Values typed in nanofarads, shown as typed: the conversion's
+                // rounding hides below the significant figures.
+                std::string text;
+                for (const double number : held) {
+                    text += text.empty() ? "" : "; ";
+                    text += display::SignificantText(number, display::kValueDigits, t.separator);
+                }
+                return t.WithUnit(text);
+            } else if constexpr (std::is_same_v<T, std::shared_ptr<const analysis::Stock>>) {
+                return held ? "деталей: " + std::to_string(held->parts.size())
+                            : NoneTitle(parameter);
+            } else {
+                return NoneTitle(parameter);
+            }
+        },
+        value);
 }
 
-// A parameter's value, read back from the choices.
-struct Reader
-{
-    std::string_view key;
-    std::string_view label; // for a parameter without a window label
-    std::string (*text)(const Choices&, const Texts&);
-};
-
-const std::array<Reader, 26> kReaders = {{
-    {"resistors", "",
-     [](const Choices& c, const Texts&) {
-         return std::string(exports::ResistorChoiceName(c.parts.resistors));
-     }},
-    {"fit", "",
-     [](const Choices& c, const Texts&) { return std::string(analysis::FitName(c.parts.fit)); }},
-    {"capacitors", "",
-     [](const Choices& c, const Texts&) {
-         return std::string(exports::CapacitorChoiceName(c.parts));
-     }},
-    {"capacitors-nf", "Конденсаторы секций", CapacitorList},
-    {"stock", "Детали из запаса", [](const Choices& c, const Texts&) { return StockText(c); }},
-    {"drive", "",
-     [](const Choices& c, const Texts&) { return std::string(exports::DriveName(c.drive)); }},
-    {"source-ohm", "", [](const Choices& c, const Texts& t) { return t.Number(c.sourceOhm); }},
-    {"load-ohm", "", [](const Choices& c, const Texts& t) { return t.Number(c.loadOhm); }},
-    {"load-nf", "", [](const Choices& c, const Texts& t) { return t.Number(c.loadNf); }},
-    {"order", "",
-     [](const Choices& c, const Texts&) {
-         return c.bestOrder ? std::string("best") : std::string(exports::OrderName(c.order));
-     }},
-    {"taper", "",
-     [](const Choices& c, const Texts&) { return std::string(exports::TaperName(c.taper)); }},
-    {"gain-ohm", "", [](const Choices& c, const Texts& t) { return t.Number(c.gainOhm); }},
-    {"opamp-gbw", "",
-     [](const Choices& c, const Texts& t) {
-         return c.opAmpGbwHz ? t.Number(*c.opAmpGbwHz) : std::string("идеальные");
-     }},
-    {"sample-rate", "", [](const Choices& c, const Texts& t) { return t.Number(c.sampleRateHz); }},
-    {"coefficient-bits", "",
-     [](const Choices& c, const Texts&) {
-         return c.coefficientBits ? std::to_string(*c.coefficientBits)
-                                  : std::string("двойная точность");
-     }},
-    {"tolerance-r", "",
-     [](const Choices& c, const Texts& t) { return t.Number(c.tolerance.resistorPct); }},
-    {"tolerance-c", "",
-     [](const Choices& c, const Texts& t) { return t.Number(c.tolerance.capacitorPct); }},
-    {"match", "",
-     [](const Choices& c, const Texts&) {
-         return std::string(exports::MatchingName(c.tolerance.matching));
-     }},
-    {"match-pct", "",
-     [](const Choices& c, const Texts& t) { return t.Number(c.tolerance.matchPct); }},
-    {"distribution", "",
-     [](const Choices& c, const Texts&) {
-         return std::string(exports::DistributionName(c.tolerance.distribution));
-     }},
-    {"trials", "",
-     [](const Choices& c, const Texts&) { return std::to_string(c.tolerance.trials); }},
-    {"seed", "Начальное число генератора",
-     [](const Choices& c, const Texts&) { return std::to_string(c.tolerance.seed); }},
-    {"mc-points", "Частот Монте-Карло",
-     [](const Choices& c, const Texts&) { return std::to_string(c.tolerance.points); }},
-    {"target", "", [](const Choices& c, const Texts& t) { return t.Number(c.targetDb); }},
-    {"yield", "", [](const Choices& c, const Texts& t) { return t.Number(c.yieldPct); }},
-    {"points", "Точек отклика",
-     [](const Choices& c, const Texts&) { return std::to_string(c.responsePoints); }},
-}};
-
-const Reader* FindReader(std::string_view key)
-{
-    const auto found = std::find_if(kReaders.begin(), kReaders.end(),
-                                    [key](const Reader& reader) { return reader.key == key; });
-    return found != kReaders.end() ? &*found : nullptr;
-}
-
-// The window's label without its access key's "&".
-std::string Label(const Parameter& parameter, const Reader& reader)
+// The window's label without its access key's "&", or the row's own label.
+std::string Label(const Parameter& parameter)
 {
     if (parameter.label.empty())
-        return std::string(reader.label);
+        return std::string(parameter.rowLabel);
     std::string label(parameter.label);
     label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
     return label;
@@ -178,12 +113,14 @@ std::vector<ChoiceRow> ChoiceRows(const NetworkForm& form, const Choices& choice
 
     std::vector<ChoiceRow> rows;
     for (const Parameter* parameter : order) {
-        const Reader* reader = FindReader(parameter->key);
-        if (reader == nullptr || !Applies(form, *parameter))
+        if (Label(*parameter).empty() || !Applies(form, *parameter))
             continue;
+        const Reading reading = Read(*parameter, choices);
         rows.push_back(
-            {parameter->key, Label(*parameter, *reader),
-             Titled(*parameter, reader->text(choices, Texts{separator, parameter->unit}))});
+            {parameter->key, Label(*parameter),
+             parameter->kind == ParameterKind::Choice
+                 ? Titled(*parameter, reading.text)
+                 : ValueText(*parameter, reading.value, Texts{separator, parameter->unit})});
     }
     return rows;
 }

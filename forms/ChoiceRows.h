@@ -24,9 +24,9 @@ struct ChoiceRow
 
 // The rows of every parameter that applies to form (Applies), the parts
 // first, then the form's own parameters, then the rest of the shared ones in
-// the table's order. Left out: "threads" (the figures do not depend on it)
-// and "matched" (the plan and its precision say it). A parameter this file
-// does not know of yet gets no row (tests/forms catches that).
+// the table's order. Left out: the parameters with neither a window label
+// nor a row label, "threads" (the figures do not depend on it) and "matched"
+// (the plan and its precision say it).
 std::vector<ChoiceRow> ChoiceRows(const NetworkForm& form, const Choices& choices,
                                   std::string_view separator);
 

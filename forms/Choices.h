@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What an analysis is asked for besides the design, the same for every front
 // end: the form of the network and the values of the parameters
-// (Parameters.h), typed. A form reads the values it uses and leaves the rest.
+// (Parameters.h): those every form may use typed, each form's own among its
+// own values, which the form reads in its own room. A form reads the values
+// it uses and leaves the rest.
 #pragma once
 
-#include "AllpassNetwork.h"
-#include "DigitalDesign.h"
-#include "Network.h"
+#include "OwnValues.h"
 #include "PartsFit.h"
 #include "StockFile.h"
 #include "Sweep.h"
-#include "Taper.h"
 #include "TolerancePlan.h"
 
 #include <memory>
@@ -32,23 +31,13 @@ struct Choices
 {
     std::string form = "polyphase"; // a registered form's name (Registry.h)
     analysis::PartsRequest parts;
-    // The polyphase ring's circuit.
-    analysis::Drive drive = analysis::Drive::PushPull;
-    double sourceOhm = 0.0;
-    std::optional<double> loadOhm;
-    std::optional<double> loadNf;
-    analysis::SectionOrder order = analysis::SectionOrder::Ascending;
-    bool bestOrder = false; // the order whose band loses least, in place of `order`
-    analysis::Taper taper = analysis::Taper::None;
-    // The builder's measured parts, placed into the ring in place of the fit.
+    // The builder's measured parts, placed into the network in place of the
+    // fit. Like each section's own capacitor (in parts), typed here: the
+    // parts table and the yield study of every front end reach them.
     std::shared_ptr<const analysis::Stock> stock;
-    // The all-pass pair's gain resistors.
-    double gainOhm = analysis::kDefaultGainOhm;
-    // The digital pair's sample rate, and its coefficients' fractional bits
-    // (none: double precision).
-    double sampleRateHz = analysis::kDefaultSampleRateHz;
-    std::optional<int> coefficientBits;
-    std::optional<double> opAmpGbwHz; // none: ideal op-amps
+    // The values of the parameters that belong to one form alone, read by
+    // that form in its own types.
+    OwnValues own;
     // The Monte-Carlo settings; the study runs when a tolerance is above 0.
     analysis::TolerancePlan tolerance;
     std::optional<double> targetDb;

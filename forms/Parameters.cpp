@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Parameters.h"
 
+#include "ChoiceNames.h"
 #include "FieldRules.h"
 #include "InputLimits.h"
 #include "NetworkForm.h"
 #include "StandardSeries.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace forms {
 namespace {
@@ -56,240 +60,257 @@ int Count(const ParameterValue& value)
     return static_cast<int>(std::get<std::uint64_t>(value));
 }
 
-const std::array<Parameter, 16> kShared = {{
-    {"resistors",
-     ParameterKind::Choice,
-     "SERIES",
-     "Resistors: exact, or the series E3 to E192.",
-     "Ряд &резисторов",
-     "",
-     0.0,
-     0.0,
-     false,
-     kResistorNames,
-     "exact",
-     [](Choices& c, const ParameterValue& v) {
-         c.parts.resistors = SeriesAt(std::get<ChoiceIndex>(v).index);
-     },
-     {},
-     {},
-     "value",
-     kResistorTitles},
-    {"fit",
-     ParameterKind::Choice,
-     "FIT",
-     "Resistors from a series: nearest, best or pairs.",
-     "По&дбор резисторов",
-     "",
-     0.0,
-     0.0,
-     false,
-     kFitNames,
-     "best",
-     [](Choices& c, const ParameterValue& v) {
-         c.parts.fit = static_cast<analysis::ResistorFit>(std::get<ChoiceIndex>(v).index);
-     },
-     {},
-     {},
-     "value",
-     kFitTitles},
-    {"capacitors",
-     ParameterKind::Choice,
-     "SERIES",
-     "Capacitors: given (the design's), or the series E3 to E24.",
-     "Ряд &конденсаторов",
-     "",
-     0.0,
-     0.0,
-     false,
-     kCapacitorNames,
-     "given",
-     [](Choices& c, const ParameterValue& v) {
-         c.parts.capacitors = SeriesAt(std::get<ChoiceIndex>(v).index);
-     },
-     {},
-     {},
-     "value",
-     kCapacitorTitles},
-    {"tolerance-r",
-     ParameterKind::Number,
-     "PCT",
-     "Resistor tolerance in percent.",
-     "Допуск р&езисторов",
-     "%",
-     0.0,
-     analysis::kMaxTolerancePct,
-     false,
-     {},
-     "0",
-     [](Choices& c, const ParameterValue& v) { c.tolerance.resistorPct = Number(v); }},
-    {"tolerance-c",
-     ParameterKind::Number,
-     "PCT",
-     "Capacitor tolerance in percent.",
-     "Допуск ко&нденсаторов",
-     "%",
-     0.0,
-     analysis::kMaxTolerancePct,
-     false,
-     {},
-     "0",
-     [](Choices& c, const ParameterValue& v) { c.tolerance.capacitorPct = Number(v); }},
-    {"match",
-     ParameterKind::Choice,
-     "PLAN",
-     "Parts sorted to agree in each section: none, resistors, capacitors or both.",
-     "План под&бора",
-     "",
-     0.0,
-     0.0,
-     false,
-     kMatchingNames,
-     "none",
-     [](Choices& c, const ParameterValue& v) {
-         c.tolerance.matching = static_cast<analysis::Matching>(std::get<ChoiceIndex>(v).index);
-     },
-     {},
-     {},
-     "value",
-     kMatchingTitles},
-    {"match-pct",
-     ParameterKind::Number,
-     "M",
-     "Sorted parts lie within +-M percent of their common value.",
-     "&Точность подбора ±",
-     "%",
-     0.0,
-     analysis::kMaxMatchPct,
-     false,
-     {},
-     "0.5",
-     [](Choices& c, const ParameterValue& v) { c.tolerance.matchPct = Number(v); }},
-    {"matched",
-     ParameterKind::Flag,
-     "",
-     "The same as --match both --match-pct 0: a section's four resistors identical, and its "
-     "four capacitors.",
-     "",
-     "",
-     0.0,
-     0.0,
-     false,
-     {},
-     "",
-     [](Choices& c, const ParameterValue&) {
-         c.tolerance.matching = analysis::Matching::Both;
-         c.tolerance.matchPct = 0.0;
-     },
-     {},
-     "match match-pct"},
-    {"distribution",
-     ParameterKind::Choice,
-     "DIST",
-     "Deviations: uniform, or normal with sigma a third of the tolerance.",
-     "Распреде&ление",
-     "",
-     0.0,
-     0.0,
-     false,
-     kDistributionNames,
-     "uniform",
-     [](Choices& c, const ParameterValue& v) {
-         c.tolerance.distribution = std::get<ChoiceIndex>(v).index == 0
-                                        ? analysis::Distribution::Uniform
-                                        : analysis::Distribution::Normal;
-     },
-     {},
-     {},
-     "value",
-     kDistributionTitles},
-    {"trials",
-     ParameterKind::Count,
-     "N",
-     "Monte-Carlo trials.",
-     "Ис&пытаний",
-     "",
-     analysis::kMinTrials,
-     analysis::kMaxTrials,
-     false,
-     {},
-     "10000",
-     [](Choices& c, const ParameterValue& v) { c.tolerance.trials = Count(v); }},
-    {"seed",
-     ParameterKind::Seed,
-     "N",
-     "Random seed.",
-     "",
-     "",
-     0.0,
-     static_cast<double>(analysis::kMaxSeed),
-     false,
-     {},
-     "1",
-     [](Choices& c, const ParameterValue& v) { c.tolerance.seed = std::get<std::uint64_t>(v); }},
-    {"mc-points",
-     ParameterKind::Count,
-     "K",
-     "Frequencies of the tolerance study over the band.",
-     "",
-     "",
-     analysis::kMinTolerancePoints,
-     analysis::kMaxTolerancePoints,
-     false,
-     {},
-     "65",
-     [](Choices& c, const ParameterValue& v) { c.tolerance.points = Count(v); }},
-    {"threads",
-     ParameterKind::Count,
-     "N",
-     "Threads of the tolerance study.",
-     "",
-     "",
-     analysis::kMinThreads,
-     analysis::kMaxThreads,
-     false,
-     {},
-     "all cores",
-     [](Choices& c, const ParameterValue& v) { c.tolerance.threads = Count(v); }},
-    {"target",
-     ParameterKind::OptionalNumber,
-     "DB",
-     "Rejection target in dB: the yield and the fewest sections for it.",
-     "&Цель",
-     "дБ",
-     0.0,
-     analysis::kMaxTargetDb,
-     true,
-     {},
-     "none",
-     [](Choices& c, const ParameterValue& v) { c.targetDb = OptionalNumber(v); }},
-    {"yield",
-     ParameterKind::OptionalNumber,
-     "Y",
-     "Yield goal in percent: the fewest sections that reach the target in Y % of builds, and "
-     "the matching plans side by side.",
-     "&Выход",
-     "%",
-     analysis::kMinYieldPct,
-     analysis::kMaxYieldPct,
-     false,
-     {},
-     "none",
-     [](Choices& c, const ParameterValue& v) { c.yieldPct = OptionalNumber(v); },
-     "target"},
-    {"points",
-     ParameterKind::Count,
-     "N",
-     "Response points from low/2 to 2*high.",
-     "",
-     "",
-     analysis::kMinResponsePoints,
-     analysis::kMaxResponsePoints,
-     false,
-     {},
-     "201",
-     [](Choices& c, const ParameterValue& v) { c.responsePoints = Count(v); }},
-}};
+std::size_t SeriesIndex(std::optional<analysis::Series> series)
+{
+    if (!series)
+        return 0;
+    const auto* found =
+        std::find(std::begin(analysis::kAllSeries), std::end(analysis::kAllSeries), *series);
+    return static_cast<std::size_t>(found - std::begin(analysis::kAllSeries)) + 1;
+}
+
+ParameterValue Optional(const std::optional<double>& value)
+{
+    return value ? ParameterValue(*value) : ParameterValue(std::monostate{});
+}
+
+ParameterValue Whole(int value)
+{
+    return static_cast<std::uint64_t>(value);
+}
+
+const std::array<Parameter, 16> kShared = {
+    {{.key = "resistors",
+      .kind = ParameterKind::Choice,
+      .valueName = "SERIES",
+      .help = "Resistors: exact, or the series E3 to E192.",
+      .label = "Ряд &резисторов",
+      .choices = kResistorNames,
+      .defaultText = "exact",
+      .apply =
+          [](Choices& c, const ParameterValue& v) {
+              c.parts.resistors = SeriesAt(std::get<ChoiceIndex>(v).index);
+          },
+      .read = [](const Choices& c) -> ParameterValue {
+          return ChoiceIndex{SeriesIndex(c.parts.resistors)};
+      },
+      .choiceTitles = kResistorTitles,
+      .group = "Детали",
+      .objectName = "resistorSeries",
+      .place = 10},
+     {.key = "fit",
+      .kind = ParameterKind::Choice,
+      .valueName = "FIT",
+      .help = "Resistors from a series: nearest, best or pairs.",
+      .label = "По&дбор резисторов",
+      .choices = kFitNames,
+      .defaultText = "best",
+      .apply =
+          [](Choices& c, const ParameterValue& v) {
+              c.parts.fit = static_cast<analysis::ResistorFit>(std::get<ChoiceIndex>(v).index);
+          },
+      .read = [](const Choices& c) -> ParameterValue {
+          return ChoiceIndex{static_cast<std::size_t>(c.parts.fit)};
+      },
+      .choiceTitles = kFitTitles,
+      .group = "Детали",
+      .objectName = "fit",
+      .place = 11,
+      .idleAtFirstOf = "resistors"},
+     {.key = "capacitors",
+      .kind = ParameterKind::Choice,
+      .valueName = "SERIES",
+      .help = "Capacitors: given (the design's), or the series E3 to E24.",
+      .label = "Ряд &конденсаторов",
+      .choices = kCapacitorNames,
+      .defaultText = "given",
+      .apply =
+          [](Choices& c, const ParameterValue& v) {
+              c.parts.capacitors = SeriesAt(std::get<ChoiceIndex>(v).index);
+          },
+      .read = [](const Choices& c) -> ParameterValue {
+          return ChoiceIndex{SeriesIndex(c.parts.capacitors)};
+      },
+      .choiceTitles = kCapacitorTitles,
+      .readName = [](const Choices& c) { return exports::CapacitorChoiceName(c.parts); },
+      .group = "Детали",
+      .objectName = "capacitorSeries",
+      .place = 12},
+     {.key = "tolerance-r",
+      .kind = ParameterKind::Number,
+      .valueName = "PCT",
+      .help = "Resistor tolerance in percent.",
+      .label = "Допуск р&езисторов",
+      .unit = "%",
+      .high = analysis::kMaxTolerancePct,
+      .defaultText = "0",
+      .apply = [](Choices& c, const ParameterValue& v) { c.tolerance.resistorPct = Number(v); },
+      .read = [](const Choices& c) -> ParameterValue { return c.tolerance.resistorPct; },
+      .group = "Допуски",
+      .objectName = "resistorPct",
+      .place = 40},
+     {.key = "tolerance-c",
+      .kind = ParameterKind::Number,
+      .valueName = "PCT",
+      .help = "Capacitor tolerance in percent.",
+      .label = "Допуск ко&нденсаторов",
+      .unit = "%",
+      .high = analysis::kMaxTolerancePct,
+      .defaultText = "0",
+      .apply = [](Choices& c, const ParameterValue& v) { c.tolerance.capacitorPct = Number(v); },
+      .read = [](const Choices& c) -> ParameterValue { return c.tolerance.capacitorPct; },
+      .group = "Допуски",
+      .objectName = "capacitorPct",
+      .place = 41},
+     {.key = "match",
+      .kind = ParameterKind::Choice,
+      .valueName = "PLAN",
+      .help = "Parts sorted to agree in each section: none, resistors, capacitors or both.",
+      .label = "План под&бора",
+      .choices = kMatchingNames,
+      .defaultText = "none",
+      .apply =
+          [](Choices& c, const ParameterValue& v) {
+              c.tolerance.matching =
+                  static_cast<analysis::Matching>(std::get<ChoiceIndex>(v).index);
+          },
+      .read = [](const Choices& c) -> ParameterValue {
+          return ChoiceIndex{static_cast<std::size_t>(c.tolerance.matching)};
+      },
+      .choiceTitles = kMatchingTitles,
+      .group = "Допуски",
+      .objectName = "matching",
+      .place = 42},
+     {.key = "match-pct",
+      .kind = ParameterKind::Number,
+      .valueName = "M",
+      .help = "Sorted parts lie within +-M percent of their common value.",
+      .label = "&Точность подбора ±",
+      .unit = "%",
+      .high = analysis::kMaxMatchPct,
+      .defaultText = "0.5",
+      .apply = [](Choices& c, const ParameterValue& v) { c.tolerance.matchPct = Number(v); },
+      .read = [](const Choices& c) -> ParameterValue { return c.tolerance.matchPct; },
+      .group = "Допуски",
+      .objectName = "matchPct",
+      .place = 43,
+      .idleAtFirstOf = "match"},
+     {.key = "matched",
+      .kind = ParameterKind::Flag,
+      .help =
+          "The same as --match both --match-pct 0: a section's four resistors identical, and its "
+          "four capacitors.",
+      .defaultText = "",
+      .apply =
+          [](Choices& c, const ParameterValue&) {
+              c.tolerance.matching = analysis::Matching::Both;
+              c.tolerance.matchPct = 0.0;
+          },
+      .excludes = "match match-pct"},
+     {.key = "distribution",
+      .kind = ParameterKind::Choice,
+      .valueName = "DIST",
+      .help = "Deviations: uniform, or normal with sigma a third of the tolerance.",
+      .label = "Распреде&ление",
+      .choices = kDistributionNames,
+      .defaultText = "uniform",
+      .apply =
+          [](Choices& c, const ParameterValue& v) {
+              c.tolerance.distribution = std::get<ChoiceIndex>(v).index == 0
+                                             ? analysis::Distribution::Uniform
+                                             : analysis::Distribution::Normal;
+          },
+      .read = [](const Choices& c) -> ParameterValue {
+          return ChoiceIndex{c.tolerance.distribution == analysis::Distribution::Uniform ? 0U : 1U};
+      },
+      .choiceTitles = kDistributionTitles,
+      .group = "Допуски",
+      .objectName = "distribution",
+      .place = 44},
+     {.key = "trials",
+      .kind = ParameterKind::Count,
+      .valueName = "N",
+      .help = "Monte-Carlo trials.",
+      .label = "Ис&пытаний",
+      .low = analysis::kMinTrials,
+      .high = analysis::kMaxTrials,
+      .defaultText = "10000",
+      .apply = [](Choices& c, const ParameterValue& v) { c.tolerance.trials = Count(v); },
+      .read = [](const Choices& c) -> ParameterValue { return Whole(c.tolerance.trials); },
+      .group = "Допуски",
+      .objectName = "trials",
+      .place = 45},
+     {.key = "seed",
+      .kind = ParameterKind::Seed,
+      .valueName = "N",
+      .help = "Random seed.",
+      .high = static_cast<double>(analysis::kMaxSeed),
+      .defaultText = "1",
+      .apply = [](Choices& c,
+                  const ParameterValue& v) { c.tolerance.seed = std::get<std::uint64_t>(v); },
+      .read = [](const Choices& c) -> ParameterValue { return c.tolerance.seed; },
+      .rowLabel = "Начальное число генератора"},
+     {.key = "mc-points",
+      .kind = ParameterKind::Count,
+      .valueName = "K",
+      .help = "Frequencies of the tolerance study over the band.",
+      .low = analysis::kMinTolerancePoints,
+      .high = analysis::kMaxTolerancePoints,
+      .defaultText = "65",
+      .apply = [](Choices& c, const ParameterValue& v) { c.tolerance.points = Count(v); },
+      .read = [](const Choices& c) -> ParameterValue { return Whole(c.tolerance.points); },
+      .rowLabel = "Частот Монте-Карло"},
+     {.key = "threads",
+      .kind = ParameterKind::Count,
+      .valueName = "N",
+      .help = "Threads of the tolerance study.",
+      .low = analysis::kMinThreads,
+      .high = analysis::kMaxThreads,
+      .defaultText = "all cores",
+      .apply = [](Choices& c, const ParameterValue& v) { c.tolerance.threads = Count(v); },
+      .read = [](const Choices& c) -> ParameterValue { return Whole(c.tolerance.threads); }},
+     {.key = "target",
+      .kind = ParameterKind::OptionalNumber,
+      .valueName = "DB",
+      .help = "Rejection target in dB: the yield and the fewest sections for it.",
+      .label = "&Цель",
+      .unit = "дБ",
+      .high = analysis::kMaxTargetDb,
+      .lowExcluded = true,
+      .defaultText = "none",
+      .apply = [](Choices& c, const ParameterValue& v) { c.targetDb = OptionalNumber(v); },
+      .read = [](const Choices& c) -> ParameterValue { return Optional(c.targetDb); },
+      .group = "Допуски",
+      .objectName = "targetDb",
+      .place = 46},
+     {.key = "yield",
+      .kind = ParameterKind::OptionalNumber,
+      .valueName = "Y",
+      .help =
+          "Yield goal in percent: the fewest sections that reach the target in Y % of builds, and "
+          "the matching plans side by side.",
+      .label = "&Выход",
+      .unit = "%",
+      .low = analysis::kMinYieldPct,
+      .high = analysis::kMaxYieldPct,
+      .defaultText = "none",
+      .apply = [](Choices& c, const ParameterValue& v) { c.yieldPct = OptionalNumber(v); },
+      .read = [](const Choices& c) -> ParameterValue { return Optional(c.yieldPct); },
+      .needs = "target",
+      .group = "Допуски",
+      .objectName = "yieldPct",
+      .place = 47,
+      .needsTitle = "Выход считается для заданной цели: введите цель."},
+     {.key = "points",
+      .kind = ParameterKind::Count,
+      .valueName = "N",
+      .help = "Response points from low/2 to 2*high.",
+      .low = analysis::kMinResponsePoints,
+      .high = analysis::kMaxResponsePoints,
+      .defaultText = "201",
+      .apply = [](Choices& c, const ParameterValue& v) { c.responsePoints = Count(v); },
+      .read = [](const Choices& c) -> ParameterValue { return Whole(c.responsePoints); },
+      .rowLabel = "Точек отклика"}}};
 
 // A whole number by one rule for every count and the seed: blanks around it
 // and a leading "+" allowed, digits only; nullopt for anything else.
@@ -438,6 +459,66 @@ Judgement Judge(const Parameter& parameter, std::string_view text)
     if (!InLimits(parameter, *value))
         return Judged({}, Problem::OutOfRange);
     return Judged(*value, Problem::None);
+}
+
+ParameterValue DefaultValue(const Parameter& parameter)
+{
+    switch (parameter.kind) {
+    case ParameterKind::Number:
+    case ParameterKind::Count:
+    case ParameterKind::Seed:
+    case ParameterKind::Choice:
+        return Judge(parameter, parameter.defaultText).value;
+    case ParameterKind::Flag:
+        return false;
+    case ParameterKind::OptionalNumber:
+    case ParameterKind::OptionalCount:
+    case ParameterKind::NumberList:
+    case ParameterKind::StockFile:
+        break;
+    }
+    return std::monostate{};
+}
+
+void Store(const Parameter& parameter, Choices& choices, const ParameterValue& value)
+{
+    if (parameter.apply != nullptr)
+        parameter.apply(choices, value);
+    else
+        choices.own.Set(parameter, value);
+}
+
+Reading Read(const Parameter& parameter, const Choices& choices)
+{
+    Reading reading;
+    reading.value =
+        parameter.read != nullptr ? parameter.read(choices) : choices.own.Value(parameter);
+    reading.text = parameter.readName != nullptr ? std::string(parameter.readName(choices))
+                                                 : TypedText(parameter, reading.value);
+    return reading;
+}
+
+std::string TypedText(const Parameter& parameter, const ParameterValue& value)
+{
+    return std::visit(
+        [&parameter](const auto& held) -> std::string {
+            using T = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<T, double>) {
+                return field_rules::WriteDouble(held);
+            } else if constexpr (std::is_same_v<T, std::uint64_t>) {
+                return std::to_string(held);
+            } else if constexpr (std::is_same_v<T, ChoiceIndex>) {
+                return std::string(parameter.choices[held.index]);
+            } else if constexpr (std::is_same_v<T, std::vector<double>>) {
+                std::string text;
+                for (const double number : held)
+                    text += (text.empty() ? "" : ",") + field_rules::WriteDouble(number);
+                return text;
+            } else {
+                return std::string();
+            }
+        },
+        value);
 }
 
 std::span<const Parameter> SharedParameters()

@@ -10,6 +10,7 @@
 
 #include "Choices.h"
 #include "FileRead.h"
+#include "ParameterValue.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,15 +35,6 @@ enum class ParameterKind {
     StockFile,      // the path of a stock file (StockFile.h), read and judged whole
 };
 
-// A value as judged: a number, a count or seed, a choice's index, a flag, or
-// none (a blank optional number).
-struct ChoiceIndex
-{
-    std::size_t index;
-};
-using ParameterValue = std::variant<std::monostate, double, std::uint64_t, ChoiceIndex, bool,
-                                    std::vector<double>, std::shared_ptr<const analysis::Stock>>;
-
 struct Parameter
 {
     std::string_view key; // option name without "--", and project key
@@ -56,8 +48,12 @@ struct Parameter
     bool lowExcluded = false;                  // low < value rather than low <= value
     std::span<const std::string_view> choices; // Choice: the names, in order
     std::string_view defaultText;              // as --help gives it; "" for none
-    // Stores a judged value into the choices.
+    // Stores a judged value into the choices, and reads it back (the value
+    // Judge gives for the text that chose it). Both nullptr for a form's own
+    // value kept in the choices' own values (OwnValues.h): Store and Read
+    // below reach either way.
     void (*apply)(Choices& choices, const ParameterValue& value) = nullptr;
+    ParameterValue (*read)(const Choices& choices) = nullptr;
     // The key of a parameter that must be given with this one ("" for none),
     // and the keys (separated by blanks) of those it cannot be given with.
     std::string_view needs = {};
@@ -66,7 +62,47 @@ struct Parameter
     // A Choice's names as the window's list and the report show them, in the
     // order of `choices`; empty where the names themselves are shown.
     std::span<const std::string_view> choiceTitles = {};
+    // A Choice's name where the choices say more than its value (the
+    // capacitors "chosen" while each section's capacitor is given).
+    std::string_view (*readName)(const Choices& choices) = nullptr;
+
+    // The rows of the choices (ChoiceRows.h) and the window's panel: the
+    // row's label where the window has no field, and what a blank value
+    // means ("нет" when empty).
+    std::string_view rowLabel = {};
+    std::string_view noneTitle = {};
+    // The window's field: its box, its object name and its place among the
+    // panel's fields (lower first); none without a label. A list or a box
+    // follows the kind.
+    std::string_view group = {};
+    std::string_view objectName = {};
+    int place = 0;
+    // The key of a list whose first choice leaves this parameter nothing to
+    // do (the fit with exact resistors): the window greys its field then.
+    std::string_view idleAtFirstOf = {};
+    // The window's words for a value given without the one it `needs`.
+    std::string_view needsTitle = {};
 };
+
+// The value the parameter's default text gives (none for an optional value,
+// a list, a stock or a flag).
+ParameterValue DefaultValue(const Parameter& parameter);
+
+// Stores a judged value into the choices, by the parameter's apply or among
+// the form's own values.
+void Store(const Parameter& parameter, Choices& choices, const ParameterValue& value);
+
+// A value read back from the choices, with its text: a choice's name, a
+// number or count as typed ("." as the point), "" for none.
+struct Reading
+{
+    ParameterValue value;
+    std::string text;
+};
+Reading Read(const Parameter& parameter, const Choices& choices);
+
+// The text of a value as typed into a field or given to an option.
+std::string TypedText(const Parameter& parameter, const ParameterValue& value);
 
 // What was wrong with a text.
 enum class Problem {

@@ -6,14 +6,11 @@
 #include "JsonObject.h"
 #include "Registry.h"
 #include "ShownText.h"
-#include "StandardSeries.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <filesystem>
-#include <iterator>
 
 namespace forms {
 
@@ -21,150 +18,15 @@ namespace {
 
 using Type = JsonValue::Type;
 
-// The section capacitors go from nanofarads to farads by this factor (the
-// capacitors-nf parameter's own).
-constexpr double kFaradPerNanofarad = 1e-9;
-// The order parameter's names: ascending, descending, best.
-constexpr std::size_t kDescendingIndex = 1;
-constexpr std::size_t kBestOrderIndex = 2;
-
 // Parameters a project does not hold: --threads changes no figure, only how
 // the work is shared out on this machine (a flag, --matched, is not held
 // either: it stands for values held themselves).
 constexpr std::array<std::string_view, 1> kNotHeld = {"threads"};
 
-std::size_t SeriesIndex(std::optional<analysis::Series> series)
-{
-    if (!series)
-        return 0;
-    const auto* found =
-        std::find(std::begin(analysis::kAllSeries), std::end(analysis::kAllSeries), *series);
-    return static_cast<std::size_t>(found - std::begin(analysis::kAllSeries)) + 1;
-}
-
-ParameterValue Optional(const std::optional<double>& value)
-{
-    return value ? ParameterValue(*value) : ParameterValue(std::monostate{});
-}
-
-ParameterValue Whole(int value)
-{
-    return static_cast<std::uint64_t>(value);
-}
-
-// Nanofarads that give farad back as capacitors-nf makes it (nf * 1e-9): the
-// shortest text first, else the neighbours of farad / 1e-9.
-double Nanofarad(double farad)
-{
-    const double shortest = exports::FaradToNanofarad(farad);
-    if (shortest * kFaradPerNanofarad == farad)
-        return shortest;
-    constexpr int kNeighbours = 4;
-    double below = farad / kFaradPerNanofarad;
-    double above = below;
-    for (int i = 0; i <= kNeighbours; ++i) {
-        if (below * kFaradPerNanofarad == farad)
-            return below;
-        if (above * kFaradPerNanofarad == farad)
-            return above;
-        below = std::nextafter(below, 0.0);
-        above = std::nextafter(above, INFINITY);
-    }
-    return shortest;
-}
-
-ParameterValue SectionCapacitors(const Choices& c)
-{
-    if (c.parts.sectionCapacitorsFarad.empty())
-        return std::monostate{};
-    std::vector<double> nanofarads;
-    for (const double farad : c.parts.sectionCapacitorsFarad)
-        nanofarads.push_back(Nanofarad(farad));
-    return nanofarads;
-}
-
-// Each held parameter's value in the choices: the inverse of its apply.
-struct Held
-{
-    std::string_view key;
-    ParameterValue (*value)(const Choices& choices);
-};
-
-const std::array<Held, 26> kHeld = {{
-    {"resistors",
-     [](const Choices& c) -> ParameterValue {
-         return ChoiceIndex{SeriesIndex(c.parts.resistors)};
-     }},
-    {"fit",
-     [](const Choices& c) -> ParameterValue {
-         return ChoiceIndex{static_cast<std::size_t>(c.parts.fit)};
-     }},
-    {"capacitors",
-     [](const Choices& c) -> ParameterValue {
-         return ChoiceIndex{SeriesIndex(c.parts.capacitors)};
-     }},
-    {"tolerance-r", [](const Choices& c) -> ParameterValue { return c.tolerance.resistorPct; }},
-    {"tolerance-c", [](const Choices& c) -> ParameterValue { return c.tolerance.capacitorPct; }},
-    {"match",
-     [](const Choices& c) -> ParameterValue {
-         return ChoiceIndex{static_cast<std::size_t>(c.tolerance.matching)};
-     }},
-    {"match-pct", [](const Choices& c) -> ParameterValue { return c.tolerance.matchPct; }},
-    {"distribution",
-     [](const Choices& c) -> ParameterValue {
-         return ChoiceIndex{c.tolerance.distribution == analysis::Distribution::Uniform ? 0U : 1U};
-     }},
-    {"trials", [](const Choices& c) { return Whole(c.tolerance.trials); }},
-    {"seed", [](const Choices& c) -> ParameterValue { return c.tolerance.seed; }},
-    {"mc-points", [](const Choices& c) { return Whole(c.tolerance.points); }},
-    {"target", [](const Choices& c) { return Optional(c.targetDb); }},
-    {"yield", [](const Choices& c) { return Optional(c.yieldPct); }},
-    {"points", [](const Choices& c) { return Whole(c.responsePoints); }},
-    {"drive",
-     [](const Choices& c) -> ParameterValue {
-         return ChoiceIndex{static_cast<std::size_t>(c.drive)};
-     }},
-    {"source-ohm", [](const Choices& c) -> ParameterValue { return c.sourceOhm; }},
-    {"load-ohm", [](const Choices& c) { return Optional(c.loadOhm); }},
-    {"load-nf", [](const Choices& c) { return Optional(c.loadNf); }},
-    {"order",
-     [](const Choices& c) -> ParameterValue {
-         if (c.bestOrder)
-             return ChoiceIndex{kBestOrderIndex};
-         return ChoiceIndex{c.order == analysis::SectionOrder::Descending ? kDescendingIndex : 0};
-     }},
-    {"taper",
-     [](const Choices& c) -> ParameterValue {
-         return ChoiceIndex{static_cast<std::size_t>(c.taper)};
-     }},
-    {"capacitors-nf", SectionCapacitors},
-    {"stock",
-     [](const Choices& c) -> ParameterValue {
-         return c.stock ? ParameterValue(c.stock) : ParameterValue(std::monostate{});
-     }},
-    {"gain-ohm", [](const Choices& c) -> ParameterValue { return c.gainOhm; }},
-    {"opamp-gbw", [](const Choices& c) { return Optional(c.opAmpGbwHz); }},
-    {"sample-rate", [](const Choices& c) -> ParameterValue { return c.sampleRateHz; }},
-    {"coefficient-bits",
-     [](const Choices& c) -> ParameterValue {
-         return c.coefficientBits ? ParameterValue(static_cast<std::uint64_t>(*c.coefficientBits))
-                                  : ParameterValue(std::monostate{});
-     }},
-}};
-
-const Held* HeldOf(std::string_view key)
-{
-    for (const Held& held : kHeld)
-        if (held.key == key)
-            return &held;
-    return nullptr;
-}
-
 bool IsHeld(const Parameter& parameter)
 {
     return parameter.kind != ParameterKind::Flag &&
-           std::find(kNotHeld.begin(), kNotHeld.end(), parameter.key) == kNotHeld.end() &&
-           HeldOf(parameter.key) != nullptr;
+           std::find(kNotHeld.begin(), kNotHeld.end(), parameter.key) == kNotHeld.end();
 }
 
 // ---- Writing ----
@@ -436,7 +298,7 @@ Choices ReadChoices(const JsonValue& analysis, std::string_view folder, std::str
             refusal.judgement = judged;
             throw Refused{std::move(refusal)};
         }
-        parameter->apply(choices, judged.value);
+        Store(*parameter, choices, judged.value);
     }
     return choices;
 }
@@ -540,10 +402,9 @@ std::vector<const Parameter*> ProjectParameters()
 
 std::optional<ParameterValue> StoredValue(const Parameter& parameter, const Choices& choices)
 {
-    const Held* held = HeldOf(parameter.key);
-    if (held == nullptr || !IsHeld(parameter))
+    if (!IsHeld(parameter))
         return std::nullopt;
-    return held->value(choices);
+    return Read(parameter, choices).value;
 }
 
 std::string WriteProject(const Project& project, std::string_view folder)

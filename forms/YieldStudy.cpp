@@ -44,7 +44,7 @@ public:
     PartsToBuy Buy(analysis::Matching matching, int sections)
     {
         return BuyForSorting(StudyAt(sections)->Sets(), Plan(matching), sections,
-                             m_choices.taper != analysis::Taper::None);
+                             m_choices.own.IsSet("taper"));
     }
 
     // The choices' tolerance plan with matching.
@@ -351,7 +351,7 @@ YieldStudy RunYieldStudy(const NetworkForm& form, const DesignInput& design, con
         }
     if (sorts)
         study.buy = BuyForSorting(current->Sets(), choices.tolerance, design.sections,
-                                  choices.taper != analysis::Taper::None);
+                                  choices.own.IsSet("taper"));
     if (!choices.targetDb || !choices.yieldPct)
         return study;
 

@@ -19,35 +19,36 @@ namespace {
 constexpr double kLowestChainOhm = 1e3;
 constexpr double kHighestChainOhm = 1e6;
 
-const std::array<Parameter, 2> kOwnParameters = {{
-    {"gain-ohm",
-     ParameterKind::Number,
-     "OHM",
-     "Gain resistors of the all-pass sections (allpass).",
-     "Резисторы &усиления Rg",
-     "Ом",
-     0.0,
-     analysis::kMaxOhm,
-     true,
-     {},
-     "10000",
-     [](Choices& c, const ParameterValue& v) { c.gainOhm = std::get<double>(v); }},
-    {"opamp-gbw",
-     ParameterKind::OptionalNumber,
-     "HZ",
-     "Gain-bandwidth of every op-amp, a single pole (allpass).",
-     "Полоса ОУ (&GBW)",
-     "Гц",
-     0.0,
-     analysis::kMaxOpAmpGbwHz,
-     true,
-     {},
-     "ideal",
-     [](Choices& c, const ParameterValue& v) {
-         c.opAmpGbwHz =
-             std::holds_alternative<double>(v) ? std::optional(std::get<double>(v)) : std::nullopt;
-     }},
-}};
+// The places of the pair's own parameters in its table.
+constexpr std::size_t kGainOhm = 0;
+constexpr std::size_t kOpAmpGbw = 1;
+
+const std::array<Parameter, 2> kOwnParameters = {
+    {{.key = "gain-ohm",
+      .kind = ParameterKind::Number,
+      .valueName = "OHM",
+      .help = "Gain resistors of the all-pass sections (allpass).",
+      .label = "Резисторы &усиления Rg",
+      .unit = "Ом",
+      .high = analysis::kMaxOhm,
+      .lowExcluded = true,
+      .defaultText = "10000",
+      .group = "Включение",
+      .objectName = "gainOhm",
+      .place = 23},
+     {.key = "opamp-gbw",
+      .kind = ParameterKind::OptionalNumber,
+      .valueName = "HZ",
+      .help = "Gain-bandwidth of every op-amp, a single pole (allpass).",
+      .label = "Полоса ОУ (&GBW)",
+      .unit = "Гц",
+      .high = analysis::kMaxOpAmpGbwHz,
+      .lowExcluded = true,
+      .defaultText = "ideal",
+      .noneTitle = "идеальные",
+      .group = "Включение",
+      .objectName = "opAmpGbw",
+      .place = 24}}};
 
 std::vector<char> Chains(const analysis::AllpassPartsFit& fit)
 {
@@ -197,8 +198,8 @@ public:
                                                      design.capacitanceNf);
         CheckDesignParts(request.design.poleHz, request.design.resistanceOhm,
                          request.design.capacitanceFarad, choices.parts);
-        request.gainOhm = choices.gainOhm;
-        request.opAmpGbwHz = choices.opAmpGbwHz;
+        request.gainOhm = choices.own.Number(kOwnParameters[kGainOhm]);
+        request.opAmpGbwHz = choices.own.OptionalNumber(kOwnParameters[kOpAmpGbw]);
         request.parts = choices.parts;
         request.responsePoints = choices.responsePoints;
         request.targetDb = choices.targetDb;

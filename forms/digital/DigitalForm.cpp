@@ -14,36 +14,35 @@
 namespace forms {
 namespace {
 
-const std::array<Parameter, 2> kOwnParameters = {{
-    {"sample-rate",
-     ParameterKind::Number,
-     "HZ",
-     "Sample rate of the digital pair in Hz (digital).",
-     "&Частота дискретизации",
-     "Гц",
-     0.0,
-     analysis::kMaxSampleRateHz,
-     true,
-     {},
-     "48000",
-     [](Choices& c, const ParameterValue& v) { c.sampleRateHz = std::get<double>(v); }},
-    {"coefficient-bits",
-     ParameterKind::OptionalCount,
-     "B",
-     "Fractional bits of the digital pair's fixed-point coefficients (digital).",
-     "&Бит коэффициентов",
-     "",
-     analysis::kMinCoefficientBits,
-     analysis::kMaxCoefficientBits,
-     false,
-     {},
-     "none: double precision",
-     [](Choices& c, const ParameterValue& v) {
-         c.coefficientBits = std::holds_alternative<std::uint64_t>(v)
-                                 ? std::optional(static_cast<int>(std::get<std::uint64_t>(v)))
-                                 : std::nullopt;
-     }},
-}};
+// The places of the pair's own parameters in its table.
+constexpr std::size_t kSampleRate = 0;
+constexpr std::size_t kCoefficientBits = 1;
+
+const std::array<Parameter, 2> kOwnParameters = {
+    {{.key = "sample-rate",
+      .kind = ParameterKind::Number,
+      .valueName = "HZ",
+      .help = "Sample rate of the digital pair in Hz (digital).",
+      .label = "&Частота дискретизации",
+      .unit = "Гц",
+      .high = analysis::kMaxSampleRateHz,
+      .lowExcluded = true,
+      .defaultText = "48000",
+      .group = "Цифровая пара",
+      .objectName = "sampleRate",
+      .place = 30},
+     {.key = "coefficient-bits",
+      .kind = ParameterKind::OptionalCount,
+      .valueName = "B",
+      .help = "Fractional bits of the digital pair's fixed-point coefficients (digital).",
+      .label = "&Бит коэффициентов",
+      .low = analysis::kMinCoefficientBits,
+      .high = analysis::kMaxCoefficientBits,
+      .defaultText = "none: double precision",
+      .noneTitle = "двойная точность",
+      .group = "Цифровая пара",
+      .objectName = "coefficientBits",
+      .place = 31}}};
 
 // Every shared parameter that concerns parts; the digital pair has none.
 std::optional<std::string_view> WhyNot(std::string_view key)
@@ -349,11 +348,11 @@ public:
     std::optional<std::string> RefusesDesign(const DesignInput& design,
                                              const Choices& choices) const override
     {
-        const double nyquist = 0.5 * choices.sampleRateHz;
+        const double nyquist = 0.5 * choices.own.Number(kOwnParameters[kSampleRate]);
         if (!(design.highHz < nyquist))
             return "--high: the upper band edge must lie below half the sample rate (" +
                    exports::ShortestNumber(nyquist) + " Hz at --sample-rate " +
-                   exports::ShortestNumber(choices.sampleRateHz) + ")";
+                   exports::ShortestNumber(choices.own.Number(kOwnParameters[kSampleRate])) + ")";
         return std::nullopt;
     }
 
@@ -362,10 +361,10 @@ public:
     {
         analysis::DigitalStudyRequest request;
         request.sections = design.sections;
-        request.sampleHz = choices.sampleRateHz;
+        request.sampleHz = choices.own.Number(kOwnParameters[kSampleRate]);
         request.lowHz = design.lowHz;
         request.highHz = design.highHz;
-        request.bits = choices.coefficientBits;
+        request.bits = choices.own.OptionalCount(kOwnParameters[kCoefficientBits]);
         request.responsePoints = choices.responsePoints;
         request.targetDb = choices.targetDb;
         analysis::DigitalStudy study = analysis::RunDigitalStudy(request);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace forms {
 namespace {
@@ -36,147 +37,153 @@ constexpr std::array<std::string_view, 3> kDriveTitles = {"Двухтактно�
 constexpr std::array<std::string_view, 3> kDriveNames = {
     exports::kPushPullDrive, exports::kSingleEndedDrive, exports::kQuadratureDrive};
 
-const std::array<Parameter, 8> kOwnParameters = {{
-    {"drive",
-     ParameterKind::Choice,
-     "DRIVE",
-     "Drive: push-pull, single-ended (one source, the other pair to ground) or quadrature "
-     "(four sources, one a node) (polyphase).",
-     "Во&збуждение",
-     "",
-     0.0,
-     0.0,
-     false,
-     kDriveNames,
-     "push-pull",
-     [](Choices& c, const ParameterValue& v) {
-         c.drive = static_cast<analysis::Drive>(std::get<ChoiceIndex>(v).index);
-     },
-     {},
-     {},
-     "value",
-     kDriveTitles},
-    {"source-ohm",
-     ParameterKind::Number,
-     "OHM",
-     "Source resistance on each side of the drive (polyphase).",
-     "&Источник Rs",
-     "Ом",
-     0.0,
-     analysis::kMaxOhm,
-     false,
-     {},
-     "0",
-     [](Choices& c, const ParameterValue& v) { c.sourceOhm = std::get<double>(v); }},
-    {"load-ohm",
-     ParameterKind::OptionalNumber,
-     "OHM",
-     "Load resistance from each output to ground (polyphase).",
-     "Н&агрузка RL",
-     "Ом",
-     0.0,
-     analysis::kMaxOhm,
-     true,
-     {},
-     "none",
-     [](Choices& c, const ParameterValue& v) {
-         c.loadOhm =
-             std::holds_alternative<double>(v) ? std::optional(std::get<double>(v)) : std::nullopt;
-     }},
-    {"load-nf",
-     ParameterKind::OptionalNumber,
-     "NF",
-     "Load capacitor from each output to ground (polyphase).",
-     "На&грузка CL",
-     "нФ",
-     0.0,
-     analysis::kMaxLoadNf,
-     true,
-     {},
-     "none",
-     [](Choices& c, const ParameterValue& v) {
-         c.loadNf =
-             std::holds_alternative<double>(v) ? std::optional(std::get<double>(v)) : std::nullopt;
-     }},
-    {"order",
-     ParameterKind::Choice,
-     "ORDER",
-     "Sections from the input: ascending, descending, or best (the one whose band's lowest gain "
-     "is higher) (polyphase).",
-     "П&орядок секций",
-     "",
-     0.0,
-     0.0,
-     false,
-     kOrderNames,
-     "ascending",
-     [](Choices& c, const ParameterValue& v) {
-         const std::size_t index = std::get<ChoiceIndex>(v).index;
-         c.bestOrder = index == kBestOrderIndex;
-         c.order =
-             index == 1 ? analysis::SectionOrder::Descending : analysis::SectionOrder::Ascending;
-     },
-     {},
-     {},
-     "value",
-     kOrderTitles},
-    {"taper",
-     ParameterKind::Choice,
-     "TAPER",
-     "Each section's impedance level: none (the typed capacitor in every section) or optimal "
-     "(each section its own capacitor, within a decade of the typed one, for the highest "
-     "lowest gain over the band; taken to the capacitor series when one is given) "
-     "(polyphase).",
-     "И&мпедансы секций",
-     "",
-     0.0,
-     0.0,
-     false,
-     kTaperNames,
-     "none",
-     [](Choices& c, const ParameterValue& v) {
-         c.taper = static_cast<analysis::Taper>(std::get<ChoiceIndex>(v).index);
-     },
-     {},
-     {},
-     "value",
-     kTaperTitles},
-    {"capacitors-nf",
-     ParameterKind::NumberList,
-     "C1,C2,...",
-     "Each section's capacitor in nF, in the design's order, instead of --capacitors "
-     "(polyphase).",
-     "",
-     "нФ",
-     kCapacitorMinNf,
-     kCapacitorMaxNf,
-     false,
-     {},
-     "",
-     [](Choices& c, const ParameterValue& v) {
-         c.parts.sectionCapacitorsFarad.clear();
-         for (const double nf : std::get<std::vector<double>>(v))
-             c.parts.sectionCapacitorsFarad.push_back(nf * kFaradPerNanofarad);
-     },
-     {},
-     {},
-     "section"},
-    {"stock",
-     ParameterKind::StockFile,
-     "FILE",
-     "Measured parts (CSV id,kind,value) to place into the ring for the most rejection "
-     "(polyphase).",
-     "",
-     "",
-     0.0,
-     0.0,
-     false,
-     {},
-     "",
-     [](Choices& c, const ParameterValue& v) {
-         c.stock = std::get<std::shared_ptr<const analysis::Stock>>(v);
-     }},
-}};
+// Nanofarads that give farad back as capacitors-nf makes it (nf * 1e-9): the
+// shortest text first, else the neighbours of farad / 1e-9.
+double Nanofarad(double farad)
+{
+    const double shortest = exports::FaradToNanofarad(farad);
+    if (shortest * kFaradPerNanofarad == farad)
+        return shortest;
+    constexpr int kNeighbours = 4;
+    double below = farad / kFaradPerNanofarad;
+    double above = below;
+    for (int i = 0; i <= kNeighbours; ++i) {
+        if (below * kFaradPerNanofarad == farad)
+            return below;
+        if (above * kFaradPerNanofarad == farad)
+            return above;
+        below = std::nextafter(below, 0.0);
+        above = std::nextafter(above, INFINITY);
+    }
+    return shortest;
+}
+
+ParameterValue SectionCapacitors(const Choices& c)
+{
+    if (c.parts.sectionCapacitorsFarad.empty())
+        return std::monostate{};
+    std::vector<double> nanofarads;
+    for (const double farad : c.parts.sectionCapacitorsFarad)
+        nanofarads.push_back(Nanofarad(farad));
+    return nanofarads;
+}
+
+const std::array<Parameter, 8> kOwnParameters = {
+    {{.key = "drive",
+      .kind = ParameterKind::Choice,
+      .valueName = "DRIVE",
+      .help = "Drive: push-pull, single-ended (one source, the other pair to ground) or quadrature "
+              "(four sources, one a node) (polyphase).",
+      .label = "Во&збуждение",
+      .choices = kDriveNames,
+      .defaultText = "push-pull",
+      .choiceTitles = kDriveTitles,
+      .group = "Включение",
+      .objectName = "drive",
+      .place = 27},
+     {.key = "source-ohm",
+      .kind = ParameterKind::Number,
+      .valueName = "OHM",
+      .help = "Source resistance on each side of the drive (polyphase).",
+      .label = "&Источник Rs",
+      .unit = "Ом",
+      .high = analysis::kMaxOhm,
+      .defaultText = "0",
+      .group = "Включение",
+      .objectName = "sourceOhm",
+      .place = 20},
+     {.key = "load-ohm",
+      .kind = ParameterKind::OptionalNumber,
+      .valueName = "OHM",
+      .help = "Load resistance from each output to ground (polyphase).",
+      .label = "Н&агрузка RL",
+      .unit = "Ом",
+      .high = analysis::kMaxOhm,
+      .lowExcluded = true,
+      .defaultText = "none",
+      .group = "Включение",
+      .objectName = "loadOhm",
+      .place = 21},
+     {.key = "load-nf",
+      .kind = ParameterKind::OptionalNumber,
+      .valueName = "NF",
+      .help = "Load capacitor from each output to ground (polyphase).",
+      .label = "На&грузка CL",
+      .unit = "нФ",
+      .high = analysis::kMaxLoadNf,
+      .lowExcluded = true,
+      .defaultText = "none",
+      .group = "Включение",
+      .objectName = "loadNf",
+      .place = 22},
+     {.key = "order",
+      .kind = ParameterKind::Choice,
+      .valueName = "ORDER",
+      .help = "Sections from the input: ascending, descending, or best (the one whose band's "
+              "lowest gain "
+              "is higher) (polyphase).",
+      .label = "П&орядок секций",
+      .choices = kOrderNames,
+      .defaultText = "ascending",
+      .choiceTitles = kOrderTitles,
+      .group = "Включение",
+      .objectName = "order",
+      .place = 25},
+     {.key = "taper",
+      .kind = ParameterKind::Choice,
+      .valueName = "TAPER",
+      .help =
+          "Each section's impedance level: none (the typed capacitor in every section) or optimal "
+          "(each section its own capacitor, within a decade of the typed one, for the highest "
+          "lowest gain over the band; taken to the capacitor series when one is given) "
+          "(polyphase).",
+      .label = "И&мпедансы секций",
+      .choices = kTaperNames,
+      .defaultText = "none",
+      .choiceTitles = kTaperTitles,
+      .group = "Включение",
+      .objectName = "taper",
+      .place = 26},
+     {.key = "capacitors-nf",
+      .kind = ParameterKind::NumberList,
+      .valueName = "C1,C2,...",
+      .help = "Each section's capacitor in nF, in the design's order, instead of --capacitors "
+              "(polyphase).",
+      .unit = "нФ",
+      .low = kCapacitorMinNf,
+      .high = kCapacitorMaxNf,
+      .defaultText = "",
+      .apply =
+          [](Choices& c, const ParameterValue& v) {
+              c.parts.sectionCapacitorsFarad.clear();
+              for (const double nf : std::get<std::vector<double>>(v))
+                  c.parts.sectionCapacitorsFarad.push_back(nf * kFaradPerNanofarad);
+          },
+      .read = SectionCapacitors,
+      .itemName = "section",
+      .rowLabel = "Конденсаторы секций"},
+     {.key = "stock",
+      .kind = ParameterKind::StockFile,
+      .valueName = "FILE",
+      .help = "Measured parts (CSV id,kind,value) to place into the ring for the most rejection "
+              "(polyphase).",
+      .defaultText = "",
+      .apply =
+          [](Choices& c, const ParameterValue& v) {
+              c.stock = std::get<std::shared_ptr<const analysis::Stock>>(v);
+          },
+      .read =
+          [](const Choices& c) {
+              return c.stock ? ParameterValue(c.stock) : ParameterValue(std::monostate{});
+          },
+      .rowLabel = "Детали из запаса"}}};
+
+// The ring's own parameter of that key.
+const Parameter& Own(std::string_view key)
+{
+    return *std::find_if(kOwnParameters.begin(), kOwnParameters.end(),
+                         [key](const Parameter& p) { return p.key == key; });
+}
 
 // Where the stock's parts went, by designator.
 PlacementRows PlacementRowsOf(const analysis::Stock& stock,
@@ -362,15 +369,19 @@ private:
         CheckDesignParts(request.design.sectionHz, request.design.resistanceOhm,
                          request.design.capacitanceFarad, choices.parts);
         request.parts = choices.parts;
-        request.order = choices.order;
-        request.taper = choices.taper;
-        if (choices.taper == analysis::Taper::Optimal &&
+        const OwnValues& own = choices.own;
+        const std::size_t order = own.Index(Own("order"));
+        const bool bestOrder = order == kBestOrderIndex;
+        request.order =
+            order == 1 ? analysis::SectionOrder::Descending : analysis::SectionOrder::Ascending;
+        request.taper = static_cast<analysis::Taper>(own.Index(Own("taper")));
+        if (request.taper == analysis::Taper::Optimal &&
             !choices.parts.sectionCapacitorsFarad.empty())
             throw Unbuildable("--taper optimal chooses each section's capacitor; leave out "
                               "--capacitors-nf or use --taper none",
                               "Оптимальные импедансы сами выбирают конденсатор каждой секции: "
                               "уберите конденсаторы секций или выберите «нет».");
-        if (choices.taper == analysis::Taper::Optimal && choices.stock)
+        if (request.taper == analysis::Taper::Optimal && choices.stock)
             throw Unbuildable(
                 "--stock and --taper optimal do not combine: the taper asks each "
                 "section for its own capacitor, the stock is placed at the "
@@ -378,18 +389,18 @@ private:
                 "Запас и оптимальные импедансы не сочетаются: импедансы задают "
                 "каждой секции свой конденсатор, а запас размещается под "
                 "конденсатор расчёта. Выберите «Одинаковые (конденсатор C)» или уберите запас.");
-        request.termination.drive = choices.drive;
-        request.termination.sourceOhm = choices.sourceOhm;
-        request.termination.loadOhm = choices.loadOhm;
-        if (choices.loadNf)
-            request.termination.loadFarad = *choices.loadNf * kFaradPerNanofarad;
+        request.termination.drive = static_cast<analysis::Drive>(own.Index(Own("drive")));
+        request.termination.sourceOhm = own.Number(Own("source-ohm"));
+        request.termination.loadOhm = own.OptionalNumber(Own("load-ohm"));
+        if (const std::optional<double> loadNf = own.OptionalNumber(Own("load-nf")))
+            request.termination.loadFarad = *loadNf * kFaradPerNanofarad;
         request.responsePoints = choices.responsePoints;
         request.targetDb = choices.targetDb;
         request.stock = choices.stock;
         request.cancel = cancel;
         request.progress = progress;
         analysis::Study study = analysis::RunStudy(request);
-        if (choices.bestOrder) {
+        if (bestOrder) {
             analysis::StudyRequest other = request;
             other.order = request.order == analysis::SectionOrder::Ascending
                               ? analysis::SectionOrder::Descending

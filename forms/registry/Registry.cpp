@@ -36,6 +36,16 @@ const Parameter* FindParameter(std::string_view key)
     return nullptr;
 }
 
+ParameterValue ValueOf(const Choices& choices, std::string_view key)
+{
+    return Read(*FindParameter(key), choices).value;
+}
+
+void SetValue(Choices& choices, std::string_view key, const ParameterValue& value)
+{
+    Store(*FindParameter(key), choices, value);
+}
+
 std::string FormNamesText()
 {
     std::string text;

@@ -19,6 +19,12 @@ const NetworkForm* FindForm(std::string_view name);
 // nullptr for none.
 const Parameter* FindParameter(std::string_view key);
 
+// The value of the parameter of that key in the choices (Read), and the
+// storing of one (Store), for what names a parameter by its key: a test, a
+// front end's special case. The key must be a parameter's.
+ParameterValue ValueOf(const Choices& choices, std::string_view key);
+void SetValue(Choices& choices, std::string_view key, const ParameterValue& value);
+
 // "polyphase or allpass", for messages.
 std::string FormNamesText();
 

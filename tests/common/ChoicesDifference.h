@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace testing_support {
@@ -61,11 +62,29 @@ inline std::string StockText(const std::shared_ptr<const analysis::Stock>& stock
     return text;
 }
 
+inline std::string ValueText(const forms::ParameterValue& value)
+{
+    return std::visit(
+        [](const auto& held) -> std::string {
+            using T = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return "none";
+            else if constexpr (std::is_same_v<T, forms::ChoiceIndex>)
+                return "choice " + std::to_string(held.index);
+            else if constexpr (std::is_same_v<T, std::shared_ptr<const analysis::Stock>>)
+                return StockText(held);
+            else
+                return Text(held);
+        },
+        value);
+}
+
 } // namespace choices_detail
 
 inline std::string ChoicesDifference(const forms::Choices& expected, const forms::Choices& actual)
 {
     using choices_detail::Text;
+    using choices_detail::ValueText;
     std::string difference;
     const auto field = [&difference](const char* name, const auto& a, const auto& b) {
         if (difference.empty() && !(a == b))
@@ -77,19 +96,19 @@ inline std::string ChoicesDifference(const forms::Choices& expected, const forms
     field("parts.capacitors", expected.parts.capacitors, actual.parts.capacitors);
     field("parts.sectionCapacitorsFarad", expected.parts.sectionCapacitorsFarad,
           actual.parts.sectionCapacitorsFarad);
-    field("drive", expected.drive, actual.drive);
-    field("sourceOhm", expected.sourceOhm, actual.sourceOhm);
-    field("loadOhm", expected.loadOhm, actual.loadOhm);
-    field("loadNf", expected.loadNf, actual.loadNf);
-    field("order", expected.order, actual.order);
-    field("bestOrder", expected.bestOrder, actual.bestOrder);
-    field("taper", expected.taper, actual.taper);
     field("stock", choices_detail::StockText(expected.stock),
           choices_detail::StockText(actual.stock));
-    field("gainOhm", expected.gainOhm, actual.gainOhm);
-    field("sampleRateHz", expected.sampleRateHz, actual.sampleRateHz);
-    field("coefficientBits", expected.coefficientBits, actual.coefficientBits);
-    field("opAmpGbwHz", expected.opAmpGbwHz, actual.opAmpGbwHz);
+    // The forms' own values: each key set on either side (a value not set
+    // is its parameter's default, which is never kept).
+    for (const forms::OwnValues* side : {&expected.own, &actual.own})
+        for (const auto& [key, value] : side->Entries()) {
+            const auto a = expected.own.Entries().find(key);
+            const auto b = actual.own.Entries().find(key);
+            const std::string name = "own " + key;
+            field(name.c_str(),
+                  a == expected.own.Entries().end() ? std::string("default") : ValueText(a->second),
+                  b == actual.own.Entries().end() ? std::string("default") : ValueText(b->second));
+        }
     field("tolerance.resistorPct", expected.tolerance.resistorPct, actual.tolerance.resistorPct);
     field("tolerance.capacitorPct", expected.tolerance.capacitorPct, actual.tolerance.capacitorPct);
     field("tolerance.distribution", expected.tolerance.distribution, actual.tolerance.distribution);

@@ -80,8 +80,9 @@ TEST(BestCapacitor, IsTheScansBestValueOfTheSeries)
         forms::Choices choices;
         choices.parts.resistors.reset(); // exact resistors: the scan's network
         choices.parts.capacitors = row.capacitors;
-        choices.sourceOhm = row.sourceOhm;
-        choices.loadOhm = row.loadOhm;
+        forms::SetValue(choices, "source-ohm", row.sourceOhm);
+        if (row.loadOhm)
+            forms::SetValue(choices, "load-ohm", *row.loadOhm);
         const std::optional<forms::BestCapacitor> best =
             forms::FindBestCapacitor(form, kDesign, choices);
         ASSERT_TRUE(best);
@@ -109,11 +110,11 @@ TEST(BestCapacitor, IsTheScansBestValueOfTheSeries)
 TEST(BestCapacitor, NoneWhereTheChoicesAskForNone)
 {
     forms::Choices terminated;
-    terminated.sourceOhm = 1e3;
-    terminated.loadOhm = 1e5;
+    forms::SetValue(terminated, "source-ohm", 1e3);
+    forms::SetValue(terminated, "load-ohm", 1e5);
     forms::Choices open;
     forms::Choices tapered = terminated;
-    tapered.taper = analysis::Taper::Optimal;
+    forms::SetValue(tapered, "taper", forms::ChoiceIndex{1}); // optimal
     forms::Choices own = terminated;
     own.parts.sectionCapacitorsFarad.assign(6, 22e-9);
     const forms::NetworkForm& ring = *forms::FindForm("polyphase");

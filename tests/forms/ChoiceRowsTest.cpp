@@ -31,7 +31,7 @@ forms::Choices Typed(const forms::NetworkForm& form, std::string_view key, std::
         return choices;
     const forms::Judgement judged = forms::Judge(*parameter, text);
     EXPECT_EQ(forms::Problem::None, judged.problem) << key << " " << text;
-    parameter->apply(choices, judged.value);
+    forms::Store(*parameter, choices, judged.value);
     return choices;
 }
 
@@ -121,6 +121,17 @@ TEST(ChoiceRows, ValuesReadBackAsTyped)
         const forms::Choices choices = Typed(*form, row.key, row.typed);
         EXPECT_EQ(row.expected, ValueOf(forms::ChoiceRows(*form, choices, ","), row.key));
     }
+}
+
+// With each section's capacitor given, the series list says so by the name
+// the netlist and the BOM give it, not by the series left chosen beneath.
+TEST(ChoiceRows, GivenSectionCapacitorsNameTheCapacitorsChosen)
+{
+    const forms::NetworkForm* form = forms::FindForm("polyphase");
+    ASSERT_NE(nullptr, form);
+    forms::Choices choices = Typed(*form, "capacitors-nf", "10,4.7");
+    choices.parts.capacitors = analysis::Series::E12;
+    EXPECT_EQ("chosen", ValueOf(forms::ChoiceRows(*form, choices, ","), "capacitors"));
 }
 
 TEST(ChoiceRows, LabelsAreTheWindowsWithoutTheAccessKey)

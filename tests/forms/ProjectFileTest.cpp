@@ -128,7 +128,7 @@ void SetOther(const Parameter& p, Choices& choices, int sections, const std::str
     const forms::Judgement judged = forms::Judge(p, OtherText(p, sections, stockPath));
     ASSERT_EQ(forms::Problem::None, judged.problem)
         << p.key << ": " << OtherText(p, sections, stockPath);
-    p.apply(choices, judged.value);
+    forms::Store(p, choices, judged.value);
 }
 
 std::optional<Project> Accepted(const std::variant<Project, ProjectRefusal>& read)

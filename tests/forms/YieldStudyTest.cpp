@@ -200,7 +200,7 @@ TEST(YieldStudy, TaperedCapacitorsAreSortedValueByValue)
     forms::Choices choices = Fixture(2);
     choices.targetDb.reset(); // the counts of the plan in use need no search
     choices.tolerance.matching = analysis::Matching::Capacitors;
-    choices.taper = analysis::Taper::Optimal;
+    forms::SetValue(choices, "taper", forms::ChoiceIndex{1}); // optimal
     const forms::YieldStudy tapered =
         forms::RunYieldStudy(form, kDesign, choices, form.Run(kDesign, choices));
     const analysis::TolerancePlan& plan = choices.tolerance;

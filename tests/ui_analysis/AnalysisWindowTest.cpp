@@ -773,7 +773,7 @@ private slots:
         QCOMPARE(Find<QLineEdit>(window, "gainOhm")->accessibleDescription(), message->text());
         TypeInto(window, "gainOhm", "4700");
         QVERIFY(message->isHidden());
-        QCOMPARE(window->CurrentChoices().gainOhm, 4700.0);
+        QCOMPARE(std::get<double>(forms::ValueOf(window->CurrentChoices(), "gain-ohm")), 4700.0);
         QVERIFY(m_pRecorder->messages.empty());
 
         // A refused Rs cannot hold up the chains, which do not read it.
@@ -802,8 +802,10 @@ private slots:
         TypeInto(window, "sampleRate", "16000");
         TypeInto(window, "coefficientBits", "12");
         QCOMPARE(window->CurrentForm()->Name(), std::string_view("digital"));
-        QCOMPARE(window->CurrentChoices().sampleRateHz, 16000.0);
-        QCOMPARE(window->CurrentChoices().coefficientBits, std::optional<int>(12));
+        QCOMPARE(std::get<double>(forms::ValueOf(window->CurrentChoices(), "sample-rate")),
+                 16000.0);
+        QCOMPARE(forms::ValueOf(window->CurrentChoices(), "coefficient-bits"),
+                 forms::ParameterValue(std::uint64_t{12}));
         QVERIFY(!Find<QLineEdit>(window, "resistorPct")->isEnabled());
         QVERIFY(!Find<QComboBox>(window, "resistorSeries")->isEnabled());
         QCOMPARE(window->Stage(), ToleranceStage::Waiting);
@@ -1066,7 +1068,7 @@ private slots:
                 QVERIFY2(!shown, qPrintable(series->name()));
         }
         // The design curve: the law on the prewarped band tan(pi f / fs).
-        const double fs = window->CurrentChoices().sampleRateHz;
+        const double fs = std::get<double>(forms::ValueOf(window->CurrentChoices(), "sample-rate"));
         const AnalysedDesign& design = window->Design();
         const double low = std::tan(M_PI * design.lowHz / fs);
         const double high = std::tan(M_PI * design.highHz / fs);

@@ -113,7 +113,7 @@ private slots:
         QVERIFY(window != nullptr);
         TypeInto(window, "sourceOhm", "600");
         TypeInto(window, "loadOhm", "10000");
-        QCOMPARE(window->CurrentChoices().sourceOhm, 600.0);
+        QCOMPARE(std::get<double>(forms::ValueOf(window->CurrentChoices(), "source-ohm")), 600.0);
         const std::vector<analysis::ResponsePoint> response =
             LibraryStudy(window)->Shown().response;
         QVERIFY(!response.empty());
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(window != nullptr);
         TypeInto(window, "sourceOhm", "600");
         TypeInto(window, "sourceOhm", "0");
-        QCOMPARE(window->CurrentChoices().sourceOhm, 0.0);
+        QCOMPARE(std::get<double>(forms::ValueOf(window->CurrentChoices(), "source-ohm")), 0.0);
         const std::vector<analysis::ResponsePoint> response =
             LibraryStudy(window)->Shown().response;
 

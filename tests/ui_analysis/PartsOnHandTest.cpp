@@ -81,7 +81,7 @@ std::vector<double> CommandLineCapacitors(const char* text)
 {
     const forms::Parameter& parameter = *forms::FindParameter("capacitors-nf");
     forms::Choices choices;
-    parameter.apply(choices, forms::Judge(parameter, text).value);
+    forms::Store(parameter, choices, forms::Judge(parameter, text).value);
     return choices.parts.sectionCapacitorsFarad;
 }
 
@@ -631,7 +631,7 @@ private slots:
         QVERIFY(OnHand(window)->Placing());
         QVERIFY(shown.wait(kRunTimeoutMs));
         QCOMPARE(shown.count(), 1);
-        QCOMPARE(window->CurrentChoices().sourceOhm, 50.0);
+        QCOMPARE(std::get<double>(forms::ValueOf(window->CurrentChoices(), "source-ohm")), 50.0);
         analysis::Termination termination;
         termination.sourceOhm = 50.0;
         ExpectTheLibrarysPlacement(window, *CommandLineStock(m_fileToOpen), termination);
@@ -644,7 +644,7 @@ private slots:
         Find<QPushButton>(window, "dropStock")->click();
         QVERIFY(!OnHand(window)->Placing());
         QVERIFY(window->CurrentStudy()->Placement() == nullptr);
-        QCOMPARE(window->CurrentChoices().sourceOhm, 0.0);
+        QCOMPARE(std::get<double>(forms::ValueOf(window->CurrentChoices(), "source-ohm")), 0.0);
     }
 };
 

@@ -44,15 +44,15 @@ forms::Project AwayProject(const std::string& stockPath)
     c.parts.resistors = analysis::Series::E24;
     c.parts.fit = analysis::ResistorFit::Pairs;
     c.parts.sectionCapacitorsFarad = {10e-9, 22e-9, 4.7e-9};
-    c.drive = analysis::Drive::SingleEnded;
-    c.sourceOhm = 50.0;
-    c.loadOhm = 100000.0;
-    c.loadNf = 0.5;
-    c.bestOrder = true;
-    c.gainOhm = 4700.0;
-    c.opAmpGbwHz = 1e6;
-    c.sampleRateHz = 16000.0;
-    c.coefficientBits = 12;
+    forms::SetValue(c, "drive", forms::ChoiceIndex{1}); // single-ended
+    forms::SetValue(c, "source-ohm", 50.0);
+    forms::SetValue(c, "load-ohm", 100000.0);
+    forms::SetValue(c, "load-nf", 0.5);
+    forms::SetValue(c, "order", forms::ChoiceIndex{2}); // best
+    forms::SetValue(c, "gain-ohm", 4700.0);
+    forms::SetValue(c, "opamp-gbw", 1e6);
+    forms::SetValue(c, "sample-rate", 16000.0);
+    forms::SetValue(c, "coefficient-bits", std::uint64_t{12});
     c.tolerance.resistorPct = 0.5;
     c.tolerance.capacitorPct = 1.5;
     c.tolerance.distribution = analysis::Distribution::Normal;

@@ -197,8 +197,8 @@ TEST(ReportContent, TheChoicesBesideTheNetworkShown)
     choices.tolerance.trials = 1024;
     choices.targetDb = 40.0;
     choices.yieldPct = 90.0;
-    choices.sourceOhm = 1000.0;
-    choices.loadOhm = 100000.0;
+    forms::SetValue(choices, "source-ohm", 1000.0);
+    forms::SetValue(choices, "load-ohm", 100000.0);
     forms::DesignInput design = kDesign;
     design.sections = 6;
     analysis_window::ReportStudy report = analysis_window::NewReportStudy(design, choices);
@@ -239,8 +239,8 @@ TEST(ReportContent, GainInTheBandIsCutTowardTheWorseSide)
 {
     forms::Choices choices;
     choices.form = "polyphase";
-    choices.sourceOhm = 1000.0;
-    choices.loadOhm = 100000.0;
+    forms::SetValue(choices, "source-ohm", 1000.0);
+    forms::SetValue(choices, "load-ohm", 100000.0);
     analysis_window::ReportStudy report = analysis_window::NewReportStudy(kDesign, choices);
     ASSERT_TRUE(analysis_window::CompleteReportStudy(report));
     const forms::Figures& figures = report.study->Shown();

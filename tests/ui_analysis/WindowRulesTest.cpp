@@ -8,67 +8,53 @@
 #include "FormParts.h"
 #include "InputRules.h"
 #include "PartsTable.h"
+#include "Registry.h"
 #include "Summary.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 using namespace analysis_window;
 
 namespace {
 
-// A judged text: the value, or nullopt when refused. Optional fields give
-// nullopt for "none" too, so the table says which it expects.
+// A field judged by its parameter: the value (a count as a number, none as
+// nullopt), or nullopt when refused, with the window's message.
 struct JudgedCase
 {
     const char* field;
-    std::function<std::optional<std::optional<double>>(std::string_view, std::string&)> judge;
+    std::string_view key;
+
+    std::optional<std::optional<double>> judge(std::string_view text, std::string& message) const
+    {
+        const Judged<forms::ParameterValue> judged = JudgeField(*forms::FindParameter(key), text);
+        message = judged.message;
+        if (!judged.value)
+            return std::nullopt;
+        if (const auto* count = std::get_if<std::uint64_t>(&*judged.value))
+            return std::optional<double>(static_cast<double>(*count));
+        if (const auto* number = std::get_if<double>(&*judged.value))
+            return std::optional<double>(*number);
+        return std::optional<std::optional<double>>(std::optional<double>());
+    }
 };
 
-std::optional<std::optional<double>> Plain(Judged<double> judged, std::string& message)
-{
-    message = judged.message;
-    if (!judged.value)
-        return std::nullopt;
-    return std::optional<double>(*judged.value);
-}
-
-std::optional<std::optional<double>> Optional(JudgedOptional judged, std::string& message)
-{
-    message = judged.message;
-    if (!judged.value)
-        return std::nullopt;
-    return *judged.value;
-}
-
-std::optional<std::optional<double>> Trials(Judged<int> judged, std::string& message)
-{
-    message = judged.message;
-    if (!judged.value)
-        return std::nullopt;
-    return std::optional<double>(*judged.value);
-}
-
-const JudgedCase kSource{
-    "Rs", [](std::string_view t, std::string& m) { return Plain(JudgeSourceOhm(t), m); }};
-const JudgedCase kLoadOhm{
-    "RL", [](std::string_view t, std::string& m) { return Optional(JudgeLoadOhm(t), m); }};
-const JudgedCase kLoadNf{
-    "CL", [](std::string_view t, std::string& m) { return Optional(JudgeLoadNf(t), m); }};
-const JudgedCase kTolerance{
-    "tolerance", [](std::string_view t, std::string& m) { return Plain(JudgeTolerancePct(t), m); }};
-const JudgedCase kTrials{
-    "trials", [](std::string_view t, std::string& m) { return Trials(JudgeTrials(t), m); }};
-const JudgedCase kGain{
-    "Rg", [](std::string_view t, std::string& m) { return Plain(JudgeGainOhm(t), m); }};
-const JudgedCase kTarget{
-    "target", [](std::string_view t, std::string& m) { return Optional(JudgeTargetDb(t), m); }};
+const JudgedCase kSource{"Rs", "source-ohm"};
+const JudgedCase kLoadOhm{"RL", "load-ohm"};
+const JudgedCase kLoadNf{"CL", "load-nf"};
+const JudgedCase kTolerance{"tolerance", "tolerance-r"};
+const JudgedCase kTrials{"trials", "trials"};
+const JudgedCase kGain{"Rg", "gain-ohm"};
+const JudgedCase kTarget{"target", "target"};
 
 constexpr std::optional<double> kNone = std::nullopt;
 
@@ -156,12 +142,15 @@ TEST(InputRules, EachTextIsAcceptedOrRefusedWithAMessage)
 
 TEST(InputRules, MessagesSayWhatToType)
 {
-    EXPECT_EQ(JudgeTolerancePct("55").message, "Введите число от 0 до 50.");
-    EXPECT_EQ(JudgeTolerancePct("5%").message,
-              "Это не число. Введите число от 0 до 50 (дробную часть — через точку).");
-    EXPECT_EQ(JudgeTargetDb("-3").message,
-              "Введите число больше 0 и не больше 300 или оставьте поле пустым.");
-    EXPECT_EQ(JudgeTrials("0").message, "Введите целое число от 1 до 10000000.");
+    std::string message;
+    kTolerance.judge("55", message);
+    EXPECT_EQ(message, "Введите число от 0 до 50.");
+    kTolerance.judge("5%", message);
+    EXPECT_EQ(message, "Это не число. Введите число от 0 до 50 (дробную часть — через точку).");
+    kTarget.judge("-3", message);
+    EXPECT_EQ(message, "Введите число больше 0 и не больше 300 или оставьте поле пустым.");
+    kTrials.judge("0", message);
+    EXPECT_EQ(message, "Введите целое число от 1 до 10000000.");
 }
 
 TEST(NumberText, SignificantFiguresWithoutExponentOrTrailingZeros)

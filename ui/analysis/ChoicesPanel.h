@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The analysis window's controls: the form of the network, series and fit of
-// the parts, drive and load (or the all-pass gain resistors), section order,
-// tolerances and the matching plan, trials, target and yield goal. Controls the chosen form has no
-// use for are disabled, with a tooltip saying why. Each typed value is judged as it is typed, and
-// what is wrong with it is shown under the field; nothing modal interrupts a half-typed number. A
-// typed value is taken when it is complete: when its field's editing is finished (Enter, or the
-// focus leaves) or after a pause in the typing, so that a number typed digit by digit does not
-// start an analysis for every prefix it passes.
+// The analysis window's controls: the form of the network, then a control for
+// each parameter of the table (Parameters.h) that has a window label, the
+// shared ones and every form's own: a list for a choice, a typed field
+// otherwise, in the boxes and order the table gives. Controls the chosen form
+// has no use for are disabled, with a tooltip saying why. Each typed value is judged as it is
+// typed, and what is wrong with it is shown under the field; nothing modal interrupts a half-typed
+// number. A typed value is taken when it is complete: when its field's editing is finished (Enter,
+// or the focus leaves) or after a pause in the typing, so that a number typed digit by digit does
+// not start an analysis for every prefix it passes.
 #pragma once
 
 #include "AnalysisChoices.h"
@@ -15,6 +16,8 @@
 #include <QWidget>
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 class QComboBox;
 class QFormLayout;
@@ -53,21 +56,27 @@ signals:
     void Changed();
 
 private:
-    // A typed field with its message line beneath.
-    struct TypedField
+    // The control of one parameter: a list for a choice, else a typed field
+    // with its message line beneath.
+    struct Field
     {
+        const forms::Parameter* parameter = nullptr;
+        QComboBox* list = nullptr;
         QLineEdit* edit = nullptr;
         QLabel* message = nullptr;
     };
 
     QComboBox* AddCombo(QFormLayout* form, const QString& label, const QString& name,
                         const QStringList& items, int current);
-    TypedField AddTyped(QFormLayout* form, const QString& label, const QString& name,
-                        const QString& text, const QString& blankMeaning = {});
-    static void ShowMessage(const TypedField& field, const std::string& message);
+    Field AddTyped(QFormLayout* form, const QString& label, const QString& name,
+                   const QString& text, const QString& blankMeaning = {});
+    static void ShowMessage(const Field& field, const std::string& message);
     // Enables the controls that apply to the chosen form of the network.
     void ApplyTopology();
     const forms::NetworkForm& ChosenForm() const;
+    const Field* FieldOf(std::string_view key) const;
+    // Whether a list's first choice leaves the parameter nothing to do.
+    bool Idle(const forms::Parameter& parameter) const;
     // A typed field's text changed: its message now, the change after the
     // pause; and its editing finished: a change still waiting goes now.
     void OnTyped();
@@ -78,27 +87,9 @@ private:
     AnalysisChoices m_base = StartingChoices();
 
     QComboBox* m_pTopology = nullptr;
-    QComboBox* m_pResistorSeries = nullptr;
-    QComboBox* m_pFit = nullptr;
-    QComboBox* m_pCapacitorSeries = nullptr;
-    TypedField m_source;
-    TypedField m_loadOhm;
-    TypedField m_loadNf;
-    TypedField m_gain;
-    TypedField m_sampleRate;
-    TypedField m_bits;
-    TypedField m_opAmpGbw;
-    QComboBox* m_pOrder = nullptr;
-    QComboBox* m_pTaper = nullptr;
-    QComboBox* m_pDrive = nullptr;
-    TypedField m_resistorPct;
-    TypedField m_capacitorPct;
-    QComboBox* m_pMatching = nullptr;
-    TypedField m_matchPct;
-    QComboBox* m_pDistribution = nullptr;
-    TypedField m_trials;
-    TypedField m_target;
-    TypedField m_yield;
+    // A field of each parameter with a window label, the shared ones and
+    // every form's own, in the panel's order.
+    std::vector<Field> m_fields;
 };
 
 } // namespace analysis_window

@@ -44,30 +44,6 @@ std::string RussianRefusal(const forms::Parameter& p, forms::Problem problem)
     return RangeText(p) + ".";
 }
 
-namespace {
-
-Judged<double> JudgeNumber(std::string_view key, std::string_view text)
-{
-    const forms::Parameter& p = ParameterOf(key);
-    const forms::Judgement judged = forms::Judge(p, text);
-    if (judged.problem != forms::Problem::None)
-        return {std::nullopt, RussianRefusal(p, judged.problem)};
-    return {std::get<double>(judged.value), {}};
-}
-
-JudgedOptional JudgeOptional(std::string_view key, std::string_view text)
-{
-    const forms::Parameter& p = ParameterOf(key);
-    const forms::Judgement judged = forms::Judge(p, text);
-    if (judged.problem != forms::Problem::None)
-        return {std::nullopt, RussianRefusal(p, judged.problem)};
-    if (const double* value = std::get_if<double>(&judged.value))
-        return {std::optional<double>{*value}, {}};
-    return {std::optional<double>{}, {}};
-}
-
-} // namespace
-
 std::string LabelOf(std::string_view key)
 {
     const forms::Parameter& p = ParameterOf(key);
@@ -77,74 +53,12 @@ std::string LabelOf(std::string_view key)
     return label;
 }
 
-Judged<double> JudgeSourceOhm(std::string_view text)
+Judged<forms::ParameterValue> JudgeField(const forms::Parameter& p, std::string_view text)
 {
-    return JudgeNumber("source-ohm", text);
-}
-
-Judged<double> JudgeGainOhm(std::string_view text)
-{
-    return JudgeNumber("gain-ohm", text);
-}
-
-JudgedOptional JudgeLoadOhm(std::string_view text)
-{
-    return JudgeOptional("load-ohm", text);
-}
-
-JudgedOptional JudgeLoadNf(std::string_view text)
-{
-    return JudgeOptional("load-nf", text);
-}
-
-JudgedOptional JudgeOpAmpGbw(std::string_view text)
-{
-    return JudgeOptional("opamp-gbw", text);
-}
-
-Judged<double> JudgeTolerancePct(std::string_view text)
-{
-    return JudgeNumber("tolerance-r", text);
-}
-
-Judged<double> JudgeMatchPct(std::string_view text)
-{
-    return JudgeNumber("match-pct", text);
-}
-
-JudgedOptional JudgeYieldPct(std::string_view text)
-{
-    return JudgeOptional("yield", text);
-}
-
-Judged<int> JudgeTrials(std::string_view text)
-{
-    const forms::Parameter& p = ParameterOf("trials");
     const forms::Judgement judged = forms::Judge(p, text);
     if (judged.problem != forms::Problem::None)
         return {std::nullopt, RussianRefusal(p, judged.problem)};
-    return {static_cast<int>(std::get<std::uint64_t>(judged.value)), {}};
-}
-
-JudgedOptional JudgeTargetDb(std::string_view text)
-{
-    return JudgeOptional("target", text);
-}
-
-Judged<double> JudgeSampleRateHz(std::string_view text)
-{
-    return JudgeNumber("sample-rate", text);
-}
-
-Judged<std::optional<int>> JudgeCoefficientBits(std::string_view text)
-{
-    const forms::Parameter& p = ParameterOf("coefficient-bits");
-    const forms::Judgement judged = forms::Judge(p, text);
-    if (judged.problem != forms::Problem::None)
-        return {std::nullopt, RussianRefusal(p, judged.problem)};
-    if (const auto* bits = std::get_if<std::uint64_t>(&judged.value))
-        return {std::optional<int>(static_cast<int>(*bits)), {}};
-    return {std::optional<int>(), {}};
+    return {judged.value, {}};
 }
 
 Judged<double> JudgeSectionCapacitorNf(int section, std::string_view text)
