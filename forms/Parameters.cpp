@@ -5,6 +5,7 @@
 #include "FieldRules.h"
 #include "InputLimits.h"
 #include "NetworkForm.h"
+#include "NumberText.h"
 #include "StandardSeries.h"
 
 #include <algorithm>
@@ -529,8 +530,8 @@ std::span<const Parameter> SharedParameters()
 std::string LimitText(double value)
 {
     std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed);
+    const auto [end, error] = numbers::Write(buffer.data(), buffer.data() + buffer.size(), value,
+                                             std::chars_format::fixed);
     return error == std::errc() ? std::string(buffer.data(), end) : std::string();
 }
 

@@ -39,15 +39,15 @@ struct Parameter
 {
     std::string_view key; // option name without "--", and project key
     ParameterKind kind;
-    std::string_view valueName; // the option's value in --help: "OHM"
-    std::string_view help;      // --help text, without limits and default
-    std::string_view label;     // the window's label (with its access key), "" if none
-    std::string_view unit;      // after a window field: "Ом", "нФ", "%", "дБ"
-    double low = 0.0;           // Number, OptionalNumber, Count, each of a NumberList
+    std::string_view valueName = {}; // the option's value in --help: "OHM"
+    std::string_view help = {};      // --help text, without limits and default
+    std::string_view label = {};     // the window's label (with its access key), "" if none
+    std::string_view unit = {};      // after a window field: "Ом", "нФ", "%", "дБ"
+    double low = 0.0;                // Number, OptionalNumber, Count, each of a NumberList
     double high = 0.0;
-    bool lowExcluded = false;                  // low < value rather than low <= value
-    std::span<const std::string_view> choices; // Choice: the names, in order
-    std::string_view defaultText;              // as --help gives it; "" for none
+    bool lowExcluded = false;                       // low < value rather than low <= value
+    std::span<const std::string_view> choices = {}; // Choice: the names, in order
+    std::string_view defaultText = {};              // as --help gives it; "" for none
     // Stores a judged value into the choices, and reads it back (the value
     // Judge gives for the text that chose it). Both nullptr for a form's own
     // value kept in the choices' own values (OwnValues.h): Store and Read
