@@ -7,6 +7,8 @@
 #pragma once
 
 #include "Choices.h"
+#include "FormFiles.h"
+#include "FormWords.h"
 #include "JsonObject.h"
 #include "MatchedRejection.h"
 #include "Parameters.h"
@@ -48,6 +50,9 @@ struct Figures
     // The built network's worst noise figure over the band; NaN where the
     // form does not compute it or there is no source resistance.
     double noiseFigureMaxDb = std::numeric_limits<double>::quiet_NaN();
+    // Why the response carries no noise, where the form never computes it;
+    // nullopt where it does (or gives no reason: Text::NoNoiseForForm).
+    std::optional<Text> noNoise;
     // Sections with a resistor below 1 kOhm (it loads an op-amp's output) or
     // above 1 MOhm (its noise and the op-amp's bias current), where it matters.
     std::vector<int> lowResistorSections;
@@ -60,10 +65,6 @@ struct Figures
     std::string gainLabel;
 };
 
-// The files an analysis may be exported as besides the response CSV: a
-// netlist for ngspice, a bill of materials, a C header of filter
-// coefficients, a coefficients CSV.
-enum class ExportKind { Netlist, Bom, Header, Coefficients };
 // The sets of four parts a matching plan sorts in a study's network: per
 // section, how many parts make each of its four resistors (two for a pair),
 // and for each capacitor value the number of sections that share it. Empty
@@ -100,15 +101,6 @@ public:
 
     virtual SortingSets Sets() const { return {}; }
 
-    // The exports: a netlist for ngspice and a bill of materials (CSV); nullopt
-    // where the form has none.
-    virtual std::optional<std::string> Netlist() const = 0;
-    virtual std::optional<std::string>
-    Bom(const std::optional<analysis::TolerancePlan>& tolerance) const = 0;
-    // The other files (ExportKind::Header, ::Coefficients); nullopt for a kind
-    // the form does not write (NetworkForm::Writes).
-    virtual std::optional<std::string> File(ExportKind) const { return std::nullopt; }
-
     // Where the parts of a stock went; nullptr when no stock was placed.
     virtual const PlacementRows* Placement() const { return nullptr; }
 
@@ -138,32 +130,26 @@ public:
 
     // The name in options, JSON and project files: "polyphase".
     virtual std::string_view Name() const = 0;
-    // What --help says of it, and the window's "Схема" item.
-    virtual std::string_view Description() const = 0;
-    virtual std::string_view Title() const = 0;
+    // What --help says of it, and the window's "Схема" item (FormWords.h).
+    virtual Text Title() const = 0;
     // The manual's section that F1 opens in the window while the form is shown.
     virtual std::string_view HelpSection() const = 0;
 
     // The parameters that belong to this form alone.
     virtual std::span<const Parameter> OwnParameters() const = 0;
-    // Why a shared parameter means nothing here (the sentence after "does not
-    // apply to --topology X"), "" when it only does not apply; nullopt when
-    // the form uses it.
-    virtual std::optional<std::string_view> RefusesShared(const Parameter& parameter) const = 0;
-    // The window's tooltip, in Russian, on a field whose parameter does not
-    // apply to this form; "" for the window's general words.
-    virtual std::string_view WindowWhyNot(std::string_view key) const = 0;
+    // Why the parameter of this key means nothing here: a shared parameter
+    // the form refuses, or another form's own where the form has a reason of
+    // its own to give; nullopt when the form uses it, or has no reason to give
+    // for another form's (Text::NotForForm).
+    virtual std::optional<Text> Refuses(std::string_view key) const = 0;
 
     // Whether the form's parts vary (a tolerance study means something): the
     // window runs and shows one only then.
     virtual bool HasTolerances() const { return true; }
 
-    // Whether the form's studies give the file: the front ends refuse an
-    // export up front when not. By default a netlist and a BOM.
-    virtual bool Writes(ExportKind kind) const
-    {
-        return kind == ExportKind::Netlist || kind == ExportKind::Bom;
-    }
+    // The files its studies give (FormFiles.h): the front ends offer these
+    // and refuse the other forms' up front.
+    virtual std::span<const FileExport> Files() const = 0;
     // Why the design cannot be analysed in this form with the choices (a
     // sentence naming the option at fault, "--high: ..."); nullopt when it can.
     virtual std::optional<std::string> RefusesDesign(const DesignInput&, const Choices&) const

@@ -256,15 +256,18 @@ public:
         return sets;
     }
 
-    std::optional<std::string> Netlist() const override
+    static std::string Netlist(const FormStudy& study,
+                               const std::optional<analysis::TolerancePlan>&)
     {
-        return exports::SpiceNetlist(m_request, m_study);
+        const auto& self = dynamic_cast<const Study&>(study);
+        return exports::SpiceNetlist(self.m_request, self.m_study);
     }
 
-    std::optional<std::string>
-    Bom(const std::optional<analysis::TolerancePlan>& tolerance) const override
+    static std::string Bom(const FormStudy& study,
+                           const std::optional<analysis::TolerancePlan>& tolerance)
     {
-        return exports::BomCsv(m_request, m_study, tolerance);
+        const auto& self = dynamic_cast<const Study&>(study);
+        return exports::BomCsv(self.m_request, self.m_study, tolerance);
     }
 
     void WriteChoiceKeys(exports::JsonObject& object) const override
@@ -311,25 +314,24 @@ private:
     std::optional<PlacementRows> m_placement;
 };
 
+const std::array<FileExport, 2> kFiles = {NetlistFile(&Study::Netlist), BomFile(&Study::Bom)};
+
 class Form final : public NetworkForm
 {
 public:
     std::string_view Name() const override { return "polyphase"; }
-    std::string_view Description() const override { return "the passive RC ring"; }
-    std::string_view Title() const override { return "Полифазная RC-цепь"; }
+    Text Title() const override { return Text::PolyphaseTitle; }
     std::string_view HelpSection() const override { return "analysis"; }
     std::span<const Parameter> OwnParameters() const override { return kOwnParameters; }
-    std::optional<std::string_view> RefusesShared(const Parameter&) const override
+    // Every shared parameter applies to the ring.
+    std::optional<Text> Refuses(std::string_view key) const override
     {
+        if (key == "opamp-gbw")
+            return Text::NoOpAmps;
         return std::nullopt;
     }
 
-    std::string_view WindowWhyNot(std::string_view key) const override
-    {
-        if (key == "opamp-gbw")
-            return "Не действует для пассивной RC-цепи: в ней нет операционных усилителей.";
-        return {};
-    }
+    std::span<const FileExport> Files() const override { return kFiles; }
 
     std::shared_ptr<const FormStudy> Run(const DesignInput& design,
                                          const Choices& choices) const override
