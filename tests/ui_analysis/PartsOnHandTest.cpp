@@ -482,7 +482,9 @@ private slots:
         analysis_window::SetSaveFileChooser([&netlist](QWidget*, const QString&, const QString&,
                                                        const QString&) { return netlist; });
         window->ExportFile("spice");
-        QCOMPARE(ReadFile(netlist), spice.write(*library, std::nullopt));
+        QCOMPARE(
+            ReadFile(netlist),
+            forms::FindFile(*forms::FindForm("polyphase"), "spice")->write(*library, std::nullopt));
 
         // "Без запаса": the fitted parts again, at once.
         Find<QPushButton>(window, "dropStock")->click();
