@@ -82,9 +82,6 @@ public:
         m_parts = FittedPartsTable(Sections(m_study.fit), Chains(m_study.fit));
     }
 
-    const Figures& Shown() const override { return m_figures; }
-    const PartsTable& Parts() const override { return m_parts; }
-
     std::optional<double> ToleranceEstimateDb(const analysis::TolerancePlan& plan) const override
     {
         return analysis::AllpassToleranceEstimateDb(m_study, m_request.design, plan);
@@ -98,9 +95,6 @@ public:
         return analysis::RunAllpassToleranceStudy(m_study, m_request.design, plan, targetDb,
                                                   progress, cancel);
     }
-
-    // Every part of the pair stands alone: nothing to sort into sets.
-    SortingSets Sets() const override { return {}; }
 
     static std::string Netlist(const FormStudy& study,
                                const std::optional<analysis::TolerancePlan>&)
@@ -150,8 +144,6 @@ public:
 private:
     analysis::AllpassStudyRequest m_request;
     analysis::AllpassStudy m_study;
-    Figures m_figures;
-    PartsTable m_parts;
 };
 
 const std::array<FileExport, 2> kFiles = {NetlistFile(&Study::Netlist), BomFile(&Study::Bom)};
@@ -159,9 +151,11 @@ const std::array<FileExport, 2> kFiles = {NetlistFile(&Study::Netlist), BomFile(
 class Form final : public NetworkForm
 {
 public:
-    std::string_view Name() const override { return "allpass"; }
-    Text Title() const override { return Text::AllpassTitle; }
-    std::string_view HelpSection() const override { return "allpass"; }
+    const FormFacts& Facts() const override
+    {
+        static const FormFacts facts{"allpass", Text::AllpassTitle, "allpass", true, kFiles};
+        return facts;
+    }
     std::span<const Parameter> OwnParameters() const override { return kOwnParameters; }
     std::optional<Text> Refuses(std::string_view key) const override
     {
@@ -181,10 +175,10 @@ public:
         return std::nullopt;
     }
 
-    std::span<const FileExport> Files() const override { return kFiles; }
-
-    std::shared_ptr<const FormStudy> Run(const DesignInput& design,
-                                         const Choices& choices) const override
+    // Always quick: run whole.
+    std::shared_ptr<const FormStudy>
+    RunCancellable(const DesignInput& design, const Choices& choices, const std::atomic<bool>&,
+                   const std::function<void(double)>&) const override
     {
         analysis::AllpassStudyRequest request;
         request.design = analysis::MakeAllpassDesign(design.sections, design.lowHz, design.highHz,

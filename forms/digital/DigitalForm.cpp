@@ -130,9 +130,6 @@ public:
         m_parts = DigitalParts(m_request, m_study);
     }
 
-    const Figures& Shown() const override { return m_figures; }
-    const PartsTable& Parts() const override { return m_parts; }
-
     std::optional<double> ToleranceEstimateDb(const analysis::TolerancePlan&) const override
     {
         return std::nullopt;
@@ -307,8 +304,6 @@ public:
 private:
     analysis::DigitalStudyRequest m_request;
     analysis::DigitalStudy m_study;
-    Figures m_figures;
-    PartsTable m_parts;
 };
 
 // A C header for a filter program to include, and the coefficients as CSV.
@@ -323,15 +318,14 @@ const std::array<FileExport, 2> kFiles = {{
 class Form final : public NetworkForm
 {
 public:
-    std::string_view Name() const override { return "digital"; }
-    Text Title() const override { return Text::DigitalTitle; }
-    std::string_view HelpSection() const override { return "digital"; }
+    // Its coefficients do not drift: no tolerance study.
+    const FormFacts& Facts() const override
+    {
+        static const FormFacts facts{"digital", Text::DigitalTitle, "digital", false, kFiles};
+        return facts;
+    }
     std::span<const Parameter> OwnParameters() const override { return kOwnParameters; }
     std::optional<Text> Refuses(std::string_view key) const override { return WhyNot(key); }
-
-    bool HasTolerances() const override { return false; }
-
-    std::span<const FileExport> Files() const override { return kFiles; }
 
     std::optional<std::string> RefusesDesign(const DesignInput& design,
                                              const Choices& choices) const override
@@ -344,8 +338,10 @@ public:
         return std::nullopt;
     }
 
-    std::shared_ptr<const FormStudy> Run(const DesignInput& design,
-                                         const Choices& choices) const override
+    // Always quick: run whole.
+    std::shared_ptr<const FormStudy>
+    RunCancellable(const DesignInput& design, const Choices& choices, const std::atomic<bool>&,
+                   const std::function<void(double)>&) const override
     {
         analysis::DigitalStudyRequest request;
         request.sections = design.sections;

@@ -201,6 +201,25 @@ PlacementRows PlacementRowsOf(const analysis::Stock& stock,
     return rows;
 }
 
+// Each section's resistor parts, and the sections that share each capacitor
+// value.
+SortingSets SetsOf(const analysis::PartsFitResult& fit)
+{
+    SortingSets sets;
+    std::vector<double> capacitors;
+    for (const analysis::FittedSection& section : fit.sections) {
+        sets.resistorPartsPerSection.push_back(static_cast<int>(section.resistor.partsOhm.size()));
+        const auto same = std::find(capacitors.begin(), capacitors.end(), section.capacitorFarad);
+        if (same == capacitors.end()) {
+            capacitors.push_back(section.capacitorFarad);
+            sets.sectionsPerCapacitorValue.push_back(1);
+        } else {
+            ++sets.sectionsPerCapacitorValue[static_cast<std::size_t>(same - capacitors.begin())];
+        }
+    }
+    return sets;
+}
+
 class Study final : public FormStudy
 {
 public:
@@ -212,15 +231,8 @@ public:
         m_parts = FittedPartsTable(m_study.fit.sections, {});
         if (m_study.placement)
             m_placement = PlacementRowsOf(*m_request.stock, *m_study.placement);
+        m_sets = SetsOf(m_study.fit);
     }
-
-    const PlacementRows* Placement() const override
-    {
-        return m_placement ? &*m_placement : nullptr;
-    }
-
-    const Figures& Shown() const override { return m_figures; }
-    const PartsTable& Parts() const override { return m_parts; }
 
     std::optional<double> ToleranceEstimateDb(const analysis::TolerancePlan& plan) const override
     {
@@ -234,26 +246,6 @@ public:
     {
         return analysis::RunToleranceStudy(m_study, m_request.design, plan, targetDb, progress,
                                            cancel);
-    }
-
-    SortingSets Sets() const override
-    {
-        SortingSets sets;
-        std::vector<double> capacitors;
-        for (const analysis::FittedSection& section : m_study.fit.sections) {
-            sets.resistorPartsPerSection.push_back(
-                static_cast<int>(section.resistor.partsOhm.size()));
-            const auto same =
-                std::find(capacitors.begin(), capacitors.end(), section.capacitorFarad);
-            if (same == capacitors.end()) {
-                capacitors.push_back(section.capacitorFarad);
-                sets.sectionsPerCapacitorValue.push_back(1);
-            } else {
-                ++sets.sectionsPerCapacitorValue[static_cast<std::size_t>(same -
-                                                                          capacitors.begin())];
-            }
-        }
-        return sets;
     }
 
     static std::string Netlist(const FormStudy& study,
@@ -309,9 +301,6 @@ public:
 private:
     analysis::StudyRequest m_request;
     analysis::Study m_study;
-    Figures m_figures;
-    PartsTable m_parts;
-    std::optional<PlacementRows> m_placement;
 };
 
 const std::array<FileExport, 2> kFiles = {NetlistFile(&Study::Netlist), BomFile(&Study::Bom)};
@@ -319,9 +308,11 @@ const std::array<FileExport, 2> kFiles = {NetlistFile(&Study::Netlist), BomFile(
 class Form final : public NetworkForm
 {
 public:
-    std::string_view Name() const override { return "polyphase"; }
-    Text Title() const override { return Text::PolyphaseTitle; }
-    std::string_view HelpSection() const override { return "analysis"; }
+    const FormFacts& Facts() const override
+    {
+        static const FormFacts facts{"polyphase", Text::PolyphaseTitle, "analysis", true, kFiles};
+        return facts;
+    }
     std::span<const Parameter> OwnParameters() const override { return kOwnParameters; }
     // Every shared parameter applies to the ring.
     std::optional<Text> Refuses(std::string_view key) const override
@@ -329,14 +320,6 @@ public:
         if (key == "opamp-gbw")
             return Text::NoOpAmps;
         return std::nullopt;
-    }
-
-    std::span<const FileExport> Files() const override { return kFiles; }
-
-    std::shared_ptr<const FormStudy> Run(const DesignInput& design,
-                                         const Choices& choices) const override
-    {
-        return RunUnless(design, choices, nullptr);
     }
 
     std::shared_ptr<const FormStudy>
