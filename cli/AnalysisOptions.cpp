@@ -101,10 +101,11 @@ std::optional<std::string_view> WhyNotFor(const forms::NetworkForm& form,
     for (const forms::Parameter& own : form.OwnParameters())
         if (own.key == parameter.key)
             return std::nullopt;
+    const std::optional<forms::Text> why = form.Refuses(parameter.key);
     for (const forms::Parameter& shared : forms::SharedParameters())
-        if (shared.key == parameter.key)
-            return form.RefusesShared(parameter);
-    return std::string_view();
+        if (shared.key == parameter.key && !why)
+            return std::nullopt;
+    return why ? forms::Say(*why, forms::Language::English) : std::string_view();
 }
 
 // The blank-separated words of a text.
@@ -127,7 +128,8 @@ std::string TopologyHelp()
     for (std::size_t i = 0; i < forms.size(); ++i) {
         if (i > 0)
             text += i + 1 == forms.size() ? " or " : ", ";
-        text += std::string(forms[i]->Name()) + " (" + std::string(forms[i]->Description()) + ")";
+        text += std::string(forms[i]->Name()) + " (" +
+                std::string(forms::TitleOf(*forms[i], forms::Language::English)) + ")";
     }
     return text + " (default " + std::string(forms.front()->Name()) + ").";
 }
@@ -136,13 +138,6 @@ std::string TopologyHelp()
 
 AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
     : m_topology(QStringLiteral("topology"), Text(TopologyHelp()), "TOPOLOGY"),
-      m_spice(QStringLiteral("spice"),
-              "Netlist of the built network for ngspice (- for standard output).", "FILE"),
-      m_bom(QStringLiteral("bom"), "Bill of materials as CSV (- for standard output).", "FILE"),
-      m_header(QStringLiteral("header"),
-               "C header of the digital pair's coefficients (- for standard output).", "FILE"),
-      m_coefficients(QStringLiteral("coefficients"),
-                     "The digital pair's coefficients as CSV (- for standard output).", "FILE"),
       m_plot(QStringLiteral("plot"), "Rejection plot, .svg or .png (drawn by the analysis module).",
              "FILE"),
       m_report(QStringLiteral("report"),
@@ -165,6 +160,19 @@ AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
             add(parameter);
     for (const forms::Parameter& parameter : forms::SharedParameters())
         add(parameter);
+    for (const forms::NetworkForm* form : forms::AllForms())
+        for (const forms::FileExport& file : form->Files()) {
+            const bool known =
+                std::any_of(m_files.begin(), m_files.end(),
+                            [&](const FileOption& o) { return o.file->key == file.key; });
+            if (!known)
+                m_files.push_back(
+                    {&file, QCommandLineOption(
+                                Text(std::string(file.key)),
+                                Text(std::string(forms::Say(file.help, forms::Language::English)) +
+                                     " (- for standard output)."),
+                                "FILE")});
+        }
 }
 
 std::vector<const QCommandLineOption*> AnalysisOptions::All() const
@@ -172,8 +180,9 @@ std::vector<const QCommandLineOption*> AnalysisOptions::All() const
     std::vector<const QCommandLineOption*> all = {&m_topology};
     for (const ParameterOption& p : m_parameters)
         all.push_back(&p.option);
-    for (const QCommandLineOption* option : {&m_spice, &m_bom, &m_header, &m_coefficients, &m_plot,
-                                             &m_report, &m_response, &m_placement})
+    for (const FileOption& file : m_files)
+        all.push_back(&file.option);
+    for (const QCommandLineOption* option : {&m_plot, &m_report, &m_response, &m_placement})
         all.push_back(option);
     return all;
 }
@@ -275,23 +284,20 @@ void AnalysisOptions::CheckCompanions(const std::vector<std::string_view>& value
 void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatGiven,
                                   AnalysisRequest& choices) const
 {
-    const std::pair<const QCommandLineOption*, std::optional<std::string>*> exports[] = {
-        {&m_spice, &choices.spicePath},       {&m_bom, &choices.bomPath},
-        {&m_header, &choices.headerPath},     {&m_coefficients, &choices.coefficientsPath},
-        {&m_response, &choices.responsePath}, {&m_plot, &choices.plotPath},
-        {&m_report, &choices.reportPath},     {&m_placement, &choices.placementPath},
-    };
-    // The files only some forms write, with what they are called in a refusal.
-    const std::tuple<const QCommandLineOption*, forms::ExportKind, const char*> formFiles[] = {
-        {&m_spice, forms::ExportKind::Netlist, "no netlist"},
-        {&m_bom, forms::ExportKind::Bom, "no bill of materials"},
-        {&m_header, forms::ExportKind::Header, "no coefficient header"},
-        {&m_coefficients, forms::ExportKind::Coefficients, "no coefficients"},
-    };
-    for (const auto& [option, kind, what] : formFiles)
-        if (parser.isSet(*option) && !choices.form->Writes(kind))
-            Fail(OptionName(*option) + ": does not apply to --topology " +
-                 std::string(choices.form->Name()) + ", which has " + what);
+    // The forms' files first, each refused up front where the form lacks it.
+    std::vector<std::optional<std::string>> filePaths(m_files.size());
+    std::vector<std::pair<const QCommandLineOption*, std::optional<std::string>*>> exports;
+    for (std::size_t i = 0; i < m_files.size(); ++i)
+        exports.emplace_back(&m_files[i].option, &filePaths[i]);
+    exports.insert(exports.end(), {{&m_response, &choices.responsePath},
+                                   {&m_plot, &choices.plotPath},
+                                   {&m_report, &choices.reportPath},
+                                   {&m_placement, &choices.placementPath}});
+    for (const FileOption& file : m_files)
+        if (parser.isSet(file.option) && !forms::FindFile(*choices.form, file.file->key))
+            Fail(OptionName(file.option) + ": does not apply to --topology " +
+                 std::string(choices.form->Name()) + ", which has " +
+                 std::string(forms::Say(file.file->lacking, forms::Language::English)));
     std::vector<std::pair<std::string, std::filesystem::path>> files; // option, absolute path
     for (const auto& [option, path] : exports) {
         if (!parser.isSet(*option))
@@ -322,4 +328,7 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
         }
         *path = text;
     }
+    for (std::size_t i = 0; i < m_files.size(); ++i)
+        if (filePaths[i])
+            choices.formFiles.emplace_back(m_files[i].file->key, std::move(*filePaths[i]));
 }

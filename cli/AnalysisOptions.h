@@ -37,10 +37,9 @@ struct AnalysisRequest
 {
     const forms::NetworkForm* form = nullptr;
     forms::Choices analysis;
-    std::optional<std::string> spicePath;
-    std::optional<std::string> bomPath;
-    std::optional<std::string> headerPath;
-    std::optional<std::string> coefficientsPath;
+    // The form's files asked for (FormFiles.h): key and path, in the options'
+    // order.
+    std::vector<std::pair<std::string_view, std::string>> formFiles;
     std::optional<std::string> responsePath;
     std::optional<std::string> plotPath;
     std::optional<std::string> reportPath;
@@ -73,10 +72,13 @@ private:
 
     QCommandLineOption m_topology;
     std::vector<ParameterOption> m_parameters;
-    QCommandLineOption m_spice;
-    QCommandLineOption m_bom;
-    QCommandLineOption m_header;
-    QCommandLineOption m_coefficients;
+    // One option for each key of a file any form writes, in the forms' order.
+    struct FileOption
+    {
+        const forms::FileExport* file; // the first form's of the key: its words
+        QCommandLineOption option;
+    };
+    std::vector<FileOption> m_files;
     QCommandLineOption m_plot;
     QCommandLineOption m_report;
     QCommandLineOption m_response;

@@ -243,22 +243,25 @@ void AddAnalysis(const Design& design, const AnalysisRequest& choices,
     }();
     const forms::FormStudy& study = *run.study;
     const std::optional<analysis::TolerancePlan> tolerance(choices.analysis.tolerance);
-    const std::tuple<const char*, const std::optional<std::string>&,
-                     std::function<std::optional<std::string>()>>
-        targets[] = {
-            {"--spice", choices.spicePath, [&] { return study.Netlist(); }},
-            {"--bom", choices.bomPath, [&] { return study.Bom(tolerance); }},
-            {"--header", choices.headerPath, [&] { return study.File(forms::ExportKind::Header); }},
-            {"--coefficients", choices.coefficientsPath,
-             [&] { return study.File(forms::ExportKind::Coefficients); }},
-            {"--placement", choices.placementPath,
-             [&] {
-                 const forms::PlacementRows* placement = study.Placement();
-                 return placement ? std::optional(forms::PlacementCsv(*placement)) : std::nullopt;
-             }},
-            {"--response", choices.responsePath,
-             [&] { return std::optional(exports::ResponseCsv(study.Shown().response)); }},
-        };
+    using Target = std::tuple<std::string, std::optional<std::string>,
+                              std::function<std::optional<std::string>()>>;
+    std::vector<Target> targets;
+    for (const auto& [key, path] : choices.formFiles) {
+        const forms::FileExport* file = forms::FindFile(*run.form, key);
+        targets.emplace_back("--" + std::string(key), path, [&study, &tolerance, file] {
+            return file ? std::optional(file->write(study, tolerance)) : std::nullopt;
+        });
+    }
+    const Target others[] = {
+        {"--placement", choices.placementPath,
+         [&] {
+             const forms::PlacementRows* placement = study.Placement();
+             return placement ? std::optional(forms::PlacementCsv(*placement)) : std::nullopt;
+         }},
+        {"--response", choices.responsePath,
+         [&] { return std::optional(exports::ResponseCsv(study.Shown().response)); }},
+    };
+    targets.insert(targets.end(), std::begin(others), std::end(others));
     for (const auto& [option, path, content] : targets) {
         if (!path)
             continue;

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "Choices.h"
+#include "FormFiles.h"
+#include "FormWords.h"
 #include "JsonObject.h"
 #include "MatchedRejection.h"
 #include "Parameters.h"
@@ -48,6 +50,9 @@ struct Figures
     // The built network's worst noise figure over the band; NaN where the
     // form does not compute it or there is no source resistance.
     double noiseFigureMaxDb = std::numeric_limits<double>::quiet_NaN();
+    // Why the response carries no noise, where the form never computes it;
+    // nullopt where it does (or gives no reason: Text::NoNoiseForForm).
+    std::optional<Text> noNoise;
     // Sections with a resistor below 1 kOhm (it loads an op-amp's output) or
     // above 1 MOhm (its noise and the op-amp's bias current), where it matters.
     std::vector<int> lowResistorSections;
@@ -60,10 +65,6 @@ struct Figures
     std::string gainLabel;
 };
 
-// The files an analysis may be exported as besides the response CSV: a
-// netlist for ngspice, a bill of materials, a C header of filter
-// coefficients, a coefficients CSV.
-enum class ExportKind { Netlist, Bom, Header, Coefficients };
 // The sets of four parts a matching plan sorts in a study's network: per
 // section, how many parts make each of its four resistors (two for a pair),
 // and for each capacitor value the number of sections that share it. Empty
@@ -78,14 +79,19 @@ struct SortingSets
 using LabelledText = std::vector<std::pair<std::string, std::string>>;
 
 // One analysis of a design in a form: immutable once made, so that a
-// tolerance run on another thread can share it.
+// tolerance run on another thread can share it. Its figures, rows, sets and
+// placement are data the form's study fills in when it is made.
 class FormStudy
 {
 public:
     virtual ~FormStudy() = default;
 
-    virtual const Figures& Shown() const = 0;
-    virtual const PartsTable& Parts() const = 0;
+    const Figures& Shown() const { return m_figures; }
+    const PartsTable& Parts() const { return m_parts; }
+    // Empty where the form has no sets of four.
+    const SortingSets& Sets() const { return m_sets; }
+    // Where the parts of a stock went; nullptr when no stock was placed.
+    const PlacementRows* Placement() const { return m_placement ? &*m_placement : nullptr; }
 
     // The quick estimate of the tolerance study, shown while it runs; none
     // where it does not hold.
@@ -97,20 +103,6 @@ public:
     RunTolerance(const analysis::TolerancePlan& plan, std::optional<double> targetDb,
                  const std::function<void(double fraction)>& progress = {},
                  const std::atomic<bool>* cancel = nullptr) const = 0;
-
-    virtual SortingSets Sets() const { return {}; }
-
-    // The exports: a netlist for ngspice and a bill of materials (CSV); nullopt
-    // where the form has none.
-    virtual std::optional<std::string> Netlist() const = 0;
-    virtual std::optional<std::string>
-    Bom(const std::optional<analysis::TolerancePlan>& tolerance) const = 0;
-    // The other files (ExportKind::Header, ::Coefficients); nullopt for a kind
-    // the form does not write (NetworkForm::Writes).
-    virtual std::optional<std::string> File(ExportKind) const { return std::nullopt; }
-
-    // Where the parts of a stock went; nullptr when no stock was placed.
-    virtual const PlacementRows* Placement() const { return nullptr; }
 
     // The analysis JSON's keys of this form: the choices before "parts", and
     // any after "min_sections" (before "topology").
@@ -129,6 +121,30 @@ public:
     // The window summary's rows of this form beyond the figures every form
     // has, in Russian, numbers with the separator given.
     virtual LabelledText WindowSummary(std::string_view) const { return {}; }
+
+protected:
+    Figures m_figures;
+    PartsTable m_parts;
+    SortingSets m_sets;
+    std::optional<PlacementRows> m_placement;
+};
+
+// What a form is: its name, title and help, whether its parts vary, and the
+// files it writes.
+struct FormFacts
+{
+    // The name in options, JSON and project files: "polyphase".
+    std::string_view name;
+    // What --help says of it, and the window's "Схема" item (FormWords.h).
+    Text title;
+    // The manual's section that F1 opens in the window while the form is shown.
+    std::string_view helpSection;
+    // Whether the form's parts vary (a tolerance study means something): the
+    // window runs and shows one only then.
+    bool hasTolerances = true;
+    // The files its studies give (FormFiles.h): the front ends offer these
+    // and refuse the other forms' up front.
+    std::span<const FileExport> files;
 };
 
 class NetworkForm
@@ -136,34 +152,22 @@ class NetworkForm
 public:
     virtual ~NetworkForm() = default;
 
-    // The name in options, JSON and project files: "polyphase".
-    virtual std::string_view Name() const = 0;
-    // What --help says of it, and the window's "Схема" item.
-    virtual std::string_view Description() const = 0;
-    virtual std::string_view Title() const = 0;
-    // The manual's section that F1 opens in the window while the form is shown.
-    virtual std::string_view HelpSection() const = 0;
+    // What the form is; the five below read it.
+    virtual const FormFacts& Facts() const = 0;
+    std::string_view Name() const { return Facts().name; }
+    Text Title() const { return Facts().title; }
+    std::string_view HelpSection() const { return Facts().helpSection; }
+    bool HasTolerances() const { return Facts().hasTolerances; }
+    std::span<const FileExport> Files() const { return Facts().files; }
 
     // The parameters that belong to this form alone.
     virtual std::span<const Parameter> OwnParameters() const = 0;
-    // Why a shared parameter means nothing here (the sentence after "does not
-    // apply to --topology X"), "" when it only does not apply; nullopt when
-    // the form uses it.
-    virtual std::optional<std::string_view> RefusesShared(const Parameter& parameter) const = 0;
-    // The window's tooltip, in Russian, on a field whose parameter does not
-    // apply to this form; "" for the window's general words.
-    virtual std::string_view WindowWhyNot(std::string_view key) const = 0;
+    // Why the parameter of this key means nothing here: a shared parameter
+    // the form refuses, or another form's own where the form has a reason of
+    // its own to give; nullopt when the form uses it, or has no reason to give
+    // for another form's (Text::NotForForm).
+    virtual std::optional<Text> Refuses(std::string_view key) const = 0;
 
-    // Whether the form's parts vary (a tolerance study means something): the
-    // window runs and shows one only then.
-    virtual bool HasTolerances() const { return true; }
-
-    // Whether the form's studies give the file: the front ends refuse an
-    // export up front when not. By default a netlist and a BOM.
-    virtual bool Writes(ExportKind kind) const
-    {
-        return kind == ExportKind::Netlist || kind == ExportKind::Bom;
-    }
     // Why the design cannot be analysed in this form with the choices (a
     // sentence naming the option at fault, "--high: ..."); nullopt when it can.
     virtual std::optional<std::string> RefusesDesign(const DesignInput&, const Choices&) const
@@ -171,19 +175,20 @@ public:
         return std::nullopt;
     }
 
-    // The analysis of the design with the choices. Throws what the numerics
-    // throw.
-    virtual std::shared_ptr<const FormStudy> Run(const DesignInput& design,
-                                                 const Choices& choices) const = 0;
-    // The same analysis, given up when cancel is set where it can be long (the
-    // polyphase ring's placement of a stock throws analysis::PlacementCancelled),
-    // telling progress how far that long part has come; a form whose analysis
-    // is always quick runs it whole.
+    // The analysis of the design with the choices, given up when cancel is set
+    // where it can be long (the polyphase ring's placement of a stock throws
+    // analysis::PlacementCancelled), telling progress how far that long part
+    // has come; a form whose analysis is always quick runs it whole. Throws
+    // what the numerics throw.
     virtual std::shared_ptr<const FormStudy>
-    RunCancellable(const DesignInput& design, const Choices& choices, const std::atomic<bool>&,
-                   const std::function<void(double fraction)>& = {}) const
+    RunCancellable(const DesignInput& design, const Choices& choices,
+                   const std::atomic<bool>& cancel,
+                   const std::function<void(double fraction)>& progress = {}) const = 0;
+    // The same, never given up.
+    std::shared_ptr<const FormStudy> Run(const DesignInput& design, const Choices& choices) const
     {
-        return Run(design, choices);
+        const std::atomic<bool> never{false};
+        return RunCancellable(design, choices, never);
     }
 };
 

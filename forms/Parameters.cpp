@@ -590,7 +590,7 @@ bool Applies(const NetworkForm& form, const Parameter& parameter)
             return true;
     for (const Parameter& shared : kShared)
         if (shared.key == parameter.key)
-            return !form.RefusesShared(parameter).has_value();
+            return !form.Refuses(parameter.key).has_value();
     return false;
 }
 

@@ -19,7 +19,7 @@ bool Uses(const NetworkForm& form, std::string_view key)
     const std::span<const Parameter> shared = SharedParameters();
     const auto found = std::find_if(shared.begin(), shared.end(),
                                     [key](const Parameter& p) { return p.key == key; });
-    return found != shared.end() && !form.RefusesShared(*found).has_value();
+    return found != shared.end() && !form.Refuses(key).has_value();
 }
 
 std::string Number(double value)
@@ -57,7 +57,7 @@ std::string ToleranceText(const analysis::TolerancePlan& plan)
 
 std::string PlotSubtitle(const NetworkForm& form, const DesignInput& design, const Choices& choices)
 {
-    std::string text(form.Title());
+    std::string text(TitleOf(form, Language::Russian));
     text += kSeparator;
     text += "полоса " + Number(design.lowHz) + "–" + Number(design.highHz) + " Гц";
     text += kSeparator;

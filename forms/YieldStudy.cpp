@@ -25,7 +25,7 @@ bool OffersSorting(const NetworkForm& form)
 {
     for (const Parameter& shared : SharedParameters())
         if (shared.key == "match")
-            return !form.RefusesShared(shared).has_value();
+            return !form.Refuses(shared.key).has_value();
     return false;
 }
 

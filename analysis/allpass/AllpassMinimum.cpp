@@ -3,7 +3,6 @@
 
 #include "AllpassResponse.h"
 #include "GoldenSection.h"
-#include "JacobiSc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,33 +38,6 @@ RejectionMinimum RefinedMinimum(const AllpassNetwork& network, double a, double 
 }
 
 } // namespace
-
-/*
- * RippleGrid: with kc = low / high, dn(u, k')^2 = (1 + kc^2 sc^2) / (1 + sc^2)
- * turns sc (JacobiSc.h) into f = low sqrt((1 + sc^2) / (1 + kc^2 sc^2)). The
- * grid is symmetric in log f (f(K' - u) f(u) = low high), so the upper half is
- * the lower half reflected, and the edges are exact.
- */
-std::vector<double> RippleGrid(double lowHz, double highHz, int sections)
-{
-    const int ripples = std::max(sections, 1);
-    const auto intervals = static_cast<std::size_t>(ripples) * kRippleGridPoints;
-    std::vector<double> hz(intervals + 1, kNaN);
-    if (!IsUsableBand(lowHz, highHz))
-        return hz;
-    const double kc = lowHz / highHz;
-    for (std::size_t i = 0; 2 * i <= intervals; ++i) {
-        const double sc =
-            JacobiScAtQuarterFraction(static_cast<double>(i) / static_cast<double>(intervals), kc);
-        const double squared = sc * sc;
-        const double f = lowHz * std::sqrt((1.0 + squared) / (1.0 + kc * kc * squared));
-        hz[i] = f;
-        hz[intervals - i] = lowHz * (highHz / f);
-    }
-    hz.front() = lowHz;
-    hz.back() = highHz;
-    return hz;
-}
 
 /*
  * AllpassRippleMinimaOnGrid(network, grid)

@@ -7,24 +7,12 @@
 
 #include "AllpassNetwork.h"
 #include "MatchedRejection.h"
+#include "RippleGrid.h"
 
 #include <span>
 #include <vector>
 
 namespace analysis {
-
-// Grid points per ripple of the search grid.
-inline constexpr int kRippleGridPoints = 16;
-
-// Frequencies from lowHz to highHz (both included, ascending) spaced evenly in
-// the elliptic argument u of f = lowHz / dn(u, k'), 0 <= u <= K(k'), with
-// kRippleGridPoints per ripple of the M-section design: its nulls sit at
-// u = (2j - 1) K' / (2M) and its ripple minima at u = j K' / M, so every
-// ripple gets the same number of points however unevenly it spans log f (the
-// outer ripples of a design are about M times narrower there than the middle
-// ones).
-// sections < 1 counts as 1. NaN frequencies unless 0 < lowHz <= highHz < inf.
-std::vector<double> RippleGrid(double lowHz, double highHz, int sections);
 
 // The minimum of AllpassRejectionDb over [lowHz, highHz] and where it falls,
 // on the RippleGrid of the band for the network's section count.

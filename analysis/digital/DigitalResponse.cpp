@@ -2,7 +2,7 @@
 #include "DigitalResponse.h"
 
 #include "GoldenSection.h"
-#include "JacobiSc.h"
+#include "RippleGrid.h"
 #include "SectionCount.h"
 
 #include <algorithm>
@@ -77,39 +77,13 @@ double RejectionAtOmega(const DigitalPair& pair, const DigitalDesign& design, do
     return DigitalRejectionDb(pair, design.sampleHz, hz);
 }
 
-// The band's ripple grid in Omega: evenly spaced in the elliptic argument u
-// of Omega = Omega_low / dn(u, k'), kDigitalRippleGridPoints per ripple of
-// the M-section design (its nulls at u = (2j - 1) K' / (2M), its minima at
-// u = j K' / M), so every ripple gets the same count of points however
-// unevenly it spans log Omega. Symmetric in log Omega, edges exact.
-std::vector<double> OmegaGrid(const DigitalDesign& design)
-{
-    const int ripples = std::max(static_cast<int>(design.pole.size()), 1);
-    const auto intervals = static_cast<std::size_t>(ripples) * kDigitalRippleGridPoints;
-    std::vector<double> omega(intervals + 1);
-    const double low = design.omegaLow;
-    const double high = design.omegaHigh;
-    const double kc = low / high;
-    for (std::size_t i = 0; 2 * i <= intervals; ++i) {
-        const double sc =
-            JacobiScAtQuarterFraction(static_cast<double>(i) / static_cast<double>(intervals), kc);
-        const double squared = sc * sc;
-        const double value = low * std::sqrt((1.0 + squared) / (1.0 + kc * kc * squared));
-        omega[i] = value;
-        omega[intervals - i] = low * (high / value);
-    }
-    omega.front() = low;
-    omega.back() = high;
-    return omega;
-}
-
 /*
  * The minimum over the band, or nullopt once a value below floorDb is met.
  * The rejection at every grid point; each point not above its neighbours
  * brackets a ripple minimum between the points either side, refined by golden
  * section on ln Omega to kGoldenBracket; the smallest value met is the
  * minimum. The rejection rises to +inf at each null between ripples, and the
- * grid has kDigitalRippleGridPoints per ripple of the design, so a minimum
+ * grid has kRippleGridPoints per ripple of the design, so a minimum
  * lies inside the bracket of its lowest grid point unless rounding moves the
  * nulls by nearly half a ripple; a ripple squeezed between two nulls closer
  * than the grid spacing lies high, far above the lowest minimum.
@@ -117,7 +91,9 @@ std::vector<double> OmegaGrid(const DigitalDesign& design)
 std::optional<RejectionMinimum> SearchMinimum(const DigitalPair& pair, const DigitalDesign& design,
                                               double floorDb)
 {
-    const std::vector<double> omega = OmegaGrid(design);
+    // The ripple grid of the prewarped band (RippleGrid.h).
+    const std::vector<double> omega =
+        RippleGrid(design.omegaLow, design.omegaHigh, static_cast<int>(design.pole.size()));
     std::vector<double> db(omega.size());
     RejectionMinimum best{std::numeric_limits<double>::infinity(), design.lowHz};
     for (std::size_t i = 0; i < omega.size(); ++i) {

@@ -41,9 +41,6 @@ double ChainGroupDelay(const std::vector<Stage>& chain, double sampleHz, double 
 // highHz * kSweepBandFactor, the top cut to sampleHz / 2 where it would pass it.
 std::vector<double> DigitalSweep(double sampleHz, double lowHz, double highHz, int points);
 
-// Grid points per ripple of the minimum's search grid.
-inline constexpr int kDigitalRippleGridPoints = 16;
-
 // The minimum rejection of the pair over [design.lowHz, design.highHz] and
 // where it falls; {NaN, NaN} for a design that is not a digital band.
 RejectionMinimum MinimumDigitalRejection(const DigitalPair& pair, const DigitalDesign& design);

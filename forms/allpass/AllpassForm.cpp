@@ -71,6 +71,7 @@ public:
     {
         m_figures = FittedFigures(m_request.design.lowHz, m_request.design.highHz, m_study);
         m_figures.gainOutput = "A"; // the chains' gain is chain A's
+        m_figures.noNoise = Text::NoNoiseOfOpAmps;
         for (const analysis::AllpassFittedSection& section : m_study.fit.sections) {
             const double low = std::min(section.resistor.ohm, m_request.gainOhm);
             const double high = std::max(section.resistor.ohm, m_request.gainOhm);
@@ -81,9 +82,6 @@ public:
         }
         m_parts = FittedPartsTable(Sections(m_study.fit), Chains(m_study.fit));
     }
-
-    const Figures& Shown() const override { return m_figures; }
-    const PartsTable& Parts() const override { return m_parts; }
 
     std::optional<double> ToleranceEstimateDb(const analysis::TolerancePlan& plan) const override
     {
@@ -99,18 +97,18 @@ public:
                                                   progress, cancel);
     }
 
-    // Every part of the pair stands alone: nothing to sort into sets.
-    SortingSets Sets() const override { return {}; }
-
-    std::optional<std::string> Netlist() const override
+    static std::string Netlist(const FormStudy& study,
+                               const std::optional<analysis::TolerancePlan>&)
     {
-        return exports::SpiceNetlist(m_request, m_study);
+        const auto& self = dynamic_cast<const Study&>(study);
+        return exports::SpiceNetlist(self.m_request, self.m_study);
     }
 
-    std::optional<std::string>
-    Bom(const std::optional<analysis::TolerancePlan>& tolerance) const override
+    static std::string Bom(const FormStudy& study,
+                           const std::optional<analysis::TolerancePlan>& tolerance)
     {
-        return exports::BomCsv(m_request, m_study, tolerance);
+        const auto& self = dynamic_cast<const Study&>(study);
+        return exports::BomCsv(self.m_request, self.m_study, tolerance);
     }
 
     // The circuit the pair is analysed in: one ideal source into both
@@ -147,51 +145,41 @@ public:
 private:
     analysis::AllpassStudyRequest m_request;
     analysis::AllpassStudy m_study;
-    Figures m_figures;
-    PartsTable m_parts;
 };
+
+const std::array<FileExport, 2> kFiles = {NetlistFile(&Study::Netlist), BomFile(&Study::Bom)};
 
 class Form final : public NetworkForm
 {
 public:
-    std::string_view Name() const override { return "allpass"; }
-    std::string_view Description() const override
+    const FormFacts& Facts() const override
     {
-        return "two chains of op-amp all-pass sections";
+        static const FormFacts facts{"allpass", Text::AllpassTitle, "allpass", true, kFiles};
+        return facts;
     }
-    std::string_view Title() const override { return "Две цепочки фазовращателей (ОУ)"; }
-    std::string_view HelpSection() const override { return "allpass"; }
     std::span<const Parameter> OwnParameters() const override { return kOwnParameters; }
-    std::optional<std::string_view> RefusesShared(const Parameter& parameter) const override
+    std::optional<Text> Refuses(std::string_view key) const override
     {
         // A section of the pair has one resistor and one capacitor of its own:
         // no four parts to sort into a set.
-        if (parameter.key == "matched" || parameter.key == "match" || parameter.key == "match-pct")
-            return "whose parts all vary on their own";
+        if (key == "matched" || key == "match" || key == "match-pct")
+            return Text::PartsVaryAlone;
+        // The ring's own parameters.
+        if (key == "source-ohm" || key == "load-ohm" || key == "load-nf")
+            return Text::OpAmpsIsolateSourceAndLoad;
+        if (key == "drive")
+            return Text::OneSource;
+        if (key == "order")
+            return Text::SectionOrderIrrelevant;
+        if (key == "taper")
+            return Text::SectionsDoNotLoadEachOther;
         return std::nullopt;
     }
 
-    std::string_view WindowWhyNot(std::string_view key) const override
-    {
-        if (key == "source-ohm" || key == "load-ohm" || key == "load-nf")
-            return "Не действует для цепочек на ОУ: операционные усилители развязывают вход "
-                   "и выходы, источник и нагрузка на отклик не влияют.";
-        if (key == "drive")
-            return "Не действует для цепочек на ОУ: у них один вход, источник один.";
-        if (key == "order")
-            return "Не действует для цепочек на ОУ: каждая секция развязана усилителем, порядок "
-                   "не важен.";
-        if (key == "taper")
-            return "Не действует для цепочек на ОУ: усилители развязывают секции, их импедансы "
-                   "не нагружают друг друга.";
-        if (key == "matched" || key == "match" || key == "match-pct")
-            return "Не действует для цепочек на ОУ: у каждой секции свои детали, подбирать их в "
-                   "комплекты не нужно — все детали считаются независимыми.";
-        return {};
-    }
-
-    std::shared_ptr<const FormStudy> Run(const DesignInput& design,
-                                         const Choices& choices) const override
+    // Always quick: run whole.
+    std::shared_ptr<const FormStudy>
+    RunCancellable(const DesignInput& design, const Choices& choices, const std::atomic<bool>&,
+                   const std::function<void(double)>&) const override
     {
         analysis::AllpassStudyRequest request;
         request.design = analysis::MakeAllpassDesign(design.sections, design.lowHz, design.highHz,

@@ -44,15 +44,18 @@ const std::array<Parameter, 2> kOwnParameters = {
       .objectName = "coefficientBits",
       .place = 31}}};
 
-// Every shared parameter that concerns parts; the digital pair has none.
-std::optional<std::string_view> WhyNot(std::string_view key)
+// Every shared parameter that concerns parts (the digital pair has none), and
+// the analog forms' own.
+std::optional<Text> WhyNot(std::string_view key)
 {
     if (key == "resistors" || key == "fit" || key == "capacitors")
-        return "whose sections are coefficients, not resistors and capacitors";
+        return Text::SectionsAreCoefficients;
     if (key == "tolerance-r" || key == "tolerance-c" || key == "matched" || key == "distribution" ||
         key == "trials" || key == "seed" || key == "mc-points" || key == "threads")
-        return "whose coefficients do not drift: there is no tolerance study "
-               "(--coefficient-bits gives their rounding)";
+        return Text::CoefficientsDoNotDrift;
+    if (key == "source-ohm" || key == "load-ohm" || key == "load-nf" || key == "order" ||
+        key == "taper" || key == "gain-ohm")
+        return Text::NoAnalogCircuit;
     return std::nullopt;
 }
 
@@ -122,11 +125,9 @@ public:
         m_figures.builtLabel = m_request.bits ? "Rejection of the rounded coefficients (dB)"
                                               : "Rejection of the coefficients (dB)";
         m_figures.gainLabel = "Gain of both chains in the band (dB)";
+        m_figures.noNoise = Text::NoNoiseWithoutResistors;
         m_parts = DigitalParts(m_request, m_study);
     }
-
-    const Figures& Shown() const override { return m_figures; }
-    const PartsTable& Parts() const override { return m_parts; }
 
     std::optional<double> ToleranceEstimateDb(const analysis::TolerancePlan&) const override
     {
@@ -161,19 +162,17 @@ public:
         return study;
     }
 
-    std::optional<std::string> Netlist() const override { return std::nullopt; }
-    std::optional<std::string> Bom(const std::optional<analysis::TolerancePlan>&) const override
+    static std::string Header(const FormStudy& study, const std::optional<analysis::TolerancePlan>&)
     {
-        return std::nullopt;
+        const auto& self = dynamic_cast<const Study&>(study);
+        return exports::DigitalHeader(self.m_request, self.m_study);
     }
 
-    std::optional<std::string> File(ExportKind kind) const override
+    static std::string Coefficients(const FormStudy& study,
+                                    const std::optional<analysis::TolerancePlan>&)
     {
-        if (kind == ExportKind::Header)
-            return exports::DigitalHeader(m_request, m_study);
-        if (kind == ExportKind::Coefficients)
-            return exports::DigitalCoefficientsCsv(m_request, m_study);
-        return std::nullopt;
+        const auto& self = dynamic_cast<const Study&>(study);
+        return exports::DigitalCoefficientsCsv(self.m_request, self.m_study);
     }
 
     void WriteChoiceKeys(exports::JsonObject& object) const override
@@ -304,46 +303,28 @@ public:
 private:
     analysis::DigitalStudyRequest m_request;
     analysis::DigitalStudy m_study;
-    Figures m_figures;
-    PartsTable m_parts;
 };
+
+// A C header for a filter program to include, and the coefficients as CSV.
+const std::array<FileExport, 2> kFiles = {{
+    {"header", "quadrature-digital-pair.h", Text::HeaderFileType, "*.h", Text::HeaderHelp,
+     Text::HeaderLacking, Text::HeaderMenu, Text::HeaderSaveTitle, &Study::Header},
+    {"coefficients", "quadrature-coefficients.csv", Text::CsvFileType, "*.csv",
+     Text::CoefficientsHelp, Text::CoefficientsLacking, Text::CoefficientsMenu,
+     Text::CoefficientsSaveTitle, &Study::Coefficients},
+}};
 
 class Form final : public NetworkForm
 {
 public:
-    std::string_view Name() const override { return "digital"; }
-    std::string_view Description() const override
+    // Its coefficients do not drift: no tolerance study.
+    const FormFacts& Facts() const override
     {
-        return "two chains of digital (IIR) all-pass sections";
+        static const FormFacts facts{"digital", Text::DigitalTitle, "digital", false, kFiles};
+        return facts;
     }
-    std::string_view Title() const override { return "Цифровая пара (БИХ)"; }
-    std::string_view HelpSection() const override { return "digital"; }
     std::span<const Parameter> OwnParameters() const override { return kOwnParameters; }
-    std::optional<std::string_view> RefusesShared(const Parameter& parameter) const override
-    {
-        return WhyNot(parameter.key);
-    }
-
-    bool HasTolerances() const override { return false; }
-
-    std::string_view WindowWhyNot(std::string_view key) const override
-    {
-        if (key == "resistors" || key == "fit" || key == "capacitors")
-            return "Не действует для цифровой пары: её секции — коэффициенты, а не резисторы "
-                   "и конденсаторы.";
-        if (WhyNot(key))
-            return "Не действует для цифровой пары: коэффициенты не имеют допусков; их "
-                   "округление задаёт число бит.";
-        if (key == "source-ohm" || key == "load-ohm" || key == "load-nf" || key == "order" ||
-            key == "taper" || key == "gain-ohm")
-            return "Не действует для цифровой пары: в ней нет аналоговых цепей.";
-        return {};
-    }
-
-    bool Writes(ExportKind kind) const override
-    {
-        return kind == ExportKind::Header || kind == ExportKind::Coefficients;
-    }
+    std::optional<Text> Refuses(std::string_view key) const override { return WhyNot(key); }
 
     std::optional<std::string> RefusesDesign(const DesignInput& design,
                                              const Choices& choices) const override
@@ -356,8 +337,10 @@ public:
         return std::nullopt;
     }
 
-    std::shared_ptr<const FormStudy> Run(const DesignInput& design,
-                                         const Choices& choices) const override
+    // Always quick: run whole.
+    std::shared_ptr<const FormStudy>
+    RunCancellable(const DesignInput& design, const Choices& choices, const std::atomic<bool>&,
+                   const std::function<void(double)>&) const override
     {
         analysis::DigitalStudyRequest request;
         request.sections = design.sections;

@@ -208,6 +208,25 @@ PlacementRows PlacementRowsOf(const analysis::Stock& stock,
     return rows;
 }
 
+// Each section's resistor parts, and the sections that share each capacitor
+// value.
+SortingSets SetsOf(const analysis::PartsFitResult& fit)
+{
+    SortingSets sets;
+    std::vector<double> capacitors;
+    for (const analysis::FittedSection& section : fit.sections) {
+        sets.resistorPartsPerSection.push_back(static_cast<int>(section.resistor.partsOhm.size()));
+        const auto same = std::find(capacitors.begin(), capacitors.end(), section.capacitorFarad);
+        if (same == capacitors.end()) {
+            capacitors.push_back(section.capacitorFarad);
+            sets.sectionsPerCapacitorValue.push_back(1);
+        } else {
+            ++sets.sectionsPerCapacitorValue[static_cast<std::size_t>(same - capacitors.begin())];
+        }
+    }
+    return sets;
+}
+
 class Study final : public FormStudy
 {
 public:
@@ -219,15 +238,8 @@ public:
         m_parts = FittedPartsTable(m_study.fit.sections, {});
         if (m_study.placement)
             m_placement = PlacementRowsOf(*m_request.stock, *m_study.placement);
+        m_sets = SetsOf(m_study.fit);
     }
-
-    const PlacementRows* Placement() const override
-    {
-        return m_placement ? &*m_placement : nullptr;
-    }
-
-    const Figures& Shown() const override { return m_figures; }
-    const PartsTable& Parts() const override { return m_parts; }
 
     std::optional<double> ToleranceEstimateDb(const analysis::TolerancePlan& plan) const override
     {
@@ -243,35 +255,18 @@ public:
                                            cancel);
     }
 
-    SortingSets Sets() const override
+    static std::string Netlist(const FormStudy& study,
+                               const std::optional<analysis::TolerancePlan>&)
     {
-        SortingSets sets;
-        std::vector<double> capacitors;
-        for (const analysis::FittedSection& section : m_study.fit.sections) {
-            sets.resistorPartsPerSection.push_back(
-                static_cast<int>(section.resistor.partsOhm.size()));
-            const auto same =
-                std::find(capacitors.begin(), capacitors.end(), section.capacitorFarad);
-            if (same == capacitors.end()) {
-                capacitors.push_back(section.capacitorFarad);
-                sets.sectionsPerCapacitorValue.push_back(1);
-            } else {
-                ++sets.sectionsPerCapacitorValue[static_cast<std::size_t>(same -
-                                                                          capacitors.begin())];
-            }
-        }
-        return sets;
+        const auto& self = dynamic_cast<const Study&>(study);
+        return exports::SpiceNetlist(self.m_request, self.m_study);
     }
 
-    std::optional<std::string> Netlist() const override
+    static std::string Bom(const FormStudy& study,
+                           const std::optional<analysis::TolerancePlan>& tolerance)
     {
-        return exports::SpiceNetlist(m_request, m_study);
-    }
-
-    std::optional<std::string>
-    Bom(const std::optional<analysis::TolerancePlan>& tolerance) const override
-    {
-        return exports::BomCsv(m_request, m_study, tolerance);
+        const auto& self = dynamic_cast<const Study&>(study);
+        return exports::BomCsv(self.m_request, self.m_study, tolerance);
     }
 
     void WriteChoiceKeys(exports::JsonObject& object) const override
@@ -319,35 +314,25 @@ public:
 private:
     analysis::StudyRequest m_request;
     analysis::Study m_study;
-    Figures m_figures;
-    PartsTable m_parts;
-    std::optional<PlacementRows> m_placement;
 };
+
+const std::array<FileExport, 2> kFiles = {NetlistFile(&Study::Netlist), BomFile(&Study::Bom)};
 
 class Form final : public NetworkForm
 {
 public:
-    std::string_view Name() const override { return "polyphase"; }
-    std::string_view Description() const override { return "the passive RC ring"; }
-    std::string_view Title() const override { return "Полифазная RC-цепь"; }
-    std::string_view HelpSection() const override { return "analysis"; }
-    std::span<const Parameter> OwnParameters() const override { return kOwnParameters; }
-    std::optional<std::string_view> RefusesShared(const Parameter&) const override
+    const FormFacts& Facts() const override
     {
-        return std::nullopt;
+        static const FormFacts facts{"polyphase", Text::PolyphaseTitle, "analysis", true, kFiles};
+        return facts;
     }
-
-    std::string_view WindowWhyNot(std::string_view key) const override
+    std::span<const Parameter> OwnParameters() const override { return kOwnParameters; }
+    // Every shared parameter applies to the ring.
+    std::optional<Text> Refuses(std::string_view key) const override
     {
         if (key == "opamp-gbw")
-            return "Не действует для пассивной RC-цепи: в ней нет операционных усилителей.";
-        return {};
-    }
-
-    std::shared_ptr<const FormStudy> Run(const DesignInput& design,
-                                         const Choices& choices) const override
-    {
-        return RunUnless(design, choices, nullptr);
+            return Text::NoOpAmps;
+        return std::nullopt;
     }
 
     std::shared_ptr<const FormStudy>

@@ -840,8 +840,8 @@ private slots:
         const QString path = ExportThroughMenu(window, "Заголовок C", "pair.h");
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll().toStdString(),
-                 *LibraryStudy(window)->File(forms::ExportKind::Header));
+        QCOMPARE(written.readAll().toStdString(), forms::FindFile(*window->CurrentForm(), "header")
+                                                      ->write(*LibraryStudy(window), std::nullopt));
         QVERIFY(m_pRecorder->messages.empty());
 
         // Back to the ring: its parts and its netlist again.
@@ -866,13 +866,16 @@ private slots:
 
         const std::string netlist =
             read(ExportThroughMenu(window, "Список соединений SPICE", "pair.cir"));
-        QCOMPARE(netlist, *study->Netlist());
+        QCOMPARE(netlist,
+                 forms::FindFile(*window->CurrentForm(), "spice")->write(*study, std::nullopt));
         // The two chains' outputs, whose phase difference the pair makes.
         QVERIFY(netlist.find("out_a") != std::string::npos);
         QVERIFY(netlist.find("out_b") != std::string::npos);
 
         const std::string bom = read(ExportThroughMenu(window, "Спецификация деталей", "pair.csv"));
-        QCOMPARE(bom, *study->Bom(analysis_window::TolerancePlanOf(window->CurrentChoices())));
+        QCOMPARE(bom,
+                 forms::FindFile(*window->CurrentForm(), "bom")
+                     ->write(*study, analysis_window::TolerancePlanOf(window->CurrentChoices())));
         // One op-amp a section, listed with no series and no tolerance, and
         // bought as many as used.
         int opAmps = 0;
@@ -1303,11 +1306,14 @@ private slots:
         }
         QCOMPARE(ExportThroughMenu(window, "Список соединений SPICE", "network.cir"), netlistPath);
         const std::string netlist = read(netlistPath);
-        QCOMPARE(netlist, *study->Netlist());
+        QCOMPARE(netlist,
+                 forms::FindFile(*window->CurrentForm(), "spice")->write(*study, std::nullopt));
 
         const QString bomPath = ExportThroughMenu(window, "Спецификация деталей", "parts.csv");
         const std::string bom = read(bomPath);
-        QCOMPARE(bom, *study->Bom(analysis_window::TolerancePlanOf(window->CurrentChoices())));
+        QCOMPARE(bom,
+                 forms::FindFile(*window->CurrentForm(), "bom")
+                     ->write(*study, analysis_window::TolerancePlanOf(window->CurrentChoices())));
         // Four resistors and four capacitors a section, one part each in E24
         // with the best fit: the quantities add up to 8 N.
         int parts = 0;

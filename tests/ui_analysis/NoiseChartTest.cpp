@@ -185,7 +185,8 @@ private slots:
 
         Choose(window, "topology", form);
         QVERIFY(window->CurrentStudy() != nullptr);
-        const std::string_view title = window->CurrentForm()->Title();
+        const std::string_view title =
+            forms::TitleOf(*window->CurrentForm(), forms::Language::Russian);
         QCOMPARE(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), form);
         const std::shared_ptr<const forms::FormStudy> study = LibraryStudy(window);
         for (const analysis::ResponsePoint& point : study->Shown().response)

@@ -329,7 +329,8 @@ private slots:
             forms::FindForm("polyphase")
                 ->Run({kDesign.sections, kDesign.lowHz, kDesign.highHz, kDesign.capacitanceNf},
                       cli);
-        QCOMPARE(*study.Netlist(), *library->Netlist());
+        const forms::FileExport& spice = *forms::FindFile(*forms::FindForm("polyphase"), "spice");
+        QCOMPARE(spice.write(study, std::nullopt), spice.write(*library, std::nullopt));
 
         // Back to a series: its capacitors, and the cells read-only again.
         Choose(window, "capacitorSeries", QStringLiteral("E12"));
@@ -480,8 +481,10 @@ private slots:
         const QString netlist = m_pFolder->filePath("placed.cir");
         analysis_window::SetSaveFileChooser([&netlist](QWidget*, const QString&, const QString&,
                                                        const QString&) { return netlist; });
-        window->ExportNetlist();
-        QCOMPARE(ReadFile(netlist), *library->Netlist());
+        window->ExportFile("spice");
+        QCOMPARE(
+            ReadFile(netlist),
+            forms::FindFile(*forms::FindForm("polyphase"), "spice")->write(*library, std::nullopt));
 
         // "Без запаса": the fitted parts again, at once.
         Find<QPushButton>(window, "dropStock")->click();

@@ -86,7 +86,7 @@ TEST(ReportContent, EachFormHasTheSectionsItsStudiesGive)
                                              "Детали по секциям"};
         if (form->HasTolerances())
             expected.emplace_back("Допуски и выход годных");
-        if (form->Writes(forms::ExportKind::Bom))
+        if (forms::FindFile(*form, "bom"))
             expected.emplace_back("Спецификация (BOM)");
         EXPECT_EQ(expected, Headings(document));
         // Every table has a cell per heading in every row, and says which

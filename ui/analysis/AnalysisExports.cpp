@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The analysis window's exports: the netlist, the BOM and the response of the
-// network shown as quadrature-calc writes them, and the chart in view as a
-// picture.
+// The analysis window's exports: the files of the form shown (FormFiles.h:
+// a menu item for each kind any form writes) and the response, as
+// quadrature-calc writes them, and the chart in view as a picture.
 #include "AnalysisWindow.h"
 
 #include "ChartImage.h"
 #include "ChartView.h"
 #include "Exports.h"
+#include "FormFiles.h"
 #include "MessageBox.h"
 #include "PlotSubtitle.h"
+#include "Registry.h"
 #include "SaveDialog.h"
 
+#include <QMenu>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <exception>
 
 using namespace analysis_window;
@@ -21,7 +25,33 @@ namespace {
 
 const QString kCsvFilter = QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)");
 
+QString Russian(forms::Text text)
+{
+    return QString::fromStdString(std::string(forms::Say(text, forms::Language::Russian)));
+}
+
 } // namespace
+
+void CAnalysisWindow::AddFileExports(QMenu* menu)
+{
+    for (const forms::NetworkForm* form : forms::AllForms())
+        for (const forms::FileExport& file : form->Files()) {
+            const bool known =
+                std::any_of(m_exportActions.begin(), m_exportActions.end(),
+                            [&](const auto& action) { return action.first == file.key; });
+            if (known)
+                continue;
+            const std::string_view key = file.key;
+            m_exportActions.emplace_back(
+                key, menu->addAction(Russian(file.menu), this, [this, key] { ExportFile(key); }));
+        }
+}
+
+void CAnalysisWindow::EnableFileExports()
+{
+    for (const auto& [key, action] : m_exportActions)
+        action->setEnabled(forms::FindFile(*m_form, key) != nullptr);
+}
 
 void CAnalysisWindow::SaveExport(const QString& title, const QString& suggestedName,
                                  const QString& filter,
@@ -40,21 +70,19 @@ void CAnalysisWindow::SaveExport(const QString& title, const QString& suggestedN
     }
 }
 
-void CAnalysisWindow::ExportNetlist()
+void CAnalysisWindow::ExportFile(std::string_view key)
 {
-    SaveExport(QStringLiteral("Сохранить список соединений SPICE"),
-               QStringLiteral("quadrature.cir"),
-               QStringLiteral("Список соединений SPICE (*.cir *.sp);;Все файлы (*)"),
-               [this](const QString&) { return m_study->Netlist().value_or(std::string()); });
-}
-
-void CAnalysisWindow::ExportBom()
-{
-    SaveExport(QStringLiteral("Сохранить спецификацию деталей"),
-               QStringLiteral("quadrature-bom.csv"), kCsvFilter, [this](const QString&) {
-                   const analysis::TolerancePlan tolerance = TolerancePlanOf(m_choices);
-                   return m_study->Bom(tolerance).value_or(std::string());
-               });
+    if (!HaveAnalysis())
+        return;
+    const forms::FileExport* file = forms::FindFile(*m_form, key);
+    if (file == nullptr)
+        return;
+    SaveExport(
+        Russian(file->saveTitle), QString::fromStdString(std::string(file->fileName)),
+        Russian(file->fileType) + QStringLiteral(" (") +
+            QString::fromStdString(std::string(file->patterns)) +
+            QStringLiteral(");;Все файлы (*)"),
+        [this, file](const QString&) { return file->write(*m_study, TolerancePlanOf(m_choices)); });
 }
 
 void CAnalysisWindow::ExportResponse()
@@ -62,22 +90,6 @@ void CAnalysisWindow::ExportResponse()
     SaveExport(QStringLiteral("Сохранить отклик"), QStringLiteral("quadrature-response.csv"),
                kCsvFilter,
                [this](const QString&) { return exports::ResponseCsv(Shown().response); });
-}
-
-void CAnalysisWindow::ExportHeader()
-{
-    SaveExport(QStringLiteral("Сохранить заголовок C"), QStringLiteral("quadrature-digital-pair.h"),
-               QStringLiteral("Заголовок C (*.h);;Все файлы (*)"), [this](const QString&) {
-                   return m_study->File(forms::ExportKind::Header).value_or(std::string());
-               });
-}
-
-void CAnalysisWindow::ExportCoefficients()
-{
-    SaveExport(QStringLiteral("Сохранить коэффициенты"),
-               QStringLiteral("quadrature-coefficients.csv"), kCsvFilter, [this](const QString&) {
-                   return m_study->File(forms::ExportKind::Coefficients).value_or(std::string());
-               });
 }
 
 void CAnalysisWindow::ExportChart()

@@ -329,19 +329,7 @@ QWidget* CAnalysisWindow::BuildRunRow()
     m_pExport->setObjectName(QStringLiteral("export"));
     m_pExport->setEnabled(false);
     auto* menu = new QMenu(m_pExport);
-    m_exportActions = {
-        {forms::ExportKind::Netlist, menu->addAction(QStringLiteral("Список соединений &SPICE..."),
-                                                     this, &CAnalysisWindow::ExportNetlist)},
-        {forms::ExportKind::Bom,
-         menu->addAction(QStringLiteral("&Спецификация деталей (BOM, CSV)..."), this,
-                         &CAnalysisWindow::ExportBom)},
-        {forms::ExportKind::Header,
-         menu->addAction(QStringLiteral("&Заголовок C с коэффициентами..."), this,
-                         &CAnalysisWindow::ExportHeader)},
-        {forms::ExportKind::Coefficients,
-         menu->addAction(QStringLiteral("&Коэффициенты (CSV)..."), this,
-                         &CAnalysisWindow::ExportCoefficients)},
-    };
+    AddFileExports(menu);
     menu->addAction(QStringLiteral("&График (PNG или SVG)..."), this,
                     &CAnalysisWindow::ExportChart);
     menu->addAction(QStringLiteral("&Отклик (CSV)..."), this, &CAnalysisWindow::ExportResponse);
@@ -423,9 +411,7 @@ void CAnalysisWindow::ShowRun()
     // A form whose parts do not vary has no Monte-Carlo run to show.
     for (QWidget* run : std::initializer_list<QWidget*>{m_pRunCaption, m_pProgress, m_pCancel})
         run->setVisible(m_form->HasTolerances());
-    // Each form offers the files it writes.
-    for (const auto& [kind, action] : m_exportActions)
-        action->setEnabled(m_form->Writes(kind));
+    EnableFileExports();
     m_tolerance.reset();
     SetStatus({});
     ShowStudy();

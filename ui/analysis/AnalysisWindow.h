@@ -24,10 +24,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QAction;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -90,13 +92,9 @@ public:
     // quadrature-calc: each asks where to save (SaveDialog.h) and replaces the
     // file as a whole; a failure is reported in a message box. The netlist
     // and the BOM are those of the form shown.
-    void ExportNetlist();
-    void ExportBom();
-    void ExportChart(); // the chart in view, PNG or SVG by the file's name
+    void ExportFile(std::string_view key); // the form's file of the key (FormFiles.h)
+    void ExportChart();                    // the chart in view, PNG or SVG by the file's name
     void ExportResponse();
-    // The digital pair's files: a C header and a CSV of its coefficients.
-    void ExportHeader();
-    void ExportCoefficients();
     // The report (ReportContent.h), a PDF or an HTML page by the file's
     // name, of the network shown with the tolerance and yield studies its
     // choices ask for: those finished are taken as they are, the rest run
@@ -223,7 +221,10 @@ private:
     QProgressBar* m_pProgress = nullptr;
     QPushButton* m_pCancel = nullptr;
     QPushButton* m_pExport = nullptr;
-    std::vector<std::pair<forms::ExportKind, QAction*>> m_exportActions;
+    // Each form offers the files it writes (AnalysisExports.cpp).
+    std::vector<std::pair<std::string_view, QAction*>> m_exportActions;
+    void AddFileExports(QMenu* menu);
+    void EnableFileExports();
     analysis_window::CToleranceRunner* m_pRunner = nullptr;
     analysis_window::CYieldRunner* m_pYieldRunner = nullptr;
     analysis_window::CReportExporter* m_pReportExporter = nullptr; // made on first use

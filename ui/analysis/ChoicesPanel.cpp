@@ -90,10 +90,7 @@ std::vector<const forms::Parameter*> PanelParameters()
 // Why a parameter does not apply to the form, for a tooltip.
 QString WhyNot(const forms::NetworkForm& form, std::string_view key)
 {
-    std::string whyNot(form.WindowWhyNot(key));
-    if (whyNot.empty())
-        whyNot = "Не действует для схемы «" + std::string(form.Title()) + "».";
-    return QString::fromStdString(whyNot);
+    return QString::fromStdString(forms::WhyNotText(form, key, forms::Language::Russian));
 }
 
 // Enables a control when its parameter applies to the form, or disables it
@@ -151,7 +148,8 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
     for (const forms::NetworkForm* networkForm : forms::AllForms()) {
         if (networkForm->Name() == defaults.form)
             defaultForm = static_cast<int>(titles.size());
-        titles.append(QString::fromStdString(std::string(networkForm->Title())));
+        titles.append(QString::fromStdString(
+            std::string(forms::TitleOf(*networkForm, forms::Language::Russian))));
     }
     m_pTopology =
         AddCombo(form, QStringLiteral("С&хема"), QStringLiteral("topology"), titles, defaultForm);

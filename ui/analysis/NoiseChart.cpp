@@ -30,16 +30,13 @@ QString DensityTitle(const std::string& output)
 
 } // namespace
 
-QString NoNoiseReason(const forms::NetworkForm& form)
+QString NoNoiseReason(const forms::Figures& figures, const forms::NetworkForm& form)
 {
-    if (form.Name() == "digital")
-        return QStringLiteral("У цифровой пары нет резисторов — нет и теплового шума.");
-    if (form.Name() == "allpass")
-        return QStringLiteral(
-            "Для цепочек на ОУ шум не рассчитывается: он зависит от шума выбранных ОУ.");
-    const std::string_view title = form.Title();
-    return QStringLiteral("Для схемы «%1» шум не рассчитывается.")
-        .arg(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+    constexpr forms::Language kRussian = forms::Language::Russian;
+    return QString::fromStdString(
+        figures.noNoise
+            ? std::string(forms::Say(*figures.noNoise, kRussian))
+            : forms::Say(forms::Text::NoNoiseForForm, kRussian, forms::TitleOf(form, kRussian)));
 }
 
 CNoiseChart::CNoiseChart() : CBandChart(QStringLiteral("Шум"), DensityTitle("I"))
@@ -85,7 +82,7 @@ void CNoiseChart::Show(const forms::Figures& study, const forms::NetworkForm& fo
     SetNiceRange(m_pFigureAxis, figureSpan.low, figureSpan.high, kMinimumFigureSpanDb);
 
     if (density.isEmpty())
-        SetNote(NoNoiseReason(form), true);
+        SetNote(NoNoiseReason(study, form), true);
     else if (figure.isEmpty())
         SetNote(QStringLiteral("Коэффициент шума не определён: сопротивление источника 0 Ом, "
                                "источник не шумит."),

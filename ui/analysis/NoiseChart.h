@@ -45,6 +45,6 @@ private:
 };
 
 // Why a study of form has no noise to draw, in Russian.
-QString NoNoiseReason(const forms::NetworkForm& form);
+QString NoNoiseReason(const forms::Figures& figures, const forms::NetworkForm& form);
 
 } // namespace analysis_window

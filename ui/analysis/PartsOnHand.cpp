@@ -103,10 +103,7 @@ int CapacitorColumn(const forms::PartsTable& parts)
 
 QString WhyNot(const forms::NetworkForm& form, std::string_view key)
 {
-    std::string whyNot(form.WindowWhyNot(key));
-    if (whyNot.empty())
-        whyNot = "Не действует для схемы «" + std::string(form.Title()) + "».";
-    return QString::fromStdString(whyNot);
+    return QString::fromStdString(forms::WhyNotText(form, key, forms::Language::Russian));
 }
 
 // The refusal of an analysis with a stock, in Russian.

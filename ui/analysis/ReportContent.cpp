@@ -87,7 +87,9 @@ Section ChoicesSection(const ReportStudy& report, std::string_view separator)
     for (forms::ChoiceRow& row : forms::ChoiceRows(*report.form, report.choices, separator))
         choices.rows.push_back({std::move(row.label), std::move(row.value)});
     return {"Выбор анализа",
-            {Paragraph{"Схема: " + std::string(report.form->Title()) + "."}, choices}};
+            {Paragraph{"Схема: " +
+                       std::string(forms::TitleOf(*report.form, forms::Language::Russian)) + "."},
+             choices}};
 }
 
 Section PartsSection(const ReportStudy& report, std::string_view separator)
@@ -213,9 +215,10 @@ std::string BomHeading(const std::string& key)
 
 std::optional<Section> BomSection(const ReportStudy& report)
 {
-    const std::optional<std::string> bom = report.study->Bom(report.choices.tolerance);
-    if (!bom)
+    const forms::FileExport* bomFile = forms::FindFile(*report.form, "bom");
+    if (bomFile == nullptr)
         return std::nullopt;
+    const std::optional<std::string> bom = bomFile->write(*report.study, report.choices.tolerance);
     TextTable table;
     for (const std::string& line : TextLines(*bom)) {
         if (line.empty())

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the forms hand the front ends as data: their files as specs the
+// command line's options and the window's menu are made from, the ids of
+// their titles and reasons with the words of both languages, and why a study
+// has no noise.
+#include "FormFiles.h"
+#include "FormWords.h"
+#include "Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace {
+
+class FormData : public testing::TestWithParam<const forms::NetworkForm*>
+{
+protected:
+    const forms::NetworkForm& Form() const { return *GetParam(); }
+
+    std::shared_ptr<const forms::FormStudy> Run() const
+    {
+        forms::Choices choices;
+        choices.form = Form().Name();
+        return Form().Run({5, 300.0, 3000.0, 22.0}, choices);
+    }
+};
+
+std::string FormName(const testing::TestParamInfo<const forms::NetworkForm*>& info)
+{
+    return std::string(info.param->Name());
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, FormData,
+                         testing::ValuesIn(forms::AllForms().begin(), forms::AllForms().end()),
+                         FormName);
+
+// Whether the file name is one the filter shows: "*.cir *.sp" shows "a.cir".
+bool Shows(std::string_view patterns, std::string_view name)
+{
+    while (!patterns.empty()) {
+        const std::size_t end = std::min(patterns.find(' '), patterns.size());
+        const std::string_view pattern = patterns.substr(0, end);
+        patterns.remove_prefix(std::min(end + 1, patterns.size()));
+        if (pattern.starts_with('*') && name.ends_with(pattern.substr(1)))
+            return true;
+    }
+    return false;
+}
+
+TEST_P(FormData, WritesEachOfItsFilesUnderOneKeyWithANameItsFilterShows)
+{
+    const std::shared_ptr<const forms::FormStudy> study = Run();
+    std::set<std::string_view> keys;
+    for (const forms::FileExport& file : Form().Files()) {
+        SCOPED_TRACE(std::string(file.key));
+        EXPECT_TRUE(keys.insert(file.key).second);
+        EXPECT_EQ(forms::FindFile(Form(), file.key), &file);
+        EXPECT_TRUE(Shows(file.patterns, file.fileName)) << file.fileName;
+        ASSERT_NE(file.write, nullptr);
+        EXPECT_FALSE(file.write(*study, std::nullopt).empty());
+        for (const forms::Text text : {file.help, file.lacking})
+            EXPECT_FALSE(forms::Say(text, forms::Language::English).empty());
+        for (const forms::Text text : {file.fileType, file.menu, file.saveTitle})
+            EXPECT_FALSE(forms::Say(text, forms::Language::Russian).empty());
+    }
+    EXPECT_EQ(forms::FindFile(Form(), "no-such-file"), nullptr);
+}
+
+// The command line makes one option of a key and the window one menu item,
+// with the words of the first form that writes it: every form that writes a
+// key means the same kind of file by it. And no two kinds share a suggested
+// name, so that saving one never offers to replace another (a C header of
+// the digital pair was once offered under the op-amp chains' name).
+TEST(FormFiles, AKeyIsOneKindOfFileAndEachKindHasANameOfItsOwn)
+{
+    std::map<std::string_view, const forms::FileExport*> kinds;
+    for (const forms::NetworkForm* form : forms::AllForms())
+        for (const forms::FileExport& file : form->Files()) {
+            const auto [known, added] = kinds.emplace(file.key, &file);
+            if (added)
+                continue;
+            SCOPED_TRACE(std::string(form->Name()) + " " + std::string(file.key));
+            EXPECT_EQ(known->second->fileName, file.fileName);
+            EXPECT_EQ(known->second->patterns, file.patterns);
+            EXPECT_EQ(known->second->help, file.help);
+            EXPECT_EQ(known->second->menu, file.menu);
+            EXPECT_EQ(known->second->saveTitle, file.saveTitle);
+            EXPECT_EQ(known->second->lacking, file.lacking);
+        }
+    EXPECT_EQ(kinds.size(), 4u);
+    std::set<std::string_view> names;
+    for (const auto& [key, file] : kinds)
+        EXPECT_TRUE(names.insert(file->fileName).second) << key << ": " << file->fileName;
+}
+
+// A refusal on the command line reads "--x: does not apply to --topology F,
+// <reason>", the window's tooltip is the Russian sentence: every reason a
+// form gives for a shared parameter has both, and every reason for another
+// form's own parameter has the window's.
+TEST_P(FormData, GivesEveryReasonInTheWordsOfItsFrontEnds)
+{
+    for (const forms::Parameter& shared : forms::SharedParameters()) {
+        const std::optional<forms::Text> why = Form().Refuses(shared.key);
+        EXPECT_EQ(forms::Applies(Form(), shared), !why) << shared.key;
+        if (!why)
+            continue;
+        EXPECT_FALSE(forms::Say(*why, forms::Language::English).empty()) << shared.key;
+        EXPECT_FALSE(forms::Say(*why, forms::Language::Russian).empty()) << shared.key;
+        EXPECT_EQ(forms::WhyNotText(Form(), shared.key, forms::Language::Russian),
+                  forms::Say(*why, forms::Language::Russian));
+    }
+    for (const forms::NetworkForm* other : forms::AllForms())
+        for (const forms::Parameter& own : other->OwnParameters()) {
+            if (other == &Form())
+                continue;
+            const std::string text = forms::WhyNotText(Form(), own.key, forms::Language::Russian);
+            EXPECT_TRUE(text.starts_with("Не действует для ")) << own.key << ": " << text;
+        }
+}
+
+TEST(FormWords, EachFormHasATitleOfItsOwnInBothLanguages)
+{
+    std::set<std::string_view> english;
+    std::set<std::string_view> russian;
+    for (const forms::NetworkForm* form : forms::AllForms()) {
+        const std::string_view en = forms::TitleOf(*form, forms::Language::English);
+        const std::string_view ru = forms::TitleOf(*form, forms::Language::Russian);
+        EXPECT_FALSE(en.empty()) << form->Name();
+        EXPECT_FALSE(ru.empty()) << form->Name();
+        EXPECT_TRUE(english.insert(en).second) << en;
+        EXPECT_TRUE(russian.insert(ru).second) << ru;
+    }
+}
+
+TEST(FormWords, PutsTheArgumentInPlaceOfItsMark)
+{
+    EXPECT_EQ(forms::Say(forms::Text::NotForForm, forms::Language::Russian, "X"),
+              "Не действует для схемы «X».");
+    EXPECT_EQ(forms::Say(forms::Text::PolyphaseTitle, forms::Language::English, "X"),
+              "the passive RC ring");
+}
+
+// A study whose response carries no noise anywhere says why, and one that
+// says why carries none: the noise chart's note comes from the figures.
+TEST_P(FormData, SaysWhyItsFiguresHaveNoNoiseExactlyWhenTheyHaveNone)
+{
+    const forms::Figures& figures = Run()->Shown();
+    bool noise = false;
+    for (const analysis::ResponsePoint& point : figures.response)
+        noise = noise || !std::isnan(point.noiseNvRtHz);
+    EXPECT_EQ(figures.noNoise.has_value(), !noise);
+    if (figures.noNoise)
+        EXPECT_FALSE(forms::Say(*figures.noNoise, forms::Language::Russian).empty());
+}
+
+} // namespace
