@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AllpassNetwork.h"
+#include "DesignInput.h"
 #include "DigitalDesign.h"
 #include "Network.h"
 #include "PartsFit.h"
@@ -18,15 +19,6 @@
 #include <string>
 
 namespace forms {
-
-// The design an analysis starts from, as typed in the calculator.
-struct DesignInput
-{
-    int sections = 0;
-    double lowHz = 0.0;
-    double highHz = 0.0;
-    double capacitanceNf = 0.0;
-};
 
 struct Choices
 {

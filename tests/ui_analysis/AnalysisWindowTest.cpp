@@ -68,7 +68,7 @@ constexpr int kRunTimeoutMs = 120000;
 const QString kEndlessTrials = QStringLiteral("1000000");
 
 // The band and capacitor the calculator starts with.
-constexpr AnalysedDesign kStartDesign{4, 300.0, 3000.0, 22.0};
+constexpr forms::DesignInput kStartDesign{4, 300.0, 3000.0, 22.0};
 
 // The all-pass form in the topology combo.
 const QString kAllpassItem = QStringLiteral("Две цепочки фазовращателей (ОУ)");
@@ -165,7 +165,7 @@ private:
     }
 
     // A window on its own, shown, on design.
-    CAnalysisWindow* OpenWindow(const AnalysedDesign& design = kStartDesign)
+    CAnalysisWindow* OpenWindow(const forms::DesignInput& design = kStartDesign)
     {
         m_pWindow = std::make_unique<CAnalysisWindow>();
         m_pWindow->FollowDesign(design);
@@ -193,7 +193,7 @@ private:
     // shows, made apart from the window's.
     static std::shared_ptr<const forms::FormStudy> LibraryStudy(const CAnalysisWindow* window)
     {
-        const AnalysedDesign& design = window->Design();
+        const forms::DesignInput& design = window->Design();
         return forms::FindForm(window->CurrentChoices().form)
             ->Run({design.sections, design.lowHz, design.highHz, design.capacitanceNf},
                   window->CurrentChoices());
@@ -289,7 +289,9 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(!window->isModal());
         QCOMPARE(window->windowFlags() & Qt::WindowType_Mask, Qt::Window);
-        QCOMPARE(window->windowTitle(), QString("Анализ сети — Зелтарин"));
+        // "[*]" is where a changed document's mark goes; a new one has none.
+        QCOMPARE(window->windowTitle(), QString("Анализ сети — Зелтарин[*]"));
+        QVERIFY(!window->isWindowModified());
         QCOMPARE(window->Design().sections, 6);
         QCOMPARE(window->Design().lowHz, 200.0);
         QCOMPARE(window->Design().highHz, 4000.0);
@@ -923,7 +925,7 @@ private slots:
         const forms::Choices& choices = window->CurrentChoices();
         forms::Choices planned = choices;
         planned.tolerance = analysis_window::TolerancePlanOf(choices);
-        const AnalysedDesign& design = window->Design();
+        const forms::DesignInput& design = window->Design();
         const forms::DesignInput input{design.sections, design.lowHz, design.highHz,
                                        design.capacitanceNf};
         const forms::NetworkForm& form = *window->CurrentForm();
@@ -1067,7 +1069,7 @@ private slots:
         }
         // The design curve: the law on the prewarped band tan(pi f / fs).
         const double fs = window->CurrentChoices().sampleRateHz;
-        const AnalysedDesign& design = window->Design();
+        const forms::DesignInput& design = window->Design();
         const double low = std::tan(M_PI * design.lowHz / fs);
         const double high = std::tan(M_PI * design.highHz / fs);
         QXYSeries* law = nullptr;
@@ -1249,7 +1251,7 @@ private slots:
         const QByteArray bytes = written.readAll();
         // The chart as shown, and below it a strip with the line naming the
         // design and the choices.
-        const AnalysedDesign& shown = window->Design();
+        const forms::DesignInput& shown = window->Design();
         const QString subtitle = QString::fromStdString(
             forms::PlotSubtitle(*window->CurrentForm(),
                                 {shown.sections, shown.lowHz, shown.highHz, shown.capacitanceNf},

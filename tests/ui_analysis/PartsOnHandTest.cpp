@@ -51,8 +51,8 @@ constexpr double kEps = std::numeric_limits<double>::epsilon();
 
 // The band of the calculator's start, on 20 nF: E12's nearest capacitor is
 // 22 nF (20 / 18 = 1.111 against 22 / 20 = 1.1).
-constexpr AnalysedDesign kDesign{4, 300.0, 3000.0, 20.0};
-constexpr AnalysedDesign kStockDesign{4, 300.0, 3000.0, 22.0};
+constexpr forms::DesignInput kDesign{4, 300.0, 3000.0, 20.0};
+constexpr forms::DesignInput kStockDesign{4, 300.0, 3000.0, 22.0};
 
 const QString kCapacitorHeading = QStringLiteral("Конденсатор, нФ");
 const QString kOwnItem = QStringLiteral("Свои значения");
@@ -134,7 +134,7 @@ private:
         analysis_window::SetSaveFileChooser({});
     }
 
-    CAnalysisWindow* OpenWindow(const AnalysedDesign& design)
+    CAnalysisWindow* OpenWindow(const forms::DesignInput& design)
     {
         m_pWindow = std::make_unique<CAnalysisWindow>();
         m_pWindow->FollowDesign(design);
@@ -540,7 +540,7 @@ private slots:
     // keeps none of the run's rows or curve and says why in Russian.
     void aFailedYieldStudyLeavesNothingOfItsRun()
     {
-        constexpr AnalysedDesign kEdge{4, 300.0, 3000.0, 0.0488};
+        constexpr forms::DesignInput kEdge{4, 300.0, 3000.0, 0.0488};
         CAnalysisWindow* window = OpenWindow(kEdge);
         QVERIFY(window != nullptr);
         Choose(window, "resistorSeries", "E24");

@@ -32,7 +32,7 @@ namespace {
 struct Case
 {
     const char* name;
-    AnalysedDesign design;
+    forms::DesignInput design;
     const char* form; // the "Схема" item
     const char* sourceOhm;
     const char* yieldPct;

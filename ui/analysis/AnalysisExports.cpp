@@ -42,18 +42,18 @@ void CAnalysisWindow::SaveExport(const QString& title, const QString& suggestedN
 
 void CAnalysisWindow::ExportNetlist()
 {
-    SaveExport(QStringLiteral("Сохранить список соединений SPICE"),
-               QStringLiteral("quadrature.cir"),
-               QStringLiteral("Список соединений SPICE (*.cir *.sp);;Все файлы (*)"),
-               [this](const QString&) { return m_study->Netlist().value_or(std::string()); });
+    SaveExport(
+        QStringLiteral("Сохранить список соединений SPICE"), QStringLiteral("quadrature.cir"),
+        QStringLiteral("Список соединений SPICE (*.cir *.sp);;Все файлы (*)"),
+        [this](const QString&) { return m_pSession->Study()->Netlist().value_or(std::string()); });
 }
 
 void CAnalysisWindow::ExportBom()
 {
     SaveExport(QStringLiteral("Сохранить спецификацию деталей"),
                QStringLiteral("quadrature-bom.csv"), kCsvFilter, [this](const QString&) {
-                   const analysis::TolerancePlan tolerance = TolerancePlanOf(m_choices);
-                   return m_study->Bom(tolerance).value_or(std::string());
+                   const analysis::TolerancePlan tolerance = TolerancePlanOf(m_pSession->Choices());
+                   return m_pSession->Study()->Bom(tolerance).value_or(std::string());
                });
 }
 
@@ -66,17 +66,20 @@ void CAnalysisWindow::ExportResponse()
 
 void CAnalysisWindow::ExportHeader()
 {
-    SaveExport(QStringLiteral("Сохранить заголовок C"), QStringLiteral("quadrature-digital-pair.h"),
-               QStringLiteral("Заголовок C (*.h);;Все файлы (*)"), [this](const QString&) {
-                   return m_study->File(forms::ExportKind::Header).value_or(std::string());
-               });
+    SaveExport(
+        QStringLiteral("Сохранить заголовок C"), QStringLiteral("quadrature-digital-pair.h"),
+        QStringLiteral("Заголовок C (*.h);;Все файлы (*)"), [this](const QString&) {
+            return m_pSession->Study()->File(forms::ExportKind::Header).value_or(std::string());
+        });
 }
 
 void CAnalysisWindow::ExportCoefficients()
 {
     SaveExport(QStringLiteral("Сохранить коэффициенты"),
                QStringLiteral("quadrature-coefficients.csv"), kCsvFilter, [this](const QString&) {
-                   return m_study->File(forms::ExportKind::Coefficients).value_or(std::string());
+                   return m_pSession->Study()
+                       ->File(forms::ExportKind::Coefficients)
+                       .value_or(std::string());
                });
 }
 
@@ -88,10 +91,9 @@ void CAnalysisWindow::ExportChart()
     SaveExport(QStringLiteral("Сохранить график"), QStringLiteral("quadrature-chart.png"),
                QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"),
                [this, view](const QString& path) {
-                   const forms::DesignInput design{m_design.sections, m_design.lowHz,
-                                                   m_design.highHz, m_design.capacitanceNf};
                    return ChartImage(
                        *view, path,
-                       QString::fromStdString(forms::PlotSubtitle(*m_form, design, m_choices)));
+                       QString::fromStdString(forms::PlotSubtitle(
+                           *m_pSession->Form(), m_pSession->Design(), m_pSession->Choices())));
                });
 }
