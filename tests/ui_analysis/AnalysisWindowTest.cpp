@@ -44,7 +44,7 @@
 #include <QRegularExpression>
 #include <QScatterSeries>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -185,8 +185,7 @@ private:
 
     static QString Cell(CAnalysisWindow* window, int row, int column)
     {
-        QTableWidgetItem* item = Find<QTableWidget>(window, "parts")->item(row, column);
-        return item != nullptr ? item->text() : QString();
+        return TableCell(Find<QTableView>(window, "parts"), row, column);
     }
 
     // The study the library gives for the design and choices the window
@@ -211,9 +210,9 @@ private:
     static QStringList Headers(CAnalysisWindow* window)
     {
         QStringList headers;
-        auto* table = Find<QTableWidget>(window, "parts");
-        for (int column = 0; column < table->columnCount(); ++column)
-            headers.append(table->horizontalHeaderItem(column)->text());
+        auto* table = Find<QTableView>(window, "parts");
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            headers.append(TableHeading(table, column));
         return headers;
     }
 
@@ -296,7 +295,7 @@ private slots:
         QCOMPARE(window->Design().lowHz, 200.0);
         QCOMPARE(window->Design().highHz, 4000.0);
         QCOMPARE(window->Design().capacitanceNf, 22.0);
-        QCOMPARE(Find<QTableWidget>(window, "parts")->rowCount(), 6);
+        QCOMPARE(TableRows(Find<QTableView>(window, "parts")), 6);
 
         // Again: the same window comes forward, no second one.
         AnalysisAction()->trigger();
@@ -322,7 +321,7 @@ private slots:
 
         Calculate();
         QCOMPARE(window->Design().sections, 7);
-        QCOMPARE(Find<QTableWidget>(window, "parts")->rowCount(), 7);
+        QCOMPARE(TableRows(Find<QTableView>(window, "parts")), 7);
         TypeIntoDlg(IDC_LOW_FREQ, "400");
         TypeIntoDlg(IDC_CAPACITANCE, "10");
         Calculate();
@@ -345,10 +344,10 @@ private slots:
 
         Choose(window, "resistorSeries", "E12");
         QCOMPARE(window->CurrentChoices().parts.resistors, std::optional(analysis::Series::E12));
-        auto* table = Find<QTableWidget>(window, "parts");
-        QCOMPARE(table->rowCount(), 4);
+        auto* table = Find<QTableView>(window, "parts");
+        QCOMPARE(TableRows(table), 4);
         std::vector<double> sectionHz;
-        for (int row = 0; row < table->rowCount(); ++row) {
+        for (int row = 0; row < TableRows(table); ++row) {
             const double ohm = Number(Cell(window, row, 3));
             QVERIFY2(kE12Mantissas.count(Mantissa(ohm)) == 1, qPrintable(Cell(window, row, 3)));
             const double farad = Number(Cell(window, row, 4)) * 1e-9;
@@ -648,15 +647,16 @@ private slots:
         const QStringList lines = copied.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 6 + 2); // headers, six sections, the empty rest after the last "\n"
         QVERIFY(lines.last().isEmpty());
-        auto* table = Find<QTableWidget>(window, "parts");
+        auto* table = Find<QTableView>(window, "parts");
+        const int columns = table->model()->columnCount();
         for (int row = 0; row < 6; ++row) {
             const QStringList cells = lines[row + 1].split(QLatin1Char('\t'));
-            QCOMPARE(cells.size(), table->columnCount());
+            QCOMPARE(cells.size(), columns);
             QCOMPARE(cells[0], QString::number(row + 1));
-            for (int column = 0; column < table->columnCount(); ++column)
-                QCOMPARE(cells[column], table->item(row, column)->text());
+            for (int column = 0; column < columns; ++column)
+                QCOMPARE(cells[column], TableCell(table, row, column));
         }
-        QCOMPARE(lines[0].split(QLatin1Char('\t')).size(), table->columnCount());
+        QCOMPARE(lines[0].split(QLatin1Char('\t')).size(), columns);
 
         // Ctrl+C in the table copies the same.
         QApplication::clipboard()->clear();
@@ -709,7 +709,7 @@ private slots:
                               {"B", 566.38431286498003},
                               {"A", 1589.0270608793333},
                               {"B", 6266.3009697587742}};
-        QCOMPARE(Find<QTableWidget>(window, "parts")->rowCount(), 4);
+        QCOMPARE(TableRows(Find<QTableView>(window, "parts")), 4);
         std::vector<double> shown;
         for (int row = 0; row < 4; ++row) {
             QCOMPARE(Cell(window, row, 0), QString::number(row + 1));
@@ -812,7 +812,7 @@ private slots:
 
         const QStringList headers = Headers(window);
         QVERIFY(headers.contains(QString("Цепочка")));
-        QCOMPARE(Find<QTableWidget>(window, "parts")->rowCount(), 7);
+        QCOMPARE(TableRows(Find<QTableView>(window, "parts")), 7);
         bool phaseRow = false;
         for (const analysis_window::SummaryRow& row : window->SummaryRows()) {
             QVERIFY2(row.label.find("Монте-Карло") == std::string::npos, row.label.c_str());
@@ -944,7 +944,7 @@ private slots:
         QCOMPARE(shown.tighter->grades.size(), library.tighter->grades.size());
         const std::size_t rows = 4 + shown.tighter->grades.size();
         QCOMPARE(window->PlanTable().rows.size(), rows);
-        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), static_cast<int>(rows));
+        QCOMPARE(TableRows(Find<QTableView>(window, "plans")), static_cast<int>(rows));
         QVERIFY(Find<QLabel>(window, "recommendation")->text().startsWith("Рекомендация"));
 
         Find<QTabWidget>(window, "charts")->setCurrentIndex(3);
@@ -958,7 +958,7 @@ private slots:
 
         TypeInto(window, "yieldPct", "");
         QVERIFY(!window->Yield().has_value());
-        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 0);
+        QCOMPARE(TableRows(Find<QTableView>(window, "plans")), 0);
     }
 
     // "Применить рекомендацию" sets the recommended count of sections and
@@ -1048,12 +1048,12 @@ private slots:
                                  kRunTimeoutMs);
         auto* tabs = Find<QTabWidget>(window, "charts");
         tabs->setCurrentIndex(3);
-        QVERIFY(Find<QTableWidget>(window, "plans")->rowCount() > 0);
+        QVERIFY(TableRows(Find<QTableView>(window, "plans")) > 0);
 
         Choose(window, "topology", kDigitalItem);
         QCOMPARE(window->CurrentForm()->Name(), std::string_view("digital"));
         QVERIFY(!window->Yield().has_value());
-        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 0);
+        QCOMPARE(TableRows(Find<QTableView>(window, "plans")), 0);
         QVERIFY(Find<QLabel>(window, "recommendation")->text().startsWith("Планов подбора нет"));
         QVERIFY(Find<QProgressBar>(window, "progress")->isHidden());
         QVERIFY(Find<QPushButton>(window, "cancel")->isHidden());
@@ -1200,7 +1200,7 @@ private slots:
         for (QWidget* widget : window->findChildren<QWidget*>())
             if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) ||
                 qobject_cast<QCheckBox*>(widget) || qobject_cast<QPushButton*>(widget) ||
-                qobject_cast<QTableWidget*>(widget) || qobject_cast<QTabWidget*>(widget))
+                qobject_cast<QTableView*>(widget) || qobject_cast<QTabWidget*>(widget))
                 controls.push_back(widget);
         QCOMPARE(controls.size(), std::size_t{36});
 

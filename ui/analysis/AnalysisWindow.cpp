@@ -36,6 +36,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -59,9 +60,12 @@ constexpr int kChartsHeight = 460;
 constexpr int kTablesHeight = 340;
 constexpr int kRowPadding = 6;
 
-QTableWidget* ReadOnlyTable(QWidget* parent, const QString& name, const QString& accessibleName)
+// A table's view: the columns as wide as their texts whenever the model
+// shows new rows.
+template <typename Table = QTableWidget>
+Table* ReadOnlyTable(QWidget* parent, const QString& name, const QString& accessibleName)
 {
-    auto* table = new QTableWidget(parent);
+    auto* table = new Table(parent);
     table->setObjectName(name);
     table->setAccessibleName(accessibleName);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -80,6 +84,14 @@ QWidget* Row(QWidget* parent, QWidget* left, QWidget* right)
     layout->addWidget(left);
     layout->addWidget(right, 1);
     return row;
+}
+
+QTableView* ViewOf(QAbstractItemModel* model, QTableView* view)
+{
+    view->setModel(model);
+    QObject::connect(model, &QAbstractItemModel::modelReset, view,
+                     &QTableView::resizeColumnsToContents);
+    return view;
 }
 
 void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows)
@@ -247,9 +259,18 @@ QWidget* CAnalysisWindow::BuildPartsArea()
 {
     auto* parts = new QWidget(this);
     auto* layout = new QVBoxLayout(parts);
+    m_pPartsModel = new CPartsModel(m_separator, this);
     m_pPartsTable =
-        ReadOnlyTable(parts, QStringLiteral("parts"), QStringLiteral("Детали по секциям"));
-    m_pOnHand = new CPartsOnHand(m_pPartsTable, m_separator, parts);
+        ViewOf(m_pPartsModel, ReadOnlyTable<QTableView>(parts, QStringLiteral("parts"),
+                                                        QStringLiteral("Детали по секциям")));
+    // A typed capacitor's cell is edited as the model allows it.
+    m_pPartsTable->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                   QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed);
+    m_pOnHand = new CPartsOnHand(m_pPartsModel, m_separator, parts);
+    // A screen reader tells what is wrong with a typed capacitor.
+    connect(m_pOnHand, &CPartsOnHand::MessageShown, m_pPartsTable,
+            &QWidget::setAccessibleDescription);
     connect(m_pOnHand, &CPartsOnHand::Changed, this, [this] {
         m_pSession->MarkModified();
         Refresh();
@@ -286,7 +307,9 @@ QWidget* CAnalysisWindow::BuildPlanArea()
 {
     auto* area = new QWidget(this);
     auto* layout = new QVBoxLayout(area);
-    m_pPlanTable = ReadOnlyTable(area, QStringLiteral("plans"), QStringLiteral("План подбора"));
+    m_pPlansModel = new CPlansModel(m_separator, this);
+    m_pPlanTable = ViewOf(m_pPlansModel, ReadOnlyTable<QTableView>(area, QStringLiteral("plans"),
+                                                                   QStringLiteral("План подбора")));
     layout->addWidget(m_pPlanTable, 1);
     m_pRecommendation = new QLabel(area);
     m_pRecommendation->setObjectName(QStringLiteral("recommendation"));
@@ -538,16 +561,7 @@ void CAnalysisWindow::ShowCurrentChart()
 
 void CAnalysisWindow::ShowParts()
 {
-    m_parts = PartsTableOf(m_pSession->Study()->Parts(), m_separator);
-    QStringList headers;
-    // A heading's unit under its name, so that a column is as narrow as its
-    // numbers allow.
-    for (const std::string& header : m_parts.headers)
-        headers.append(
-            QString::fromStdString(header).replace(QStringLiteral(", "), QStringLiteral(",\n")));
-    m_pPartsTable->setColumnCount(static_cast<int>(headers.size()));
-    m_pPartsTable->setHorizontalHeaderLabels(headers);
-    FillTable(m_pPartsTable, m_parts.rows);
+    m_pPartsModel->Show(m_pSession->Study()->Parts());
     m_pOnHand->Show(*m_pSession->Study(), m_pSession->Choices());
 }
 
@@ -617,9 +631,7 @@ void CAnalysisWindow::ShowPlans()
 {
     const std::optional<forms::YieldStudy>& yield = m_pSession->Yield();
     if (!yield) {
-        m_plans = {};
-        m_pPlanTable->setColumnCount(0);
-        m_pPlanTable->setRowCount(0);
+        m_pPlansModel->Show(std::nullopt, false);
         const forms::NetworkForm* form = m_pSession->Form();
         m_pRecommendation->setText(
             form && !form->HasTolerances()
@@ -628,13 +640,7 @@ void CAnalysisWindow::ShowPlans()
         m_pApplyRecommendation->setEnabled(false);
         return;
     }
-    m_plans = PlanTableOf(*yield, m_separator, YieldRunning());
-    QStringList headers;
-    for (const std::string& header : m_plans.headers)
-        headers.append(QString::fromStdString(header));
-    m_pPlanTable->setColumnCount(static_cast<int>(headers.size()));
-    m_pPlanTable->setHorizontalHeaderLabels(headers);
-    FillTable(m_pPlanTable, m_plans.rows);
+    m_pPlansModel->Show(yield, YieldRunning());
     const bool done = !YieldRunning();
     std::string recommendation = RecommendationText(*yield, m_separator);
     if (const std::string buy = RecommendedBuyText(*yield); !buy.empty())
@@ -741,7 +747,7 @@ void CAnalysisWindow::RedoChoices()
 void CAnalysisWindow::CopyParts()
 {
     // A placed stock's table follows the sections', after a blank line.
-    std::string text = TabSeparated(m_parts);
+    std::string text = TabSeparated(m_pPartsModel->Text());
     if (!m_pOnHand->PlacementTable().rows.empty()) {
         text += '\n';
         text += TabSeparated(m_pOnHand->PlacementTable());

@@ -16,6 +16,7 @@
 #include "ProjectFile.h"
 #include "RejectionChart.h"
 #include "Summary.h"
+#include "TableModels.h"
 #include "YieldStudy.h"
 
 #include <QStringList>
@@ -33,6 +34,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 class QTableWidget;
 
 namespace analysis_window {
@@ -74,12 +76,12 @@ public:
         return m_pSession->Tolerance();
     }
     const std::vector<analysis_window::SummaryRow>& SummaryRows() const { return m_summary; }
-    const analysis_window::TextTable& PartsTable() const { return m_parts; }
+    const analysis_window::TextTable& PartsTable() const { return m_pPartsModel->Text(); }
     // The yield study of the target at the yield goal, as far as it has come
     // (none without a goal); whether it is still running.
     const std::optional<forms::YieldStudy>& Yield() const { return m_pSession->Yield(); }
     bool YieldRunning() const;
-    const analysis_window::TextTable& PlanTable() const { return m_plans; }
+    const analysis_window::TextTable& PlanTable() const { return m_pPlansModel->Text(); }
     // The best common capacitor for the source and the load; none when the
     // choices set neither or the sections' capacitors differ, or while it is
     // being searched.
@@ -213,9 +215,7 @@ private:
     QStringList m_memory; // RememberIn's organisation and application
     analysis_window::CAnalysisSession* m_pSession = nullptr;
     std::vector<ChartFeed> m_charts;
-    analysis_window::TextTable m_parts;
     std::vector<analysis_window::SummaryRow> m_summary;
-    analysis_window::TextTable m_plans;
 
     analysis_window::CChoicesPanel* m_pChoices = nullptr;
     analysis_window::CPartsOnHand* m_pOnHand = nullptr;
@@ -229,7 +229,8 @@ private:
     std::vector<analysis_window::CChartView*> m_views;
     QLabel* m_pReadout = nullptr;
     QLabel* m_pStatus = nullptr;
-    QTableWidget* m_pPartsTable = nullptr;
+    analysis_window::CPartsModel* m_pPartsModel = nullptr;
+    QTableView* m_pPartsTable = nullptr;
     QTableWidget* m_pSummaryTable = nullptr;
     QLabel* m_pRunCaption = nullptr;
     QProgressBar* m_pProgress = nullptr;
@@ -237,7 +238,8 @@ private:
     QPushButton* m_pExport = nullptr;
     std::vector<std::pair<forms::ExportKind, QAction*>> m_exportActions;
     analysis_window::CReportExporter* m_pReportExporter = nullptr; // made on first use
-    QTableWidget* m_pPlanTable = nullptr;
+    analysis_window::CPlansModel* m_pPlansModel = nullptr;
+    QTableView* m_pPlanTable = nullptr;
     QLabel* m_pRecommendation = nullptr;
     QPushButton* m_pApplyRecommendation = nullptr;
     QLabel* m_pBestCapacitor = nullptr;
