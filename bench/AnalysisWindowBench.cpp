@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr AnalysedDesign kDesign{8, 300.0, 3000.0, 22.0};
+constexpr forms::DesignInput kDesign{8, 300.0, 3000.0, 22.0};
 
 // Processes events until the chart in view has painted itself: the frame
 // that shows the change. Through Qt's own classes, since the window the menu
@@ -112,7 +112,7 @@ void BM_OpenFromMenu(benchmark::State& state)
 void BM_SeriesChangeToE96(benchmark::State& state)
 {
     CAnalysisWindow window;
-    AnalysedDesign design = kDesign;
+    forms::DesignInput design = kDesign;
     design.sections = static_cast<int>(state.range(0));
     window.FollowDesign(design);
     window.show();

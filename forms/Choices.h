@@ -6,6 +6,7 @@
 // it uses and leaves the rest.
 #pragma once
 
+#include "DesignInput.h"
 #include "OwnValues.h"
 #include "PartsFit.h"
 #include "StockFile.h"
@@ -17,15 +18,6 @@
 #include <string>
 
 namespace forms {
-
-// The design an analysis starts from, as typed in the calculator.
-struct DesignInput
-{
-    int sections = 0;
-    double lowHz = 0.0;
-    double highHz = 0.0;
-    double capacitanceNf = 0.0;
-};
 
 struct Choices
 {

@@ -137,12 +137,12 @@ void CQuadratureDlg::OnCalculate()
 
     UpdateData(false);
 
-    m_lastDesign = AnalysedDesign{nSections, m_dLowFreq, m_dHighFreq, m_dCapacitance};
+    m_lastDesign = forms::DesignInput{nSections, m_dLowFreq, m_dHighFreq, m_dCapacitance};
     if (m_pAnalysis != nullptr)
         m_pAnalysis->FollowDesign(*m_lastDesign);
 }
 
-bool CQuadratureDlg::TakeDesign(const AnalysedDesign& design)
+bool CQuadratureDlg::TakeDesign(const forms::DesignInput& design)
 {
     const bool fieldsTakeIt = design.sections >= static_cast<int>(kMinSections) &&
                               design.sections <= static_cast<int>(kMaxSections) &&
@@ -162,13 +162,14 @@ bool CQuadratureDlg::TakeDesign(const AnalysedDesign& design)
            m_lastDesign->capacitanceNf == m_dCapacitance;
 }
 
-AnalysedDesign CQuadratureDlg::DesignForAnalysis() const
+forms::DesignInput CQuadratureDlg::DesignForAnalysis() const
 {
     if (m_lastDesign)
         return *m_lastDesign;
     // Before any calculation: what the fields hold now where it can be read
     // and lies in the working domain, the last values read otherwise.
-    AnalysedDesign design{static_cast<int>(m_nSections), m_dLowFreq, m_dHighFreq, m_dCapacitance};
+    forms::DesignInput design{static_cast<int>(m_nSections), m_dLowFreq, m_dHighFreq,
+                              m_dCapacitance};
     const auto text = [this](int nID) {
         const auto* edit = qobject_cast<const QLineEdit*>(GetDlgItem(nID));
         return edit != nullptr ? edit->text().toStdString() : std::string();

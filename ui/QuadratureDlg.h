@@ -41,7 +41,7 @@ public:
 
     // A project's design, opened in the analysis window: into the fields,
     // then calculated.
-    bool TakeDesign(const AnalysedDesign& design) override;
+    bool TakeDesign(const forms::DesignInput& design) override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -61,10 +61,10 @@ protected:
 
     // Opens the analysis window, or brings it forward, on the current design.
     void OpenAnalysis();
-    AnalysedDesign DesignForAnalysis() const;
+    forms::DesignInput DesignForAnalysis() const;
 
     // The analysis window once opened (owned by this window as its parent).
     IAnalysisWindow* m_pAnalysis = nullptr;
     // The inputs of the last successful calculation.
-    std::optional<AnalysedDesign> m_lastDesign;
+    std::optional<forms::DesignInput> m_lastDesign;
 };

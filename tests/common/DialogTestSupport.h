@@ -25,8 +25,9 @@ inline bool ShowActive(CDialogBase* dialog)
     return QTest::qWaitForWindowActive(dialog);
 }
 
-// Records each message box instead of opening it, and restores the standard
-// box when done.
+// Records each message box and each question whether to save instead of
+// opening it, answers the question with answer, and restores the standard
+// boxes when done.
 class MessageRecorder
 {
 public:
@@ -42,12 +43,23 @@ public:
             [this](QWidget*, const QString& title, const QString& text) {
                 messages.push_back({title, text});
             });
+        framework::SetSaveQuestionHandler(
+            [this](QWidget*, const QString& title, const QString& text) {
+                questions.push_back({title, text});
+                return answer;
+            });
     }
-    ~MessageRecorder() { framework::SetMessageBoxHandler({}); }
+    ~MessageRecorder()
+    {
+        framework::SetMessageBoxHandler({});
+        framework::SetSaveQuestionHandler({});
+    }
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     std::vector<Shown> messages;
+    std::vector<Shown> questions;
+    framework::SaveAnswer answer = framework::SaveAnswer::Discard;
 };
 
 // Runs a suite as its own program: offscreen and in the Russian locale the

@@ -16,7 +16,7 @@
 namespace {
 
 // The README's design: the calculator's screenshot shows the same one.
-constexpr AnalysedDesign kDesign{6, 200.0, 4000.0, 22.0};
+constexpr forms::DesignInput kDesign{6, 200.0, 4000.0, 22.0};
 constexpr int kMaxWaitMs = 60000;
 
 } // namespace

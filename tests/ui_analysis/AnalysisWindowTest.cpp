@@ -44,7 +44,7 @@
 #include <QRegularExpression>
 #include <QScatterSeries>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -68,7 +68,7 @@ constexpr int kRunTimeoutMs = 120000;
 const QString kEndlessTrials = QStringLiteral("1000000");
 
 // The band and capacitor the calculator starts with.
-constexpr AnalysedDesign kStartDesign{4, 300.0, 3000.0, 22.0};
+constexpr forms::DesignInput kStartDesign{4, 300.0, 3000.0, 22.0};
 
 // The all-pass form in the topology combo.
 const QString kAllpassItem = QStringLiteral("Две цепочки фазовращателей (ОУ)");
@@ -165,7 +165,7 @@ private:
     }
 
     // A window on its own, shown, on design.
-    CAnalysisWindow* OpenWindow(const AnalysedDesign& design = kStartDesign)
+    CAnalysisWindow* OpenWindow(const forms::DesignInput& design = kStartDesign)
     {
         m_pWindow = std::make_unique<CAnalysisWindow>();
         m_pWindow->FollowDesign(design);
@@ -185,15 +185,14 @@ private:
 
     static QString Cell(CAnalysisWindow* window, int row, int column)
     {
-        QTableWidgetItem* item = Find<QTableWidget>(window, "parts")->item(row, column);
-        return item != nullptr ? item->text() : QString();
+        return TableCell(Find<QTableView>(window, "parts"), row, column);
     }
 
     // The study the library gives for the design and choices the window
     // shows, made apart from the window's.
     static std::shared_ptr<const forms::FormStudy> LibraryStudy(const CAnalysisWindow* window)
     {
-        const AnalysedDesign& design = window->Design();
+        const forms::DesignInput& design = window->Design();
         return forms::FindForm(window->CurrentChoices().form)
             ->Run({design.sections, design.lowHz, design.highHz, design.capacitanceNf},
                   window->CurrentChoices());
@@ -211,9 +210,9 @@ private:
     static QStringList Headers(CAnalysisWindow* window)
     {
         QStringList headers;
-        auto* table = Find<QTableWidget>(window, "parts");
-        for (int column = 0; column < table->columnCount(); ++column)
-            headers.append(table->horizontalHeaderItem(column)->text());
+        auto* table = Find<QTableView>(window, "parts");
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            headers.append(TableHeading(table, column));
         return headers;
     }
 
@@ -289,12 +288,14 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(!window->isModal());
         QCOMPARE(window->windowFlags() & Qt::WindowType_Mask, Qt::Window);
-        QCOMPARE(window->windowTitle(), QString("Анализ сети — Зелтарин"));
+        // "[*]" is where a changed document's mark goes; a new one has none.
+        QCOMPARE(window->windowTitle(), QString("Анализ сети — Зелтарин[*]"));
+        QVERIFY(!window->isWindowModified());
         QCOMPARE(window->Design().sections, 6);
         QCOMPARE(window->Design().lowHz, 200.0);
         QCOMPARE(window->Design().highHz, 4000.0);
         QCOMPARE(window->Design().capacitanceNf, 22.0);
-        QCOMPARE(Find<QTableWidget>(window, "parts")->rowCount(), 6);
+        QCOMPARE(TableRows(Find<QTableView>(window, "parts")), 6);
 
         // Again: the same window comes forward, no second one.
         AnalysisAction()->trigger();
@@ -320,7 +321,7 @@ private slots:
 
         Calculate();
         QCOMPARE(window->Design().sections, 7);
-        QCOMPARE(Find<QTableWidget>(window, "parts")->rowCount(), 7);
+        QCOMPARE(TableRows(Find<QTableView>(window, "parts")), 7);
         TypeIntoDlg(IDC_LOW_FREQ, "400");
         TypeIntoDlg(IDC_CAPACITANCE, "10");
         Calculate();
@@ -343,10 +344,10 @@ private slots:
 
         Choose(window, "resistorSeries", "E12");
         QCOMPARE(window->CurrentChoices().parts.resistors, std::optional(analysis::Series::E12));
-        auto* table = Find<QTableWidget>(window, "parts");
-        QCOMPARE(table->rowCount(), 4);
+        auto* table = Find<QTableView>(window, "parts");
+        QCOMPARE(TableRows(table), 4);
         std::vector<double> sectionHz;
-        for (int row = 0; row < table->rowCount(); ++row) {
+        for (int row = 0; row < TableRows(table); ++row) {
             const double ohm = Number(Cell(window, row, 3));
             QVERIFY2(kE12Mantissas.count(Mantissa(ohm)) == 1, qPrintable(Cell(window, row, 3)));
             const double farad = Number(Cell(window, row, 4)) * 1e-9;
@@ -646,15 +647,16 @@ private slots:
         const QStringList lines = copied.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 6 + 2); // headers, six sections, the empty rest after the last "\n"
         QVERIFY(lines.last().isEmpty());
-        auto* table = Find<QTableWidget>(window, "parts");
+        auto* table = Find<QTableView>(window, "parts");
+        const int columns = table->model()->columnCount();
         for (int row = 0; row < 6; ++row) {
             const QStringList cells = lines[row + 1].split(QLatin1Char('\t'));
-            QCOMPARE(cells.size(), table->columnCount());
+            QCOMPARE(cells.size(), columns);
             QCOMPARE(cells[0], QString::number(row + 1));
-            for (int column = 0; column < table->columnCount(); ++column)
-                QCOMPARE(cells[column], table->item(row, column)->text());
+            for (int column = 0; column < columns; ++column)
+                QCOMPARE(cells[column], TableCell(table, row, column));
         }
-        QCOMPARE(lines[0].split(QLatin1Char('\t')).size(), table->columnCount());
+        QCOMPARE(lines[0].split(QLatin1Char('\t')).size(), columns);
 
         // Ctrl+C in the table copies the same.
         QApplication::clipboard()->clear();
@@ -707,7 +709,7 @@ private slots:
                               {"B", 566.38431286498003},
                               {"A", 1589.0270608793333},
                               {"B", 6266.3009697587742}};
-        QCOMPARE(Find<QTableWidget>(window, "parts")->rowCount(), 4);
+        QCOMPARE(TableRows(Find<QTableView>(window, "parts")), 4);
         std::vector<double> shown;
         for (int row = 0; row < 4; ++row) {
             QCOMPARE(Cell(window, row, 0), QString::number(row + 1));
@@ -812,7 +814,7 @@ private slots:
 
         const QStringList headers = Headers(window);
         QVERIFY(headers.contains(QString("Цепочка")));
-        QCOMPARE(Find<QTableWidget>(window, "parts")->rowCount(), 7);
+        QCOMPARE(TableRows(Find<QTableView>(window, "parts")), 7);
         bool phaseRow = false;
         for (const analysis_window::SummaryRow& row : window->SummaryRows()) {
             QVERIFY2(row.label.find("Монте-Карло") == std::string::npos, row.label.c_str());
@@ -928,7 +930,7 @@ private slots:
         const forms::Choices& choices = window->CurrentChoices();
         forms::Choices planned = choices;
         planned.tolerance = analysis_window::TolerancePlanOf(choices);
-        const AnalysedDesign& design = window->Design();
+        const forms::DesignInput& design = window->Design();
         const forms::DesignInput input{design.sections, design.lowHz, design.highHz,
                                        design.capacitanceNf};
         const forms::NetworkForm& form = *window->CurrentForm();
@@ -947,7 +949,7 @@ private slots:
         QCOMPARE(shown.tighter->grades.size(), library.tighter->grades.size());
         const std::size_t rows = 4 + shown.tighter->grades.size();
         QCOMPARE(window->PlanTable().rows.size(), rows);
-        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), static_cast<int>(rows));
+        QCOMPARE(TableRows(Find<QTableView>(window, "plans")), static_cast<int>(rows));
         QVERIFY(Find<QLabel>(window, "recommendation")->text().startsWith("Рекомендация"));
 
         Find<QTabWidget>(window, "charts")->setCurrentIndex(3);
@@ -961,7 +963,7 @@ private slots:
 
         TypeInto(window, "yieldPct", "");
         QVERIFY(!window->Yield().has_value());
-        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 0);
+        QCOMPARE(TableRows(Find<QTableView>(window, "plans")), 0);
     }
 
     // "Применить рекомендацию" sets the recommended count of sections and
@@ -1051,12 +1053,12 @@ private slots:
                                  kRunTimeoutMs);
         auto* tabs = Find<QTabWidget>(window, "charts");
         tabs->setCurrentIndex(3);
-        QVERIFY(Find<QTableWidget>(window, "plans")->rowCount() > 0);
+        QVERIFY(TableRows(Find<QTableView>(window, "plans")) > 0);
 
         Choose(window, "topology", kDigitalItem);
         QCOMPARE(window->CurrentForm()->Name(), std::string_view("digital"));
         QVERIFY(!window->Yield().has_value());
-        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 0);
+        QCOMPARE(TableRows(Find<QTableView>(window, "plans")), 0);
         QVERIFY(Find<QLabel>(window, "recommendation")->text().startsWith("Планов подбора нет"));
         QVERIFY(Find<QProgressBar>(window, "progress")->isHidden());
         QVERIFY(Find<QPushButton>(window, "cancel")->isHidden());
@@ -1072,7 +1074,7 @@ private slots:
         }
         // The design curve: the law on the prewarped band tan(pi f / fs).
         const double fs = std::get<double>(forms::ValueOf(window->CurrentChoices(), "sample-rate"));
-        const AnalysedDesign& design = window->Design();
+        const forms::DesignInput& design = window->Design();
         const double low = std::tan(M_PI * design.lowHz / fs);
         const double high = std::tan(M_PI * design.highHz / fs);
         QXYSeries* law = nullptr;
@@ -1203,7 +1205,7 @@ private slots:
         for (QWidget* widget : window->findChildren<QWidget*>())
             if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) ||
                 qobject_cast<QCheckBox*>(widget) || qobject_cast<QPushButton*>(widget) ||
-                qobject_cast<QTableWidget*>(widget) || qobject_cast<QTabWidget*>(widget))
+                qobject_cast<QTableView*>(widget) || qobject_cast<QTabWidget*>(widget))
                 controls.push_back(widget);
         QCOMPARE(controls.size(), std::size_t{36});
 
@@ -1254,7 +1256,7 @@ private slots:
         const QByteArray bytes = written.readAll();
         // The chart as shown, and below it a strip with the line naming the
         // design and the choices.
-        const AnalysedDesign& shown = window->Design();
+        const forms::DesignInput& shown = window->Design();
         const QString subtitle = QString::fromStdString(
             forms::PlotSubtitle(*window->CurrentForm(),
                                 {shown.sections, shown.lowHz, shown.highHz, shown.capacitanceNf},

@@ -26,7 +26,7 @@ using namespace window_driving;
 namespace {
 
 // The README's walk from design to bench, and the manual's same example.
-constexpr AnalysedDesign kBenchDesign{6, 200.0, 4000.0, 22.0};
+constexpr forms::DesignInput kBenchDesign{6, 200.0, 4000.0, 22.0};
 constexpr int kMaxWaitMs = 120000;
 
 QString Document(const char* name)

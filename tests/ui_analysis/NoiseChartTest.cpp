@@ -30,7 +30,7 @@ using namespace window_driving;
 namespace {
 
 // The band and capacitor the calculator starts with.
-constexpr AnalysedDesign kStartDesign{4, 300.0, 3000.0, 22.0};
+constexpr forms::DesignInput kStartDesign{4, 300.0, 3000.0, 22.0};
 // The chart's tab: after "Подавление", "Передача", "Фаза и амплитуда" and
 // "Число секций".
 constexpr int kNoiseTab = 4;
@@ -53,7 +53,7 @@ private:
 
     void TearDown() override { m_pWindow.reset(); }
 
-    CAnalysisWindow* OpenWindow(const AnalysedDesign& design = kStartDesign)
+    CAnalysisWindow* OpenWindow(const forms::DesignInput& design = kStartDesign)
     {
         m_pWindow = std::make_unique<CAnalysisWindow>();
         m_pWindow->FollowDesign(design);
@@ -81,7 +81,7 @@ private:
     // The study the library gives for what the window shows, made apart.
     static std::shared_ptr<const forms::FormStudy> LibraryStudy(const CAnalysisWindow* window)
     {
-        const AnalysedDesign& design = window->Design();
+        const forms::DesignInput& design = window->Design();
         return forms::FindForm(window->CurrentChoices().form)
             ->Run({design.sections, design.lowHz, design.highHz, design.capacitanceNf},
                   window->CurrentChoices());

@@ -29,7 +29,7 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,8 +51,8 @@ constexpr double kEps = std::numeric_limits<double>::epsilon();
 
 // The band of the calculator's start, on 20 nF: E12's nearest capacitor is
 // 22 nF (20 / 18 = 1.111 against 22 / 20 = 1.1).
-constexpr AnalysedDesign kDesign{4, 300.0, 3000.0, 20.0};
-constexpr AnalysedDesign kStockDesign{4, 300.0, 3000.0, 22.0};
+constexpr forms::DesignInput kDesign{4, 300.0, 3000.0, 20.0};
+constexpr forms::DesignInput kStockDesign{4, 300.0, 3000.0, 22.0};
 
 const QString kCapacitorHeading = QStringLiteral("Конденсатор, нФ");
 const QString kOwnItem = QStringLiteral("Свои значения");
@@ -134,7 +134,7 @@ private:
         analysis_window::SetSaveFileChooser({});
     }
 
-    CAnalysisWindow* OpenWindow(const AnalysedDesign& design)
+    CAnalysisWindow* OpenWindow(const forms::DesignInput& design)
     {
         m_pWindow = std::make_unique<CAnalysisWindow>();
         m_pWindow->FollowDesign(design);
@@ -149,11 +149,11 @@ private:
         return window->findChild<analysis_window::CPartsOnHand*>();
     }
 
-    static int CapacitorColumn(QTableWidget* table)
+    static int CapacitorColumn(QTableView* table)
     {
-        for (int column = 0; column < table->columnCount(); ++column)
-            if (table->horizontalHeaderItem(column)->text().replace(
-                    QLatin1Char('\n'), QLatin1Char(' ')) == kCapacitorHeading)
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            if (TableHeading(table, column).replace(QLatin1Char('\n'), QLatin1Char(' ')) ==
+                kCapacitorHeading)
                 return column;
         return -1;
     }
@@ -162,15 +162,14 @@ private:
     // over its value and presses Enter; the window judges it next.
     static bool TypeIntoCapacitor(CAnalysisWindow* window, int row, const QString& text)
     {
-        auto* table = Find<QTableWidget>(window, "parts");
+        auto* table = Find<QTableView>(window, "parts");
         const int column = CapacitorColumn(table);
-        QTableWidgetItem* item = table->item(row, column);
-        if (item == nullptr)
+        const QModelIndex index = table->model()->index(row, column);
+        if (!index.isValid())
             return false;
-        table->setCurrentItem(item);
-        table->editItem(item);
-        auto* editor =
-            qobject_cast<QLineEdit*>(table->indexWidget(table->model()->index(row, column)));
+        table->setCurrentIndex(index);
+        table->edit(index);
+        auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(index));
         if (editor == nullptr)
             return false;
         editor->clear();
@@ -185,8 +184,8 @@ private:
 
     static QString CapacitorCell(CAnalysisWindow* window, int row)
     {
-        auto* table = Find<QTableWidget>(window, "parts");
-        return table->item(row, CapacitorColumn(table))->text();
+        auto* table = Find<QTableView>(window, "parts");
+        return TableCell(table, row, CapacitorColumn(table));
     }
 
     QString WriteFile(const QString& name, const std::string& text)
@@ -284,8 +283,8 @@ private slots:
         Choose(window, "resistorSeries", QStringLiteral("Точные значения"));
         Choose(window, "capacitorSeries", QStringLiteral("E12"));
         QCOMPARE(CapacitorCell(window, 0), QStringLiteral("22"));
-        auto* table = Find<QTableWidget>(window, "parts");
-        QCOMPARE(table->item(0, CapacitorColumn(table))->flags() & Qt::ItemIsEditable,
+        auto* table = Find<QTableView>(window, "parts");
+        QCOMPARE(TableFlags(table, 0, CapacitorColumn(table)) & Qt::ItemIsEditable,
                  Qt::ItemFlags());
 
         // Chosen, each section starts from the 22 nF it had, as if typed.
@@ -294,9 +293,8 @@ private slots:
                  CommandLineCapacitors("22,22,22,22"));
         QVERIFY(!window->CurrentChoices().parts.capacitors);
         const int capacitor = CapacitorColumn(table);
-        for (int column = 0; column < table->columnCount(); ++column)
-            QCOMPARE(bool(table->item(2, column)->flags() & Qt::ItemIsEditable),
-                     column == capacitor);
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            QCOMPARE(bool(TableFlags(table, 2, column) & Qt::ItemIsEditable), column == capacitor);
 
         QVERIFY(TypeIntoCapacitor(window, 1, QStringLiteral("15")));
         QCOMPARE(window->CurrentChoices().parts.sectionCapacitorsFarad,
@@ -336,7 +334,7 @@ private slots:
         Choose(window, "capacitorSeries", QStringLiteral("E12"));
         QVERIFY(window->CurrentChoices().parts.sectionCapacitorsFarad.empty());
         QCOMPARE(CapacitorCell(window, 1), QStringLiteral("22"));
-        QCOMPARE(table->item(1, capacitor)->flags() & Qt::ItemIsEditable, Qt::ItemFlags());
+        QCOMPARE(TableFlags(table, 1, capacitor) & Qt::ItemIsEditable, Qt::ItemFlags());
     }
 
     void aWrongCellIsRefusedBesideTheTableAndKeptOut()
@@ -395,9 +393,9 @@ private slots:
         QCOMPARE(window->CurrentChoices().form, std::string("allpass"));
         QVERIFY(window->CurrentChoices().parts.sectionCapacitorsFarad.empty());
         QVERIFY(!window->CurrentChoices().parts.capacitors);
-        auto* table = Find<QTableWidget>(window, "parts");
-        for (int column = 0; column < table->columnCount(); ++column)
-            QCOMPARE(table->item(0, column)->flags() & Qt::ItemIsEditable, Qt::ItemFlags());
+        auto* table = Find<QTableView>(window, "parts");
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            QCOMPARE(TableFlags(table, 0, column) & Qt::ItemIsEditable, Qt::ItemFlags());
 
         // The digital pair has no capacitors at all.
         Choose(window, "topology", QStringLiteral("Цифровая пара (БИХ)"));
@@ -454,11 +452,11 @@ private slots:
         }
 
         // Shown: a row a phase with its two parts, the rejection and what is left.
-        auto* table = Find<QTableWidget>(window, "placement");
+        auto* table = Find<QTableView>(window, "placement");
         QVERIFY(table->isVisibleTo(window));
-        QCOMPARE(table->rowCount(), 4 * kStockDesign.sections);
+        QCOMPARE(TableRows(table), 4 * kStockDesign.sections);
         // At the window's first size both tables show more than five rows.
-        for (auto* shownTable : {table, Find<QTableWidget>(window, "parts")}) {
+        for (auto* shownTable : {table, Find<QTableView>(window, "parts")}) {
             const int rowHeight = shownTable->verticalHeader()->defaultSectionSize();
             QTRY_VERIFY2(shownTable->viewport()->height() >= 6 * rowHeight,
                          qPrintable(shownTable->objectName() + QStringLiteral(": ") +
@@ -466,9 +464,9 @@ private slots:
                                     QStringLiteral(" px for rows of ") +
                                     QString::number(rowHeight)));
         }
-        QCOMPARE(table->item(0, 0)->text(), QString::fromStdString(expected.parts[0].designator));
-        QCOMPARE(table->item(0, 1)->text(), QString::fromStdString(expected.parts[0].id));
-        QCOMPARE(table->item(0, 4)->text(), QString::fromStdString(expected.parts[4].id));
+        QCOMPARE(TableCell(table, 0, 0), QString::fromStdString(expected.parts[0].designator));
+        QCOMPARE(TableCell(table, 0, 1), QString::fromStdString(expected.parts[0].id));
+        QCOMPARE(TableCell(table, 0, 4), QString::fromStdString(expected.parts[4].id));
         QString leftOver = QString::number(expected.leftOver.size());
         for (std::size_t i = 0; i < expected.leftOver.size(); ++i)
             leftOver += (i == 0 ? QStringLiteral(": ") : QStringLiteral(", ")) +
@@ -543,7 +541,7 @@ private slots:
     // keeps none of the run's rows or curve and says why in Russian.
     void aFailedYieldStudyLeavesNothingOfItsRun()
     {
-        constexpr AnalysedDesign kEdge{4, 300.0, 3000.0, 0.0488};
+        constexpr forms::DesignInput kEdge{4, 300.0, 3000.0, 0.0488};
         CAnalysisWindow* window = OpenWindow(kEdge);
         QVERIFY(window != nullptr);
         Choose(window, "resistorSeries", "E24");
@@ -557,7 +555,7 @@ private slots:
         QVERIFY2(!label->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))),
                  qPrintable(label->text()));
         QVERIFY(!window->Yield().has_value());
-        QCOMPARE(Find<QTableWidget>(window, "plans")->rowCount(), 0);
+        QCOMPARE(TableRows(Find<QTableView>(window, "plans")), 0);
         for (QAbstractSeries* series : window->ChartViews().at(3)->chart()->series())
             if (series->name() == QStringLiteral("Выход"))
                 QCOMPARE(qobject_cast<QLineSeries*>(series)->count(), 0);

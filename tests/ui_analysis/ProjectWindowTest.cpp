@@ -150,7 +150,7 @@ private:
                 m_saveTitles.push_back(title);
                 return path;
             });
-        window->findChild<QAction*>(QStringLiteral("saveProject"))->trigger();
+        window->findChild<QAction*>(QStringLiteral("saveProjectAs"))->trigger();
     }
 
     static QString Combo(CAnalysisWindow* window, const char* name)
@@ -320,7 +320,7 @@ private slots:
         QFETCH(QString, said);
         CAnalysisWindow* window = OpenWindow();
         QVERIFY(window != nullptr);
-        const AnalysedDesign before = window->Design();
+        const forms::DesignInput before = window->Design();
         const forms::Choices choicesBefore = window->CurrentChoices();
         const QString path = m_pFolder->filePath("refused.zeltarin.json");
         Write(path, text.toStdString());

@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kRunTimeoutMs = 120000;
 const QString kEndlessTrials = QStringLiteral("1000000");
-constexpr AnalysedDesign kDesign{6, 200.0, 4000.0, 22.0};
+constexpr forms::DesignInput kDesign{6, 200.0, 4000.0, 22.0};
 
 QString ReadAll(const QString& path)
 {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 
@@ -34,6 +35,24 @@ inline void Choose(QWidget* window, const char* name, const QString& item)
 {
     auto* combo = Find<QComboBox>(window, name);
     combo->setCurrentIndex(combo->findText(item));
+}
+
+// A table's cell as shown, its flags, its count of rows and its heading.
+inline QString TableCell(const QTableView* table, int row, int column)
+{
+    return table->model()->index(row, column).data().toString();
+}
+inline Qt::ItemFlags TableFlags(const QTableView* table, int row, int column)
+{
+    return table->model()->flags(table->model()->index(row, column));
+}
+inline int TableRows(const QTableView* table)
+{
+    return table->model()->rowCount();
+}
+inline QString TableHeading(const QTableView* table, int column)
+{
+    return table->model()->headerData(column, Qt::Horizontal).toString();
 }
 
 } // namespace window_driving

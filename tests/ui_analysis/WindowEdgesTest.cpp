@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr AnalysedDesign kDesign{4, 300.0, 3000.0, 22.0};
+constexpr forms::DesignInput kDesign{4, 300.0, 3000.0, 22.0};
 
 // A path with markup in its folders' and its own name: a bold tag, and an
 // image tag whose source would be read without end.

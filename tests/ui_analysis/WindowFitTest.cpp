@@ -20,7 +20,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -32,7 +32,7 @@ namespace {
 struct Case
 {
     const char* name;
-    AnalysedDesign design;
+    forms::DesignInput design;
     const char* form; // the "Схема" item
     const char* sourceOhm;
     const char* yieldPct;
@@ -71,14 +71,14 @@ QStringList CutChartTexts(QChartView* view)
 }
 
 // The room a cell's text has: its rectangle less the item view's margins.
-int TextRoom(const QTableWidget* table, int width)
+int TextRoom(const QTableView* table, int width)
 {
     const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table);
     return width - 2 * (margin + 1);
 }
 
 // What of the table's texts does not fit, one line each; empty when all do.
-QStringList CutTexts(const QTableWidget* table, bool wholeHeight)
+QStringList CutTexts(const QTableView* table, bool wholeHeight)
 {
     QStringList cut;
     const QFontMetrics metrics(table->font());
@@ -93,21 +93,20 @@ QStringList CutTexts(const QTableWidget* table, bool wholeHeight)
                    .arg(table->objectName())
                    .arg(table->verticalHeader()->length())
                    .arg(table->viewport()->height());
-    for (int row = 0; row < table->rowCount(); ++row)
-        for (int column = 0; column < table->columnCount(); ++column) {
-            const QTableWidgetItem* item = table->item(row, column);
-            if (item == nullptr)
-                continue;
+    const QAbstractItemModel* model = table->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString text = model->index(row, column).data().toString();
             const int room = TextRoom(table, table->columnWidth(column));
             const QRect needed = metrics.boundingRect(
                 QRect(0, 0, room, 100000),
-                table->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine, item->text());
+                table->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine, text);
             if (needed.width() > room || needed.height() > table->rowHeight(row))
                 cut << QStringLiteral("%1 (%2, %3) \"%4\": %5x%6 px in %7x%8")
                            .arg(table->objectName())
                            .arg(row)
                            .arg(column)
-                           .arg(item->text())
+                           .arg(text)
                            .arg(needed.width())
                            .arg(needed.height())
                            .arg(room)
@@ -155,13 +154,12 @@ private slots:
 
         auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tables"));
         QVERIFY(tabs != nullptr);
-        QStringList cut =
-            CutTexts(window->findChild<QTableWidget*>(QStringLiteral("summary")), true);
+        QStringList cut = CutTexts(window->findChild<QTableView*>(QStringLiteral("summary")), true);
         for (int tab = 0; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
             QApplication::processEvents();
             for (const char* name : {"parts", "plans"}) {
-                auto* table = window->findChild<QTableWidget*>(QString::fromLatin1(name));
+                auto* table = window->findChild<QTableView*>(QString::fromLatin1(name));
                 if (table->isVisible())
                     cut << CutTexts(table, false);
             }

@@ -22,7 +22,7 @@ namespace {
 struct Case
 {
     const char* title;
-    AnalysedDesign design;
+    forms::DesignInput design;
     int form; // the "Схема" item, in the registry's order
     const char* resistorPct;
 };

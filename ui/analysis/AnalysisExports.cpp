@@ -50,7 +50,8 @@ void CAnalysisWindow::AddFileExports(QMenu* menu)
 void CAnalysisWindow::EnableFileExports()
 {
     for (const auto& [key, action] : m_exportActions)
-        action->setEnabled(forms::FindFile(*m_form, key) != nullptr);
+        action->setEnabled(m_pSession->Form() != nullptr &&
+                           forms::FindFile(*m_pSession->Form(), key) != nullptr);
 }
 
 void CAnalysisWindow::SaveExport(const QString& title, const QString& suggestedName,
@@ -74,7 +75,7 @@ void CAnalysisWindow::ExportFile(std::string_view key)
 {
     if (!HaveAnalysis())
         return;
-    const forms::FileExport* file = forms::FindFile(*m_form, key);
+    const forms::FileExport* file = forms::FindFile(*m_pSession->Form(), key);
     if (file == nullptr)
         return;
     SaveExport(
@@ -82,7 +83,7 @@ void CAnalysisWindow::ExportFile(std::string_view key)
         Russian(file->fileType) + QStringLiteral(" (") +
             QString::fromStdString(std::string(file->patterns)) +
             QStringLiteral(");;Все файлы (*)"),
-        [this, file](const QString&) { return file->write(*m_study, TolerancePlanOf(m_choices)); });
+        [this, file](const QString&) { return file->write(*m_pSession->Study(), TolerancePlanOf(m_pSession->Choices())); });
 }
 
 void CAnalysisWindow::ExportResponse()
@@ -100,10 +101,9 @@ void CAnalysisWindow::ExportChart()
     SaveExport(QStringLiteral("Сохранить график"), QStringLiteral("quadrature-chart.png"),
                QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"),
                [this, view](const QString& path) {
-                   const forms::DesignInput design{m_design.sections, m_design.lowHz,
-                                                   m_design.highHz, m_design.capacitanceNf};
                    return ChartImage(
                        *view, path,
-                       QString::fromStdString(forms::PlotSubtitle(*m_form, design, m_choices)));
+                       QString::fromStdString(forms::PlotSubtitle(
+                           *m_pSession->Form(), m_pSession->Design(), m_pSession->Choices())));
                });
 }

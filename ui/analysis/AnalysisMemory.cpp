@@ -49,10 +49,10 @@ void CAnalysisWindow::Memorise()
     // A project holds a design; the one followed, or the calculator's first.
     using namespace design_limits;
     const forms::DesignInput design =
-        m_bHaveDesign ? forms::DesignInput{m_design.sections, m_design.lowHz, m_design.highHz,
-                                           m_design.capacitanceNf}
-                      : forms::DesignInput{static_cast<int>(kDefaultSections), kDefaultLowHz,
-                                           kDefaultHighHz, kDefaultCapacitanceNf};
+        m_pSession->HasDesign()
+            ? m_pSession->Design()
+            : forms::DesignInput{static_cast<int>(kDefaultSections), kDefaultLowHz, kDefaultHighHz,
+                                 kDefaultCapacitanceNf};
     settings.setValue(kChoicesKey,
                       QString::fromStdString(forms::WriteProject({design, *choices, {}}, {})));
 }

@@ -18,6 +18,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
+#include <QUndoStack>
 
 #include <exception>
 #include <variant>
@@ -40,33 +41,48 @@ QPushButton* CAnalysisWindow::BuildProjectButton(QWidget* parent)
     auto* button = new QPushButton(QStringLiteral("&Файл"), parent);
     button->setObjectName(QStringLiteral("project"));
     auto* menu = new QMenu(button);
-    QAction* save = menu->addAction(QStringLiteral("&Сохранить проект..."), this,
-                                    &CAnalysisWindow::SaveProject);
-    save->setObjectName(QStringLiteral("saveProject"));
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    QAction* open =
-        menu->addAction(QStringLiteral("&Открыть проект..."), this, &CAnalysisWindow::OpenProject);
-    open->setObjectName(QStringLiteral("openProject"));
-    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    // The shortcuts work anywhere in the window, its menu closed.
-    addAction(save);
-    addAction(open);
+    const auto add = [this, menu](const QString& text, const char* name, QKeySequence keys,
+                                  void (CAnalysisWindow::*slot)()) {
+        QAction* action = menu->addAction(text, this, slot);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        // The shortcuts work anywhere in the window, its menu closed.
+        addAction(action);
+        return action;
+    };
+    add(QStringLiteral("&Сохранить"), "saveProject", QKeySequence(Qt::CTRL | Qt::Key_S),
+        &CAnalysisWindow::SaveProject);
+    add(QStringLiteral("Сохранить &как..."), "saveProjectAs",
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &CAnalysisWindow::SaveProjectAs);
+    add(QStringLiteral("&Открыть проект..."), "openProject", QKeySequence(Qt::CTRL | Qt::Key_O),
+        &CAnalysisWindow::OpenProject);
+    menu->addSeparator();
+    QUndoStack* history = m_pSession->History();
+    QAction* undo = add(QStringLiteral("Отм&енить"), "undoChoices",
+                        QKeySequence(Qt::CTRL | Qt::Key_Z), &CAnalysisWindow::UndoChoices);
+    QAction* redo =
+        add(QStringLiteral("&Повторить"), "redoChoices",
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &CAnalysisWindow::RedoChoices);
+    undo->setEnabled(history->canUndo());
+    redo->setEnabled(history->canRedo());
+    connect(history, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     button->setMenu(menu);
     return button;
 }
 
 void CAnalysisWindow::SaveProject()
 {
-    const std::optional<AnalysisChoices> choices =
-        m_bHaveDesign ? ReadChoices() : std::optional<AnalysisChoices>();
-    if (!m_bHaveDesign || !choices) {
-        framework::AfxMessageBox(
-            m_bHaveDesign
-                ? QStringLiteral("Проект не сохранён: исправьте значения, отмеченные красным.")
-                : QStringLiteral("Проект не сохранён: нет рассчитанной схемы."),
-            this);
+    if (m_pSession->ProjectPath().isEmpty())
+        SaveProjectAs();
+    else
+        WriteProjectTo(m_pSession->ProjectPath());
+}
+
+void CAnalysisWindow::SaveProjectAs()
+{
+    if (!ProjectToSave())
         return;
-    }
     QString path = ChooseSaveFile(this, QStringLiteral("Сохранить проект"),
                                   QString::fromLatin1(forms::kProjectSuffix).prepend("quadrature"),
                                   kProjectFilter);
@@ -74,17 +90,57 @@ void CAnalysisWindow::SaveProject()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QString::fromLatin1(forms::kProjectSuffix);
-    const forms::Project project{
-        {m_design.sections, m_design.lowHz, m_design.highHz, m_design.capacitanceNf},
-        *choices,
-        choices->stock ? m_pOnHand->StockPath() : std::string()};
+    WriteProjectTo(path);
+}
+
+std::optional<forms::Project> CAnalysisWindow::ProjectToSave()
+{
+    const bool haveDesign = m_pSession->HasDesign();
+    const std::optional<AnalysisChoices> choices =
+        haveDesign ? ReadChoices() : std::optional<AnalysisChoices>();
+    if (!haveDesign || !choices) {
+        framework::AfxMessageBox(
+            haveDesign
+                ? QStringLiteral("Проект не сохранён: исправьте значения, отмеченные красным.")
+                : QStringLiteral("Проект не сохранён: нет рассчитанной схемы."),
+            this);
+        return std::nullopt;
+    }
+    return forms::Project{m_pSession->Design(), *choices,
+                          choices->stock ? m_pOnHand->StockPath() : std::string()};
+}
+
+bool CAnalysisWindow::WriteProjectTo(const QString& path)
+{
+    const std::optional<forms::Project> project = ProjectToSave();
+    if (!project)
+        return false;
     try {
         const std::string folder = QFileInfo(path).absolutePath().toStdString();
-        exports::WriteFileAtomically(path.toStdString(), forms::WriteProject(project, folder));
+        exports::WriteFileAtomically(path.toStdString(), forms::WriteProject(*project, folder));
     } catch (const std::exception& error) {
         framework::AfxMessageBox(
             QStringLiteral("Не удалось сохранить файл: ") + QString::fromUtf8(error.what()), this);
+        return false;
     }
+    m_pSession->MarkSaved(path);
+    return true;
+}
+
+bool CAnalysisWindow::MayClose()
+{
+    if (!m_pSession->IsModified())
+        return true;
+    switch (framework::AfxAskToSave(QStringLiteral("Сохранить изменения в проекте?"), this)) {
+    case framework::SaveAnswer::Discard:
+        return true;
+    case framework::SaveAnswer::Cancel:
+        return false;
+    case framework::SaveAnswer::Save:
+        break;
+    }
+    SaveProject();
+    return !m_pSession->IsModified();
 }
 
 void CAnalysisWindow::OpenProject()
@@ -100,14 +156,16 @@ void CAnalysisWindow::OpenProject()
         return;
     }
     const forms::Project& project = std::get<forms::Project>(read);
+    // A project opened is a document of its own: its choices are where its
+    // history starts.
+    m_pSession->ForgetHistory();
     m_pOnHand->Take(project.choices, project.stockPath);
     m_pChoices->Show(project.choices);
-    const AnalysedDesign design{project.design.sections, project.design.lowHz,
-                                project.design.highHz, project.design.capacitanceNf};
     // The calculator takes the design and calculates it, and this window
     // follows; a window of its own follows the design itself.
     if (m_pDesignHost == nullptr)
-        FollowDesign(design);
-    else if (!m_pDesignHost->TakeDesign(design))
+        FollowDesign(project.design);
+    else if (!m_pDesignHost->TakeDesign(project.design))
         Refresh();
+    m_pSession->MarkSaved(path);
 }

@@ -5,7 +5,6 @@
 
 #include "ReportExporter.h"
 #include "SaveDialog.h"
-#include "YieldRunner.h"
 
 using namespace analysis_window;
 
@@ -26,16 +25,18 @@ void CAnalysisWindow::ExportReport()
     if (path.isEmpty())
         return;
     ReportStudy report;
-    report.form = m_form;
-    report.design = {m_design.sections, m_design.lowHz, m_design.highHz, m_design.capacitanceNf};
-    report.choices = m_choices;
-    report.choices.tolerance = TolerancePlanOf(m_choices);
-    report.study = m_study;
+    const CAnalysisSession& session = *m_pSession;
+    report.form = session.Form();
+    report.design = session.Design();
+    report.choices = session.Choices();
+    report.choices.tolerance = TolerancePlanOf(session.Choices());
+    report.study = session.Study();
     // The runs of the shown study that ended whole are its report's; one
     // still going, stopped or cancelled is run anew for the report.
-    if (m_stage == ToleranceStage::Finished && m_tolerance && !m_tolerance->result.cancelled)
-        report.tolerance = m_tolerance;
-    if (m_yield && m_pYieldRunner->LatestFinished())
-        report.yield = m_yield;
+    if (session.Stage() == ToleranceStage::Finished && session.Tolerance() &&
+        !session.Tolerance()->result.cancelled)
+        report.tolerance = session.Tolerance();
+    if (session.Yield() && session.YieldFinished())
+        report.yield = session.Yield();
     ReportExporter()->Start(std::move(report), path, m_separator);
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnalysisWindow.h"
 
-#include "BackgroundRuns.h"
 #include "BestCapacitorText.h"
 #include "Buildable.h"
 #include "ChartStyle.h"
@@ -13,17 +12,17 @@
 #include "NoiseChart.h"
 #include "PartsOnHand.h"
 #include "PlanTable.h"
+#include "ProjectFile.h"
 #include "Registry.h"
 #include "ResponseCharts.h"
 #include "SectionCountChart.h"
 #include "StockTexts.h"
-#include "ToleranceRunner.h"
-#include "YieldRunner.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,7 +36,9 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,16 +55,17 @@ namespace {
 constexpr std::string_view kHelpSection = "analysis";
 constexpr QSize kStartSize(1280, 860);
 constexpr int kProgressSteps = 1000;
-// The chart tabs, in order.
-enum ChartTab { kRejectionTab, kTransferTab, kPhaseTab, kSectionsTab, kNoiseTab };
 // The splitter's start: the charts above get most of the height.
 constexpr int kChartsHeight = 460;
 constexpr int kTablesHeight = 340;
 constexpr int kRowPadding = 6;
 
-QTableWidget* ReadOnlyTable(QWidget* parent, const QString& name, const QString& accessibleName)
+// A table's view: the columns as wide as their texts whenever the model
+// shows new rows.
+template <typename Table = QTableWidget>
+Table* ReadOnlyTable(QWidget* parent, const QString& name, const QString& accessibleName)
 {
-    auto* table = new QTableWidget(parent);
+    auto* table = new Table(parent);
     table->setObjectName(name);
     table->setAccessibleName(accessibleName);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -84,6 +86,14 @@ QWidget* Row(QWidget* parent, QWidget* left, QWidget* right)
     return row;
 }
 
+QTableView* ViewOf(QAbstractItemModel* model, QTableView* view)
+{
+    view->setModel(model);
+    QObject::connect(model, &QAbstractItemModel::modelReset, view,
+                     &QTableView::resizeColumnsToContents);
+    return view;
+}
+
 void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows)
 {
     table->setRowCount(static_cast<int>(rows.size()));
@@ -99,26 +109,20 @@ void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>&
 CAnalysisWindow::CAnalysisWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), m_separator(ReadUserDecimalSeparator())
 {
-    setWindowTitle(QStringLiteral("Анализ сети — Зелтарин"));
     setObjectName(QStringLiteral("analysisWindow"));
     resize(kStartSize);
 
-    m_pRunner = new CToleranceRunner(this);
-    connect(m_pRunner, &CToleranceRunner::Progress, this, &CAnalysisWindow::OnToleranceProgress);
-    connect(m_pRunner, &CToleranceRunner::Finished, this, &CAnalysisWindow::OnToleranceFinished);
-    connect(m_pRunner, &CToleranceRunner::Failed, this, &CAnalysisWindow::OnToleranceFailed);
-    m_pBestRuns = new CBackgroundRuns(this);
-    m_pYieldRunner = new CYieldRunner(this);
-    connect(m_pYieldRunner, &CYieldRunner::Updated, this, &CAnalysisWindow::OnYieldUpdated);
-    connect(m_pYieldRunner, &CYieldRunner::Finished, this, &CAnalysisWindow::OnYieldUpdated);
-    connect(m_pYieldRunner, &CYieldRunner::Failed, this, &CAnalysisWindow::OnYieldFailed);
-
+    m_pSession = new CAnalysisSession(m_separator, this);
     BuildLayout();
+    BuildChartFeeds();
+    ListenToSession();
     connect(m_pChoices, &CChoicesPanel::Changed, this, &CAnalysisWindow::Refresh);
+    ShowTitle();
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] {
-        const std::string_view section = m_form ? m_form->HelpSection() : kHelpSection;
+        const forms::NetworkForm* form = m_pSession->Form();
+        const std::string_view section = form ? form->HelpSection() : kHelpSection;
         framework::LaunchHelp(
             this, QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())));
     });
@@ -128,6 +132,47 @@ CAnalysisWindow::~CAnalysisWindow()
 {
     Memorise();
     StopTolerance();
+}
+
+void CAnalysisWindow::ListenToSession()
+{
+    CAnalysisSession* session = m_pSession;
+    connect(session, &CAnalysisSession::StudyChanged, this, &CAnalysisWindow::ShowRun);
+    connect(session, &CAnalysisSession::Refused, this, [this](const QString& reason) {
+        SetStatus(QStringLiteral("Цепь не рассчитана: ") + reason);
+    });
+    connect(session, &CAnalysisSession::ToleranceRunning, this,
+            &CAnalysisWindow::ShowToleranceRunning);
+    connect(session, &CAnalysisSession::ToleranceProgress, this, [this](double fraction) {
+        m_pProgress->setValue(static_cast<int>(fraction * kProgressSteps));
+    });
+    connect(session, &CAnalysisSession::ToleranceFinished, this, [this] {
+        if (Stage() == ToleranceStage::Finished)
+            m_pProgress->setValue(kProgressSteps);
+        Restale(m_pRejectionChart);
+        ShowSummary();
+    });
+    connect(session, &CAnalysisSession::ToleranceFailed, this, [this](const QString& reason) {
+        SetStatus(QStringLiteral("Монте-Карло не выполнен: ") + reason);
+        ShowSummary();
+    });
+    connect(session, &CAnalysisSession::YieldChanged, this, [this] {
+        Restale(m_pSectionChart);
+        ShowPlans();
+    });
+    connect(session, &CAnalysisSession::YieldFailed, this, [this](const QString& reason) {
+        Restale(m_pSectionChart);
+        ShowPlans();
+        m_pRecommendation->setText(QStringLiteral("Подбор не рассчитан: ") + reason);
+    });
+    connect(session, &CAnalysisSession::BestChanged, this, &CAnalysisWindow::ShowBestCapacitor);
+    connect(session, &CAnalysisSession::ModifiedChanged, this, &CAnalysisWindow::ShowTitle);
+    connect(session, &CAnalysisSession::ProjectPathChanged, this, &CAnalysisWindow::ShowTitle);
+    connect(session, &CAnalysisSession::ChoicesRestored, this,
+            [this](const AnalysisChoices& choices) {
+                m_pChoices->Show(choices);
+                Refresh();
+            });
 }
 
 void CAnalysisWindow::BuildLayout()
@@ -197,7 +242,6 @@ QWidget* CAnalysisWindow::BuildChartsArea()
         connect(view, &CChartView::ReadoutChanged, this,
                 [this](const QString& text) { m_pReadout->setText(text); });
         m_pTabs->addTab(view, chart->title());
-        m_views.push_back(view);
     }
     connect(m_pTabs, &QTabWidget::currentChanged, this, &CAnalysisWindow::ShowCurrentChart);
     layout->addWidget(m_pTabs, 1);
@@ -215,11 +259,23 @@ QWidget* CAnalysisWindow::BuildPartsArea()
 {
     auto* parts = new QWidget(this);
     auto* layout = new QVBoxLayout(parts);
+    m_pPartsModel = new CPartsModel(m_separator, this);
     m_pPartsTable =
-        ReadOnlyTable(parts, QStringLiteral("parts"), QStringLiteral("Детали по секциям"));
-    m_pOnHand = new CPartsOnHand(m_pPartsTable, m_separator, parts);
-    connect(m_pOnHand, &CPartsOnHand::Changed, this, &CAnalysisWindow::Refresh);
-    connect(m_pOnHand, &CPartsOnHand::Placed, this, &CAnalysisWindow::ShowPlaced);
+        ViewOf(m_pPartsModel, ReadOnlyTable<QTableView>(parts, QStringLiteral("parts"),
+                                                        QStringLiteral("Детали по секциям")));
+    // A typed capacitor's cell is edited as the model allows it.
+    m_pPartsTable->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                   QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed);
+    m_pOnHand = new CPartsOnHand(m_pPartsModel, m_separator, parts);
+    // A screen reader tells what is wrong with a typed capacitor.
+    connect(m_pOnHand, &CPartsOnHand::MessageShown, m_pPartsTable,
+            &QWidget::setAccessibleDescription);
+    connect(m_pOnHand, &CPartsOnHand::Changed, this, [this] {
+        m_pSession->MarkModified();
+        Refresh();
+    });
+    connect(m_pOnHand, &CPartsOnHand::Placed, m_pSession, &CAnalysisSession::TakeStudy);
     connect(m_pOnHand, &CPartsOnHand::Refused, this, [this](const QString& reason) {
         SetStatus(QStringLiteral("Цепь не рассчитана: ") + reason);
         m_pExport->setEnabled(HaveAnalysis());
@@ -251,7 +307,9 @@ QWidget* CAnalysisWindow::BuildPlanArea()
 {
     auto* area = new QWidget(this);
     auto* layout = new QVBoxLayout(area);
-    m_pPlanTable = ReadOnlyTable(area, QStringLiteral("plans"), QStringLiteral("План подбора"));
+    m_pPlansModel = new CPlansModel(m_separator, this);
+    m_pPlanTable = ViewOf(m_pPlansModel, ReadOnlyTable<QTableView>(area, QStringLiteral("plans"),
+                                                                   QStringLiteral("План подбора")));
     layout->addWidget(m_pPlanTable, 1);
     m_pRecommendation = new QLabel(area);
     m_pRecommendation->setObjectName(QStringLiteral("recommendation"));
@@ -321,7 +379,7 @@ QWidget* CAnalysisWindow::BuildRunRow()
     m_pCancel = new QPushButton(QStringLiteral("О&становить"), row);
     m_pCancel->setObjectName(QStringLiteral("cancel"));
     m_pCancel->setEnabled(false);
-    connect(m_pCancel, &QPushButton::clicked, m_pRunner, &CToleranceRunner::Cancel);
+    connect(m_pCancel, &QPushButton::clicked, m_pSession, &CAnalysisSession::CancelTolerance);
     layout->addWidget(m_pCancel);
     layout->addSpacing(24);
 
@@ -343,13 +401,15 @@ QWidget* CAnalysisWindow::BuildRunRow()
 
 std::vector<CChartView*> CAnalysisWindow::ChartViews() const
 {
-    return m_views;
+    std::vector<CChartView*> views;
+    for (const ChartFeed& feed : m_charts)
+        views.push_back(feed.view);
+    return views;
 }
 
-void CAnalysisWindow::FollowDesign(const AnalysedDesign& design)
+void CAnalysisWindow::FollowDesign(const forms::DesignInput& design)
 {
-    m_design = design;
-    m_bHaveDesign = true;
+    m_pSession->SetDesign(design);
     Refresh();
 }
 
@@ -357,173 +417,149 @@ std::optional<AnalysisChoices> CAnalysisWindow::ReadChoices()
 {
     std::optional<AnalysisChoices> choices = m_pChoices->Read();
     if (choices)
-        m_pOnHand->Complete(*choices, m_pChoices->OwnCapacitorsChosen(), DesignToAnalyse(),
-                            m_study.get());
+        m_pOnHand->Complete(*choices, m_pChoices->OwnCapacitorsChosen(), m_pSession->Design(),
+                            m_pSession->Study().get());
     return choices;
 }
 
 void CAnalysisWindow::Refresh()
 {
-    if (!m_bHaveDesign)
+    if (!m_pSession->HasDesign())
         return;
-    std::optional<AnalysisChoices> choices = ReadChoices();
+    std::optional<AnalysisChoices> choices = m_pChoices->Read();
     if (!choices)
         return;
+    m_pSession->RecordChoices(*choices);
+    m_pOnHand->Complete(*choices, m_pChoices->OwnCapacitorsChosen(), m_pSession->Design(),
+                        m_pSession->Study().get());
     if (choices->stock &&
         forms::Applies(*forms::FindForm(choices->form), *forms::FindParameter("stock"))) {
         // The stock's placement takes a while: the study shown stays until it
         // is done, without runs or exports of its own.
         StopTolerance();
         m_pExport->setEnabled(false);
-        m_pOnHand->Place(DesignToAnalyse(), *choices);
+        m_pOnHand->Place(m_pSession->Design(), *choices);
         return;
     }
     m_pOnHand->StopPlacing();
-    m_choices = *choices;
-    try {
-        Run();
-    } catch (const forms::Unbuildable& refusal) {
-        StopTolerance();
-        SetStatus(QStringLiteral("Цепь не рассчитана: ") +
-                  QString::fromStdString(refusal.Russian()));
-        return;
-    } catch (const std::exception& error) {
-        StopTolerance();
-        SetStatus(QStringLiteral("Цепь не рассчитана: ") + QString::fromUtf8(error.what()));
-        return;
-    }
-    ShowRun();
-}
-
-void CAnalysisWindow::ShowPlaced(const std::shared_ptr<const forms::FormStudy>& study,
-                                 const AnalysisChoices& choices)
-{
-    m_choices = choices;
-    m_study = study;
-    m_form = forms::FindForm(m_choices.form);
-    m_estimateDb = m_study->ToleranceEstimateDb(TolerancePlanOf(m_choices));
-    ShowRun();
+    m_pSession->Analyse(*choices);
 }
 
 void CAnalysisWindow::ShowRun()
 {
+    const forms::NetworkForm& form = *m_pSession->Form();
     m_pExport->setEnabled(true);
     // A form whose parts do not vary has no Monte-Carlo run to show.
     for (QWidget* run : std::initializer_list<QWidget*>{m_pRunCaption, m_pProgress, m_pCancel})
-        run->setVisible(m_form->HasTolerances());
+        run->setVisible(form.HasTolerances());
     EnableFileExports();
-    m_tolerance.reset();
     SetStatus({});
-    ShowStudy();
+    RestaleAll();
+    ShowParts();
     if (isVisible())
-        StartTolerance();
-    else
-        m_stage = ToleranceStage::Waiting;
+        m_pSession->StartRuns();
     ShowSummary();
     ShowBestCapacitor();
     emit AnalysisShown();
 }
 
-forms::DesignInput CAnalysisWindow::DesignToAnalyse() const
-{
-    return {m_design.sections, m_design.lowHz, m_design.highHz, m_design.capacitanceNf};
-}
-
-void CAnalysisWindow::Run()
-{
-    const forms::NetworkForm* form = forms::FindForm(m_choices.form);
-    m_study = form->Run(DesignToAnalyse(), m_choices);
-    m_form = form;
-    m_estimateDb = m_study->ToleranceEstimateDb(TolerancePlanOf(m_choices));
-}
-
 const forms::Figures& CAnalysisWindow::Shown() const
 {
-    return m_study->Shown();
+    return m_pSession->Study()->Shown();
 }
 
-void CAnalysisWindow::ShowStudy()
+void CAnalysisWindow::BuildChartFeeds()
+{
+    const auto add = [this](const QChart* chart, std::function<void()> draw) {
+        for (int tab = 0; tab < m_pTabs->count(); ++tab)
+            if (auto* view = qobject_cast<CChartView*>(m_pTabs->widget(tab));
+                view != nullptr && view->chart() == chart)
+                m_charts.push_back({chart, view, std::move(draw)});
+    };
+    add(m_pRejectionChart, [this] { DrawRejection(); });
+    add(m_pTransferChart, [this] {
+        const forms::Figures& study = Shown();
+        m_pTransferChart->Show(study.lowHz, study.highHz,
+                               ResponseCurve(study.response, &analysis::ResponsePoint::gainDb),
+                               QString::fromStdString(study.gainOutput));
+    });
+    add(m_pPhaseChart, [this] {
+        const forms::Figures& study = Shown();
+        m_pPhaseChart->Show(
+            study.lowHz, study.highHz,
+            ResponseCurve(study.response, &analysis::ResponsePoint::phaseErrorDeg),
+            ResponseCurve(study.response, &analysis::ResponsePoint::amplitudeErrorDb));
+    });
+    add(m_pSectionChart, [this] {
+        const forms::Figures& study = Shown();
+        const std::optional<forms::YieldStudy>& yield = m_pSession->Yield();
+        m_pSectionChart->Show(study.LawLow(), study.LawHigh(), m_pSession->Design().sections,
+                              m_pSession->Choices().targetDb, study.minSections,
+                              yield ? &*yield : nullptr);
+    });
+    add(m_pNoiseChart, [this] { m_pNoiseChart->Show(Shown(), *m_pSession->Form()); });
+}
+
+void CAnalysisWindow::DrawRejection()
 {
     const forms::Figures& study = Shown();
-    m_rejection = {};
-    m_rejection.lowHz = study.lowHz;
-    m_rejection.highHz = study.highHz;
-    m_rejection.design = ResponseCurve(study.design, &analysis::ResponsePoint::rejectionDb);
-    m_rejection.built = ResponseCurve(study.response, &analysis::ResponsePoint::rejectionDb);
-    m_rejection.targetDb = m_choices.targetDb;
-    m_staleCharts.set();
+    RejectionCurves rejection;
+    rejection.lowHz = study.lowHz;
+    rejection.highHz = study.highHz;
+    rejection.design = ResponseCurve(study.design, &analysis::ResponsePoint::rejectionDb);
+    rejection.built = ResponseCurve(study.response, &analysis::ResponsePoint::rejectionDb);
+    rejection.targetDb = m_pSession->Choices().targetDb;
+    const std::optional<analysis::ToleranceStudy>& tolerance = m_pSession->Tolerance();
+    if (tolerance && tolerance->result.trialsDone > 0 &&
+        tolerance->result.trialsWithoutFigure == 0) {
+        const analysis::ToleranceResult& result = tolerance->result;
+        rejection.p50 = Zip(result.hz, result.p50Db);
+        rejection.p10 = Zip(result.hz, result.p10Db);
+    }
+    m_pRejectionChart->Show(rejection);
+}
+
+void CAnalysisWindow::Restale(const QChart* chart)
+{
+    for (ChartFeed& feed : m_charts)
+        if (feed.chart == chart)
+            feed.stale = true;
     ShowCurrentChart();
-    ShowParts();
+}
+
+void CAnalysisWindow::RestaleAll()
+{
+    for (ChartFeed& feed : m_charts)
+        feed.stale = true;
+    ShowCurrentChart();
 }
 
 void CAnalysisWindow::ShowCurrentChart()
 {
-    // Only the chart in view is brought up to date: laying out a chart's axes
-    // and texts is most of what a change costs. The others follow when their
-    // tab is chosen.
-    const int current = m_pTabs->currentIndex();
-    if (!HaveAnalysis() || current < 0 || !m_staleCharts.test(static_cast<std::size_t>(current)))
+    if (!HaveAnalysis())
         return;
-    m_staleCharts.reset(static_cast<std::size_t>(current));
-    const forms::Figures& study = Shown();
-    const double lowHz = study.lowHz;
-    const double highHz = study.highHz;
-    switch (current) {
-    case kRejectionTab:
-        m_rejection.p50.clear();
-        m_rejection.p10.clear();
-        if (m_tolerance && m_tolerance->result.trialsDone > 0 &&
-            m_tolerance->result.trialsWithoutFigure == 0) {
-            const analysis::ToleranceResult& result = m_tolerance->result;
-            m_rejection.p50 = Zip(result.hz, result.p50Db);
-            m_rejection.p10 = Zip(result.hz, result.p10Db);
+    for (ChartFeed& feed : m_charts)
+        if (feed.view == m_pTabs->currentWidget() && feed.stale) {
+            feed.stale = false;
+            feed.draw();
         }
-        m_pRejectionChart->Show(m_rejection);
-        break;
-    case kTransferTab:
-        m_pTransferChart->Show(lowHz, highHz,
-                               ResponseCurve(study.response, &analysis::ResponsePoint::gainDb),
-                               QString::fromStdString(study.gainOutput));
-        break;
-    case kPhaseTab:
-        m_pPhaseChart->Show(
-            lowHz, highHz, ResponseCurve(study.response, &analysis::ResponsePoint::phaseErrorDeg),
-            ResponseCurve(study.response, &analysis::ResponsePoint::amplitudeErrorDb));
-        break;
-    case kSectionsTab:
-        m_pSectionChart->Show(study.LawLow(), study.LawHigh(), m_design.sections,
-                              m_choices.targetDb, study.minSections, m_yield ? &*m_yield : nullptr);
-        break;
-    case kNoiseTab:
-        m_pNoiseChart->Show(study, *m_form);
-        break;
-    default:
-        break;
-    }
 }
 
 void CAnalysisWindow::ShowParts()
 {
-    m_parts = PartsTableOf(m_study->Parts(), m_separator);
-    QStringList headers;
-    // A heading's unit under its name, so that a column is as narrow as its
-    // numbers allow.
-    for (const std::string& header : m_parts.headers)
-        headers.append(
-            QString::fromStdString(header).replace(QStringLiteral(", "), QStringLiteral(",\n")));
-    m_pPartsTable->setColumnCount(static_cast<int>(headers.size()));
-    m_pPartsTable->setHorizontalHeaderLabels(headers);
-    FillTable(m_pPartsTable, m_parts.rows);
-    m_pOnHand->Show(*m_study, m_choices);
+    m_pPartsModel->Show(m_pSession->Study()->Parts());
+    m_pOnHand->Show(*m_pSession->Study(), m_pSession->Choices());
 }
 
 void CAnalysisWindow::ShowSummary()
 {
     if (!HaveAnalysis())
         return;
-    SummaryFacts facts = FactsOf(*m_study, *m_form, m_choices, m_estimateDb, m_stage,
-                                 m_tolerance ? &m_tolerance->result : nullptr, m_separator);
-    for (SummaryRow& row : m_pOnHand->SummaryRows(*m_study))
+    const CAnalysisSession& session = *m_pSession;
+    SummaryFacts facts = FactsOf(
+        *session.Study(), *session.Form(), session.Choices(), session.EstimateDb(), session.Stage(),
+        session.Tolerance() ? &session.Tolerance()->result : nullptr, m_separator);
+    for (SummaryRow& row : m_pOnHand->SummaryRows(*session.Study()))
         facts.extra.push_back(std::move(row));
     m_summary = SummaryRowsOf(facts, m_separator);
 
@@ -535,45 +571,35 @@ void CAnalysisWindow::ShowSummary()
 
 void CAnalysisWindow::ShowBestCapacitor()
 {
-    // Each value of the series is a study of its own: the search runs off the
-    // interface thread, and a change of the design or choices starts it anew.
-    m_best.reset();
-    const bool wanted = HaveAnalysis() && forms::WantsBestCapacitor(*m_form, m_choices);
+    const CAnalysisSession& session = *m_pSession;
+    const bool wanted = session.BestWanted();
     m_pBestCapacitor->setVisible(wanted);
     m_pTakeCapacitor->setVisible(wanted);
     m_pTakeCapacitor->setEnabled(false);
-    if (!wanted) {
-        m_pBestRuns->Abandon();
+    if (!wanted)
+        return;
+    if (session.BestSearching()) {
+        m_pBestCapacitor->setText(QStringLiteral("Лучший общий конденсатор считается..."));
         return;
     }
-    m_pBestCapacitor->setText(QStringLiteral("Лучший общий конденсатор считается..."));
-    m_pBestRuns->Start([this, form = m_form, design = DesignToAnalyse(), choices = m_choices](
-                           const CBackgroundRuns::Post&, const std::atomic<bool>* cancel) {
-        std::optional<forms::BestCapacitor> best =
-            forms::FindBestCapacitor(*form, design, choices, cancel);
-        return std::function<void()>([this, best] { OnBestCapacitor(best); });
-    });
-}
-
-void CAnalysisWindow::OnBestCapacitor(const std::optional<forms::BestCapacitor>& best)
-{
-    m_best = best;
-    if (!m_best) {
+    const std::optional<forms::BestCapacitor>& best = session.Best();
+    if (!best) {
         m_pBestCapacitor->setText(QStringLiteral("Лучший общий конденсатор не найден"));
         return;
     }
-    const bool inForce = m_best->capacitanceNf == m_design.capacitanceNf;
-    m_pBestCapacitor->setText(QString::fromStdString(BestCapacitorText(*m_best, m_separator)) +
+    const bool inForce = best->capacitanceNf == session.Design().capacitanceNf;
+    m_pBestCapacitor->setText(QString::fromStdString(BestCapacitorText(*best, m_separator)) +
                               (inForce ? QStringLiteral(" — взят") : QString()));
     m_pTakeCapacitor->setEnabled(!inForce);
 }
 
 void CAnalysisWindow::TakeBestCapacitor()
 {
-    if (!m_best)
+    const std::optional<forms::BestCapacitor>& best = m_pSession->Best();
+    if (!best)
         return;
-    AnalysedDesign design = m_design;
-    design.capacitanceNf = m_best->capacitanceNf;
+    forms::DesignInput design = m_pSession->Design();
+    design.capacitanceNf = best->capacitanceNf;
     // The calculator takes the capacitor and calculates, and this window
     // follows it; a window of its own follows by itself.
     if (m_pDesignHost == nullptr)
@@ -582,129 +608,49 @@ void CAnalysisWindow::TakeBestCapacitor()
         Refresh();
 }
 
-void CAnalysisWindow::StartTolerance()
-{
-    m_tolerance.reset();
-    if (!m_form->HasTolerances()) {
-        // Nothing of this form varies: there is no tolerance run to start,
-        // and no yield study; what an earlier form's runs left goes.
-        m_stage = ToleranceStage::Waiting;
-        m_pRunner->Stop();
-        ShowToleranceRunning(false);
-        m_pYieldRunner->Cancel();
-        m_yield.reset();
-        m_staleCharts.set(kSectionsTab);
-        ShowCurrentChart();
-        ShowPlans();
-        return;
-    }
-    m_stage = ToleranceStage::Running;
-    const analysis::TolerancePlan plan = TolerancePlanOf(m_choices);
-    const std::optional<double> targetDb = m_choices.targetDb;
-    m_pRunner->Start(
-        [study = m_study, plan, targetDb](const auto& progress, const std::atomic<bool>* cancel) {
-            return study->RunTolerance(plan, targetDb, progress, cancel);
-        });
-    ShowToleranceRunning(true);
-    StartYield();
-}
-
-void CAnalysisWindow::StartYield()
-{
-    // The run replaced ends by itself at its next block of trials; the
-    // interface does not wait for it.
-    m_pYieldRunner->Cancel();
-    m_yield.reset();
-    if (m_form && m_choices.targetDb && m_choices.yieldPct) {
-        forms::Choices choices = m_choices;
-        choices.tolerance = TolerancePlanOf(m_choices);
-        const forms::DesignInput design{m_design.sections, m_design.lowHz, m_design.highHz,
-                                        m_design.capacitanceNf};
-        m_pYieldRunner->Start(
-            [form = m_form, design, choices, study = m_study,
-             separator = m_separator](const auto& update, const std::atomic<bool>* cancel) {
-                // A refusal reaches the plans tab in Russian, as everywhere else.
-                try {
-                    return forms::RunYieldStudy(*form, design, choices, study, update, cancel);
-                } catch (const forms::Unbuildable& refusal) {
-                    throw std::runtime_error(refusal.Russian());
-                } catch (const analysis::StockShortfall& shortfall) {
-                    throw std::runtime_error(RussianShortfall(shortfall, separator));
-                }
-            });
-    }
-    m_staleCharts.set(kSectionsTab);
-    ShowCurrentChart();
-    ShowPlans();
-}
-
 bool CAnalysisWindow::YieldRunning() const
 {
-    return m_pYieldRunner->IsRunning();
-}
-
-void CAnalysisWindow::OnYieldUpdated(const forms::YieldStudy& study)
-{
-    m_yield = study;
-    m_staleCharts.set(kSectionsTab);
-    ShowCurrentChart();
-    ShowPlans();
-}
-
-void CAnalysisWindow::OnYieldFailed(const QString& reason)
-{
-    // Nothing of the study stays: its rows and curves were of these choices
-    // only in part, and those of an earlier run not at all.
-    m_yield.reset();
-    m_staleCharts.set(kSectionsTab);
-    ShowCurrentChart();
-    ShowPlans();
-    m_pRecommendation->setText(QStringLiteral("Подбор не рассчитан: ") + reason);
+    return m_pSession->YieldRunning();
 }
 
 void CAnalysisWindow::ShowPlans()
 {
-    if (!m_yield) {
-        m_plans = {};
-        m_pPlanTable->setColumnCount(0);
-        m_pPlanTable->setRowCount(0);
+    const std::optional<forms::YieldStudy>& yield = m_pSession->Yield();
+    if (!yield) {
+        m_pPlansModel->Show(std::nullopt, false);
+        const forms::NetworkForm* form = m_pSession->Form();
         m_pRecommendation->setText(
-            m_form && !m_form->HasTolerances()
+            form && !form->HasTolerances()
                 ? QStringLiteral("Планов подбора нет: в этой схеме нет деталей с допусками.")
                 : QStringLiteral("Задайте цель и выход, %: здесь появятся планы подбора деталей."));
         m_pApplyRecommendation->setEnabled(false);
         return;
     }
-    m_plans = PlanTableOf(*m_yield, m_separator, YieldRunning());
-    QStringList headers;
-    for (const std::string& header : m_plans.headers)
-        headers.append(QString::fromStdString(header));
-    m_pPlanTable->setColumnCount(static_cast<int>(headers.size()));
-    m_pPlanTable->setHorizontalHeaderLabels(headers);
-    FillTable(m_pPlanTable, m_plans.rows);
+    m_pPlansModel->Show(yield, YieldRunning());
     const bool done = !YieldRunning();
-    std::string recommendation = RecommendationText(*m_yield, m_separator);
-    if (const std::string buy = RecommendedBuyText(*m_yield); !buy.empty())
+    std::string recommendation = RecommendationText(*yield, m_separator);
+    if (const std::string buy = RecommendedBuyText(*yield); !buy.empty())
         recommendation += ' ' + buy;
     m_pRecommendation->setText(done ? QString::fromStdString(recommendation)
                                     : QStringLiteral("Подбор считается..."));
-    m_pApplyRecommendation->setEnabled(done && m_yield->recommended &&
-                                       !m_yield->RecommendationInForce());
+    m_pApplyRecommendation->setEnabled(done && yield->recommended &&
+                                       !yield->RecommendationInForce());
 }
 
 void CAnalysisWindow::ApplyRecommendation()
 {
-    if (!m_yield || !m_yield->recommended || YieldRunning())
+    const std::optional<forms::YieldStudy>& yield = m_pSession->Yield();
+    if (!yield || !yield->recommended || YieldRunning())
         return;
-    const forms::Recommendation recommended = *m_yield->recommended;
-    AnalysisChoices choices = m_choices;
+    const forms::Recommendation recommended = *yield->recommended;
+    AnalysisChoices choices = m_pSession->Choices();
     choices.tolerance.matching = recommended.matching;
     m_pChoices->Show(choices);
-    AnalysedDesign design = m_design;
+    forms::DesignInput design = m_pSession->Design();
     design.sections = recommended.sections;
     // The calculator takes the count and calculates, and this window follows
     // it; a window of its own, or a count unchanged, follows by itself.
-    if (m_pDesignHost == nullptr || design.sections == m_design.sections)
+    if (m_pDesignHost == nullptr || design.sections == m_pSession->Design().sections)
         FollowDesign(design);
     else if (!m_pDesignHost->TakeDesign(design))
         Refresh();
@@ -712,11 +658,7 @@ void CAnalysisWindow::ApplyRecommendation()
 
 void CAnalysisWindow::StopTolerance()
 {
-    m_pRunner->Stop();
-    m_pYieldRunner->Stop();
-    if (m_stage == ToleranceStage::Running)
-        m_stage = ToleranceStage::Waiting;
-    ShowToleranceRunning(false);
+    m_pSession->StopRuns();
 }
 
 void CAnalysisWindow::ShowToleranceRunning(bool running)
@@ -725,42 +667,33 @@ void CAnalysisWindow::ShowToleranceRunning(bool running)
     m_pCancel->setEnabled(running);
 }
 
-void CAnalysisWindow::OnToleranceProgress(double fraction)
-{
-    m_pProgress->setValue(static_cast<int>(fraction * kProgressSteps));
-}
-
-void CAnalysisWindow::OnToleranceFinished(const analysis::ToleranceStudy& result)
-{
-    m_tolerance = result;
-    m_stage = result.result.cancelled ? ToleranceStage::Stopped : ToleranceStage::Finished;
-    ShowToleranceRunning(false);
-    if (!result.result.cancelled)
-        m_pProgress->setValue(kProgressSteps);
-    m_staleCharts.set(kRejectionTab);
-    ShowCurrentChart();
-    ShowSummary();
-}
-
-void CAnalysisWindow::OnToleranceFailed(const QString& reason)
-{
-    m_stage = ToleranceStage::Waiting;
-    ShowToleranceRunning(false);
-    SetStatus(QStringLiteral("Монте-Карло не выполнен: ") + reason);
-    ShowSummary();
-}
-
 void CAnalysisWindow::SetStatus(const QString& text)
 {
     m_pStatus->setText(text);
     m_pStatus->setVisible(!text.isEmpty());
 }
 
+void CAnalysisWindow::ShowTitle()
+{
+    // "[*]" is where Qt puts the mark of a changed document.
+    static const QString kTitle = QStringLiteral("Анализ сети — Зелтарин");
+    const QString path = m_pSession->ProjectPath();
+    if (path.isEmpty()) {
+        setWindowTitle(kTitle + QStringLiteral("[*]"));
+    } else {
+        QString name = QFileInfo(path).fileName();
+        if (name.endsWith(QLatin1String(forms::kProjectSuffix)))
+            name.chop(static_cast<int>(std::string_view(forms::kProjectSuffix).size()));
+        setWindowTitle(name + QStringLiteral("[*] — ") + kTitle);
+    }
+    setWindowModified(m_pSession->IsModified());
+}
+
 void CAnalysisWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (HaveAnalysis() && m_stage == ToleranceStage::Waiting) {
-        StartTolerance();
+    if (HaveAnalysis() && Stage() == ToleranceStage::Waiting) {
+        m_pSession->StartRuns();
         ShowSummary();
     }
 }
@@ -779,14 +712,28 @@ void CAnalysisWindow::hideEvent(QHideEvent* event)
 
 void CAnalysisWindow::closeEvent(QCloseEvent* event)
 {
+    if (!MayClose()) {
+        event->ignore();
+        return;
+    }
     StopTolerance();
     QWidget::closeEvent(event);
+}
+
+void CAnalysisWindow::UndoChoices()
+{
+    m_pSession->History()->undo();
+}
+
+void CAnalysisWindow::RedoChoices()
+{
+    m_pSession->History()->redo();
 }
 
 void CAnalysisWindow::CopyParts()
 {
     // A placed stock's table follows the sections', after a blank line.
-    std::string text = TabSeparated(m_parts);
+    std::string text = TabSeparated(m_pPartsModel->Text());
     if (!m_pOnHand->PlacementTable().rows.empty()) {
         text += '\n';
         text += TabSeparated(m_pOnHand->PlacementTable());

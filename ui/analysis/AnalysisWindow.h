@@ -8,18 +8,20 @@
 #pragma once
 
 #include "AnalysisChoices.h"
+#include "AnalysisSession.h"
 #include "AnalysisWindowApi.h"
 #include "BestCapacitor.h"
 #include "NetworkForm.h"
 #include "PartsTable.h"
+#include "ProjectFile.h"
 #include "RejectionChart.h"
 #include "Summary.h"
+#include "TableModels.h"
 #include "YieldStudy.h"
 
 #include <QStringList>
 #include <QWidget>
 
-#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,15 +30,16 @@
 #include <vector>
 
 class QAction;
+class QChart;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 class QTableWidget;
 
 namespace analysis_window {
-class CBackgroundRuns;
 class CChartView;
 class CChoicesPanel;
 class CNoiseChart;
@@ -44,9 +47,7 @@ class CPartsOnHand;
 class CPhaseChart;
 class CReportExporter;
 class CSectionCountChart;
-class CToleranceRunner;
 class CTransferChart;
-class CYieldRunner;
 } // namespace analysis_window
 
 class CAnalysisWindow : public QWidget, public IAnalysisWindow
@@ -58,29 +59,35 @@ public:
     ~CAnalysisWindow() override;
 
     QWidget* Window() override { return this; }
-    void FollowDesign(const AnalysedDesign& design) override;
+    void FollowDesign(const forms::DesignInput& design) override;
     void SetDesignHost(IDesignHost* host) override { m_pDesignHost = host; }
+
+    // The document shown: its design, choices, study and runs, its project.
+    analysis_window::CAnalysisSession& Session() const { return *m_pSession; }
 
     // What is shown: the design followed, the form and the study of it (null
     // before the first design with accepted choices), the choices it was
     // made with and the latest tolerance run.
-    const AnalysedDesign& Design() const { return m_design; }
-    const forms::NetworkForm* CurrentForm() const { return m_form; }
-    const forms::FormStudy* CurrentStudy() const { return m_study.get(); }
-    const analysis_window::AnalysisChoices& CurrentChoices() const { return m_choices; }
-    analysis_window::ToleranceStage Stage() const { return m_stage; }
-    const std::optional<analysis::ToleranceStudy>& Tolerance() const { return m_tolerance; }
+    const forms::DesignInput& Design() const { return m_pSession->Design(); }
+    const forms::NetworkForm* CurrentForm() const { return m_pSession->Form(); }
+    const forms::FormStudy* CurrentStudy() const { return m_pSession->Study().get(); }
+    const analysis_window::AnalysisChoices& CurrentChoices() const { return m_pSession->Choices(); }
+    analysis_window::ToleranceStage Stage() const { return m_pSession->Stage(); }
+    const std::optional<analysis::ToleranceStudy>& Tolerance() const
+    {
+        return m_pSession->Tolerance();
+    }
     const std::vector<analysis_window::SummaryRow>& SummaryRows() const { return m_summary; }
-    const analysis_window::TextTable& PartsTable() const { return m_parts; }
+    const analysis_window::TextTable& PartsTable() const { return m_pPartsModel->Text(); }
     // The yield study of the target at the yield goal, as far as it has come
     // (none without a goal); whether it is still running.
-    const std::optional<forms::YieldStudy>& Yield() const { return m_yield; }
+    const std::optional<forms::YieldStudy>& Yield() const { return m_pSession->Yield(); }
     bool YieldRunning() const;
-    const analysis_window::TextTable& PlanTable() const { return m_plans; }
+    const analysis_window::TextTable& PlanTable() const { return m_pPlansModel->Text(); }
     // The best common capacitor for the source and the load; none when the
     // choices set neither or the sections' capacitors differ, or while it is
     // being searched.
-    const std::optional<forms::BestCapacitor>& BestCapacitor() const { return m_best; }
+    const std::optional<forms::BestCapacitor>& BestCapacitor() const { return m_pSession->Best(); }
 
     // The chart tabs, in order: "Подавление", "Передача", "Фаза и
     // амплитуда", "Число секций", "Шум". A chart shows the current analysis
@@ -108,9 +115,15 @@ public:
     // The project (AnalysisProject.cpp): the design followed and the choices
     // saved as a project file; a project file opened into the choices, and
     // its design into the calculator (IDesignHost), which calculates it. A
-    // file refused is said in a message box, and nothing changes.
+    // file refused is said in a message box, and nothing changes. Save writes
+    // the project open without asking (asks where, as Save As does, when
+    // none is); the title names the project and marks it changed.
     void SaveProject();
+    void SaveProjectAs();
     void OpenProject();
+    // Undo and Redo of the choices.
+    void UndoChoices();
+    void RedoChoices();
 
     // Remembers the window's size and place and the choices between runs, in
     // the settings of organisation and application (AnalysisMemory.cpp): the
@@ -137,37 +150,25 @@ private:
     QWidget* BuildRunRow();
     QWidget* BuildPlanArea();
 
+    void ListenToSession();
     // Runs the nominal analysis of the design with the choices, when every
-    // choice is accepted, and starts the tolerance run.
+    // choice is accepted; the session's StudyChanged or Refused follows.
     void Refresh();
     // The choices of the panel with the parts on hand, when every field
     // holds an accepted value.
     std::optional<analysis_window::AnalysisChoices> ReadChoices();
-    // The study of the design in the chosen form with m_choices; throws what
-    // the library throws.
-    void Run();
-    forms::DesignInput DesignToAnalyse() const;
     // A new study on screen: its charts, tables and summary, and its runs.
     void ShowRun();
-    // The study of choices with a stock placed, off the interface thread.
-    void ShowPlaced(const std::shared_ptr<const forms::FormStudy>& study,
-                    const analysis_window::AnalysisChoices& choices);
-    bool HaveAnalysis() const { return m_study != nullptr; }
+    bool HaveAnalysis() const { return m_pSession->HasStudy(); }
     const forms::Figures& Shown() const;
-    void ShowStudy();
     void ShowParts();
     void ShowSummary();
-    void StartTolerance();
     void StopTolerance();
-    void OnToleranceProgress(double fraction);
-    void OnToleranceFinished(const analysis::ToleranceStudy& result);
-    void OnToleranceFailed(const QString& reason);
     void ShowToleranceRunning(bool running);
-    // The yield study: started with the tolerance run, shown as it comes.
-    void StartYield();
-    void OnYieldUpdated(const forms::YieldStudy& study);
-    void OnYieldFailed(const QString& reason);
     void ShowPlans();
+    void ShowTitle();
+    // Whether the window may close: asks to save a changed project.
+    bool MayClose();
     // Sets the recommended count of sections (through the calculator) and
     // matching plan, as "Применить рекомендацию" does.
     void ApplyRecommendation();
@@ -175,33 +176,44 @@ private:
     // summary (searched on a worker thread), and "Взять", which puts it into
     // the calculator.
     void ShowBestCapacitor();
-    void OnBestCapacitor(const std::optional<forms::BestCapacitor>& best);
     void TakeBestCapacitor();
+    // The charts draw the study only when their tab is in view: laying out a
+    // chart's axes and texts is most of what a change costs. A chart whose
+    // figures changed is redrawn now when in view, else when chosen.
+    void BuildChartFeeds();
+    void Restale(const QChart* chart);
+    void RestaleAll();
     void ShowCurrentChart();
+    void DrawRejection();
     void SetStatus(const QString& text);
     QPushButton* BuildProjectButton(QWidget* parent);
+    // The design and the choices as a project, when there is a design and
+    // every choice is accepted; says why not otherwise.
+    std::optional<forms::Project> ProjectToSave();
+    // Writes the project to path and takes it as the one open; a failure is
+    // said in a message box.
+    bool WriteProjectTo(const QString& path);
     void Memorise();
     // Asks for a file and replaces it with what content gives for its path.
     void SaveExport(const QString& title, const QString& suggestedName, const QString& filter,
                     const std::function<std::string(const QString& path)>& content);
 
+    // A chart tab: its view, how it draws the study shown, and whether it
+    // shows the figures of an earlier one.
+    struct ChartFeed
+    {
+        const QChart* chart = nullptr;
+        analysis_window::CChartView* view = nullptr;
+        std::function<void()> draw;
+        bool stale = true;
+    };
+
     std::string m_separator; // the user's decimal separator, read once
     IDesignHost* m_pDesignHost = nullptr;
     QStringList m_memory; // RememberIn's organisation and application
-    AnalysedDesign m_design;
-    bool m_bHaveDesign = false;
-    analysis_window::AnalysisChoices m_choices;
-    const forms::NetworkForm* m_form = nullptr;
-    std::shared_ptr<const forms::FormStudy> m_study;
-    std::optional<double> m_estimateDb;
-    analysis_window::ToleranceStage m_stage = analysis_window::ToleranceStage::Waiting;
-    std::optional<analysis::ToleranceStudy> m_tolerance;
-    analysis_window::RejectionCurves m_rejection;
-    std::bitset<kChartCount> m_staleCharts; // charts not yet showing the current analysis
-    analysis_window::TextTable m_parts;
+    analysis_window::CAnalysisSession* m_pSession = nullptr;
+    std::vector<ChartFeed> m_charts;
     std::vector<analysis_window::SummaryRow> m_summary;
-    std::optional<forms::YieldStudy> m_yield;
-    analysis_window::TextTable m_plans;
 
     analysis_window::CChoicesPanel* m_pChoices = nullptr;
     analysis_window::CPartsOnHand* m_pOnHand = nullptr;
@@ -215,7 +227,8 @@ private:
     std::vector<analysis_window::CChartView*> m_views;
     QLabel* m_pReadout = nullptr;
     QLabel* m_pStatus = nullptr;
-    QTableWidget* m_pPartsTable = nullptr;
+    analysis_window::CPartsModel* m_pPartsModel = nullptr;
+    QTableView* m_pPartsTable = nullptr;
     QTableWidget* m_pSummaryTable = nullptr;
     QLabel* m_pRunCaption = nullptr;
     QProgressBar* m_pProgress = nullptr;
@@ -225,14 +238,11 @@ private:
     std::vector<std::pair<std::string_view, QAction*>> m_exportActions;
     void AddFileExports(QMenu* menu);
     void EnableFileExports();
-    analysis_window::CToleranceRunner* m_pRunner = nullptr;
-    analysis_window::CYieldRunner* m_pYieldRunner = nullptr;
     analysis_window::CReportExporter* m_pReportExporter = nullptr; // made on first use
-    QTableWidget* m_pPlanTable = nullptr;
+    analysis_window::CPlansModel* m_pPlansModel = nullptr;
+    QTableView* m_pPlanTable = nullptr;
     QLabel* m_pRecommendation = nullptr;
     QPushButton* m_pApplyRecommendation = nullptr;
-    std::optional<forms::BestCapacitor> m_best;
-    analysis_window::CBackgroundRuns* m_pBestRuns = nullptr;
     QLabel* m_pBestCapacitor = nullptr;
     QPushButton* m_pTakeCapacitor = nullptr;
 };

@@ -3,7 +3,6 @@
 
 #include "Buildable.h"
 #include "FieldRules.h"
-#include "InputRules.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
 #include "Parameters.h"
@@ -19,10 +18,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 
-#include <functional>
 #include <utility>
 
 namespace analysis_window {
@@ -30,35 +27,6 @@ namespace analysis_window {
 namespace {
 
 constexpr int kRowPadding = 6;
-
-// The parts table's cells as the builder types them: the editor starts from
-// the value as typed ("." as the point, the cell's Qt::UserRole) rather than
-// the text shown, and what is typed goes to typed, never into the cell: the
-// cell shows the analysis, which follows an accepted value.
-class CTypedCells : public QStyledItemDelegate
-{
-public:
-    using Typed = std::function<void(int row, const QString& text)>;
-
-    CTypedCells(Typed typed, QObject* parent)
-        : QStyledItemDelegate(parent), m_typed(std::move(typed))
-    {}
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->setText(index.data(Qt::UserRole).toString());
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
-    {
-        if (const auto* line = qobject_cast<const QLineEdit*>(editor))
-            m_typed(index.row(), line->text());
-    }
-
-private:
-    Typed m_typed;
-};
 
 const forms::Parameter& ParameterOf(std::string_view key)
 {
@@ -92,15 +60,6 @@ std::vector<double> CapacitorsOf(const forms::FormStudy* study, int sections)
     return nf;
 }
 
-// The window column of the capacitor, or -1.
-int CapacitorColumn(const forms::PartsTable& parts)
-{
-    for (std::size_t shown = 0; shown < parts.window.size(); ++shown)
-        if (parts.columns[parts.window[shown].column].quantity == forms::Quantity::Capacitor)
-            return static_cast<int>(shown);
-    return -1;
-}
-
 QString WhyNot(const forms::NetworkForm& form, std::string_view key)
 {
     return QString::fromStdString(forms::WhyNotText(form, key, forms::Language::Russian));
@@ -122,22 +81,20 @@ QString RussianFailure(const std::exception_ptr& error, std::string_view separat
 
 } // namespace
 
-CPartsOnHand::CPartsOnHand(QTableWidget* parts, std::string separator, QWidget* parent)
+CPartsOnHand::CPartsOnHand(CPartsModel* parts, std::string separator, QWidget* parent)
     : QWidget(parent), m_separator(std::move(separator)), m_pParts(parts)
 {
     m_pRunner = new CPlacementRunner(this);
     connect(m_pRunner, &CPlacementRunner::Finished, this, &CPartsOnHand::OnPlaced);
     connect(m_pRunner, &CPlacementRunner::Failed, this, &CPartsOnHand::OnFailed);
 
-    // A typed cell is judged once the table has closed its editor.
-    m_pParts->setItemDelegate(new CTypedCells(
-        [this](int row, const QString& text) {
-            QMetaObject::invokeMethod(
-                this, [this, row, text] { OnCapacitorTyped(row, text); }, Qt::QueuedConnection);
-        },
-        m_pParts));
+    connect(m_pParts, &CPartsModel::CapacitorJudged, this, &CPartsOnHand::OnCapacitorJudged);
 
-    m_pPlacementTable = new QTableWidget(parent);
+    m_pPlacement = new CPlacementModel(m_separator, this);
+    m_pPlacementTable = new QTableView(parent);
+    m_pPlacementTable->setModel(m_pPlacement);
+    connect(m_pPlacement, &QAbstractItemModel::modelReset, m_pPlacementTable,
+            &QTableView::resizeColumnsToContents);
     m_pPlacementTable->setObjectName(QStringLiteral("placement"));
     m_pPlacementTable->setAccessibleName(QStringLiteral("Размещение запаса"));
     m_pPlacementTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -278,49 +235,18 @@ void CPartsOnHand::ShowMessage(const std::string& message)
     const QString text = QString::fromStdString(message);
     m_pMessage->setText(text);
     m_pMessage->setVisible(!text.isEmpty());
-    m_pParts->setAccessibleDescription(text);
+    emit MessageShown(text);
 }
 
 void CPartsOnHand::Show(const forms::FormStudy& study, const forms::Choices& choices)
 {
-    const int capacitor = CapacitorColumn(study.Parts());
     const bool editable = m_ownActive && !choices.parts.sectionCapacitorsFarad.empty() &&
-                          capacitor >= 0 &&
+                          m_pParts->CapacitorColumn() >= 0 &&
                           static_cast<std::size_t>(m_pParts->rowCount()) == m_ownNf.size();
-    m_pParts->setEditTriggers(editable ? QAbstractItemView::DoubleClicked |
-                                             QAbstractItemView::EditKeyPressed |
-                                             QAbstractItemView::AnyKeyPressed
-                                       : QAbstractItemView::NoEditTriggers);
-    for (int row = 0; row < m_pParts->rowCount(); ++row)
-        for (int column = 0; column < m_pParts->columnCount(); ++column) {
-            QTableWidgetItem* item = m_pParts->item(row, column);
-            if (item == nullptr)
-                continue;
-            const bool typed = editable && column == capacitor;
-            item->setFlags(typed ? item->flags() | Qt::ItemIsEditable
-                                 : item->flags() & ~Qt::ItemIsEditable);
-            if (typed) {
-                item->setData(Qt::UserRole, QString::fromStdString(field_rules::WriteDouble(
-                                                m_ownNf[static_cast<std::size_t>(row)])));
-                item->setToolTip(
-                    QStringLiteral("Ёмкость секции, нФ: введите своё значение (Enter — принять)"));
-            }
-        }
+    m_pParts->TypeCapacitors(editable ? m_ownNf : std::vector<double>());
 
     const forms::PlacementRows* placement = study.Placement();
-    m_placement = placement ? PlacementTableOf(*placement, m_separator) : TextTable{};
-    m_pPlacementTable->setColumnCount(static_cast<int>(m_placement.headers.size()));
-    QStringList headers;
-    for (const std::string& header : m_placement.headers)
-        headers.append(QString::fromStdString(header));
-    m_pPlacementTable->setHorizontalHeaderLabels(headers);
-    m_pPlacementTable->setRowCount(static_cast<int>(m_placement.rows.size()));
-    for (std::size_t row = 0; row < m_placement.rows.size(); ++row)
-        for (std::size_t column = 0; column < m_placement.rows[row].size(); ++column)
-            m_pPlacementTable->setItem(
-                static_cast<int>(row), static_cast<int>(column),
-                new QTableWidgetItem(QString::fromStdString(m_placement.rows[row][column])));
-    m_pPlacementTable->resizeColumnsToContents();
+    m_pPlacement->Show(placement);
     m_pPlacementTable->setVisible(placement != nullptr);
 }
 
@@ -332,15 +258,14 @@ std::vector<SummaryRow> CPartsOnHand::SummaryRows(const forms::FormStudy& study)
     return PlacementSummaryRows(*placement, study.Shown().built.db, m_separator);
 }
 
-void CPartsOnHand::OnCapacitorTyped(int row, const QString& text)
+void CPartsOnHand::OnCapacitorJudged(int row, std::optional<double> nf, const QString& message)
 {
     if (!m_ownActive || row < 0 || static_cast<std::size_t>(row) >= m_ownNf.size())
         return;
-    const Judged<double> judged = JudgeSectionCapacitorNf(row + 1, text.toStdString());
-    ShowMessage(judged.message);
-    if (!judged.value || *judged.value == m_ownNf[static_cast<std::size_t>(row)])
+    ShowMessage(message.toStdString());
+    if (!nf || *nf == m_ownNf[static_cast<std::size_t>(row)])
         return;
-    m_ownNf[static_cast<std::size_t>(row)] = *judged.value;
+    m_ownNf[static_cast<std::size_t>(row)] = *nf;
     emit Changed();
 }
 

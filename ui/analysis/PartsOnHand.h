@@ -4,7 +4,9 @@
 // once "Свои значения" is chosen, and a stock of measured parts read from a
 // CSV file and placed into the ring off the interface thread. Both reach the
 // analysis as quadrature-calc's --capacitors-nf and --stock do, through the
-// table of parameters. Shown as a row of buttons under the parts table, a
+// table of parameters. The capacitors are typed into the parts model
+// (TableModels.h), which judges them. Shown as a row of buttons under the
+// parts table, a
 // message line for a refused value, and the placement's table under the
 // parts table while a stock is placed.
 #pragma once
@@ -12,6 +14,7 @@
 #include "NetworkForm.h"
 #include "PartsTable.h"
 #include "Summary.h"
+#include "TableModels.h"
 
 #include <QWidget>
 
@@ -22,7 +25,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace analysis_window {
 
@@ -33,14 +36,14 @@ class CPartsOnHand : public QWidget
     Q_OBJECT
 
 public:
-    // parts: the window's parts table, whose capacitor cells this makes
+    // parts: the window's parts model, whose capacitor cells this makes
     // editable; numbers shown with separator as the decimal point.
-    CPartsOnHand(QTableWidget* parts, std::string separator, QWidget* parent = nullptr);
+    CPartsOnHand(CPartsModel* parts, std::string separator, QWidget* parent = nullptr);
 
     // The placement's table and the line saying why a typed capacitor was
     // refused, for the window's layout: each shown only while it has
     // something to say.
-    QTableWidget* PlacementView() const { return m_pPlacementTable; }
+    QTableView* PlacementView() const { return m_pPlacementTable; }
     QLabel* MessageLine() const { return m_pMessage; }
 
     // Adds the parts on hand to the choices read from the panel: while
@@ -65,7 +68,7 @@ public:
     std::vector<SummaryRow> SummaryRows(const forms::FormStudy& study) const;
 
     // The placement's table as shown (no rows without a placed stock).
-    const TextTable& PlacementTable() const { return m_placement; }
+    const TextTable& PlacementTable() const { return m_pPlacement->Text(); }
 
     // The stock in use, and the one being placed for the first time.
     bool HasStock() const { return m_stock != nullptr || m_candidate != nullptr; }
@@ -94,9 +97,11 @@ signals:
                 const forms::Choices& choices);
     // The analysis with the stock in use could not be made after a change.
     void Refused(const QString& reason);
+    // Why a typed capacitor was refused ("" once none is).
+    void MessageShown(const QString& message);
 
 private:
-    void OnCapacitorTyped(int row, const QString& text);
+    void OnCapacitorJudged(int row, std::optional<double> nf, const QString& message);
     void OnPlaced(const std::shared_ptr<const forms::FormStudy>& study);
     void OnFailed(const std::exception_ptr& error);
     void ShowPlacing(bool placing);
@@ -105,8 +110,9 @@ private:
     const std::shared_ptr<const analysis::Stock>& StockInUse() const;
 
     std::string m_separator;
-    QTableWidget* m_pParts = nullptr;
-    QTableWidget* m_pPlacementTable = nullptr;
+    CPartsModel* m_pParts = nullptr;
+    CPlacementModel* m_pPlacement = nullptr;
+    QTableView* m_pPlacementTable = nullptr;
     QLabel* m_pMessage = nullptr;
     QPushButton* m_pLoad = nullptr;
     QPushButton* m_pDrop = nullptr;
@@ -122,7 +128,6 @@ private:
     std::string m_candidatePath;                        // and m_candidate
     bool m_stockTaken = false;                          // the chosen form takes a stock
     forms::Choices m_placing;                           // the choices being placed
-    TextTable m_placement;
 };
 
 } // namespace analysis_window

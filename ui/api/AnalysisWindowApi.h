@@ -4,16 +4,9 @@
 // calculator starts without them; this header is all the two share.
 #pragma once
 
-class QWidget;
+#include "DesignInput.h"
 
-// The inputs of the design the analysis window follows.
-struct AnalysedDesign
-{
-    int sections = 0;
-    double lowHz = 0.0;
-    double highHz = 0.0;
-    double capacitanceNf = 0.0;
-};
+class QWidget;
 
 // What the analysis window may ask of the calculator window.
 class IDesignHost
@@ -23,7 +16,7 @@ public:
     // Puts the design into the calculator's fields and calculates, as its
     // button does (the analysis window then follows it); false when the
     // calculator refuses it.
-    virtual bool TakeDesign(const AnalysedDesign& design) = 0;
+    virtual bool TakeDesign(const forms::DesignInput& design) = 0;
 };
 
 class IAnalysisWindow
@@ -34,7 +27,7 @@ public:
     virtual QWidget* Window() = 0;
     // Shows the network of this design; called on opening and after every
     // successful calculation.
-    virtual void FollowDesign(const AnalysedDesign& design) = 0;
+    virtual void FollowDesign(const forms::DesignInput& design) = 0;
     // The calculator that opened the window, which takes the design of a
     // project opened in it; given once, after creation.
     virtual void SetDesignHost(IDesignHost* host) = 0;

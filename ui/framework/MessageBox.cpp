@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace framework {
 
@@ -26,7 +27,44 @@ ReplaceablePoint<MessageBoxHandler>& Handler()
     return point;
 }
 
+SaveAnswer AskModally(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    // The buttons say what they do in the windows' language, whether or not
+    // the system has the toolkit's translation.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
+ReplaceablePoint<SaveQuestionHandler>& QuestionHandler()
+{
+    static ReplaceablePoint<SaveQuestionHandler> point{AskModally};
+    return point;
+}
+
 } // namespace
+
+SaveQuestionHandler SetSaveQuestionHandler(SaveQuestionHandler handler)
+{
+    return QuestionHandler().Replace(std::move(handler));
+}
+
+SaveAnswer AfxAskToSave(const QString& text, QWidget* parent)
+{
+    return QuestionHandler().Current()(parent, AfxGetAppName(), text);
+}
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {

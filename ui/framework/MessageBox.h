@@ -27,4 +27,19 @@ QString AfxGetAppName();
 // A warning message box with an OK button, titled with the application's name.
 void AfxMessageBox(const QString& text, QWidget* parent = nullptr);
 
+// What to do with changes not saved yet, as the question answers.
+enum class SaveAnswer { Save, Discard, Cancel };
+
+// Asks text (plain text) with Save, Discard and Cancel buttons, titled title,
+// modal to parent.
+using SaveQuestionHandler =
+    std::function<SaveAnswer(QWidget* parent, const QString& title, const QString& text)>;
+
+// Installs handler for every later question and returns the one it replaces.
+// An empty handler restores the standard modal box.
+SaveQuestionHandler SetSaveQuestionHandler(SaveQuestionHandler handler);
+
+// Asks whether to save changes first, titled with the application's name.
+SaveAnswer AfxAskToSave(const QString& text, QWidget* parent = nullptr);
+
 } // namespace framework
