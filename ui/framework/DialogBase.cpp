@@ -101,10 +101,16 @@ void CDialogBase::CreateControls()
 {
     if (m_pTemplate == nullptr)
         return;
-    BuildDialog(*this, *m_pTemplate, [this](int nID, QWidget* pControl) {
+    m_templateControls = BuildDialog(*this, *m_pTemplate, [this](int nID, QWidget* pControl) {
         RegisterControl(nID, pControl);
         ConnectButton(nID);
     });
+}
+
+void CDialogBase::Retranslate()
+{
+    if (m_pTemplate != nullptr)
+        framework::RetranslateDialog(*this, *m_pTemplate, m_templateControls);
 }
 
 void CDialogBase::DoDataExchange(CDataExchange*)
