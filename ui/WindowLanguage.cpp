@@ -2,6 +2,7 @@
 #include "WindowLanguage.h"
 
 #include "ToolkitTexts.h"
+#include "WindowsLanguage.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -88,7 +89,7 @@ catalogue::Language StartLanguage(std::optional<catalogue::Language> fromCommand
 
 void Apply(catalogue::Language language)
 {
-    catalogue::SetLanguage(language);
+    framework::SetWindowsLanguage(language);
     if (QCoreApplication* app = QCoreApplication::instance())
         InstallToolkitTexts(*app, language);
 }

@@ -7,6 +7,7 @@
 #include "AnalysisLink.h"
 #include "Catalogue.h"
 #include "DialogSuite.h"
+#include "Help.h"
 #include "QuadratureDlg.h"
 #include "Resources.h"
 #include "SystemMenu.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -227,6 +229,21 @@ private slots:
         QCOMPARE(catalogue::CurrentLanguage(), Language::Russian);
         QCOMPARE(window_language::Remembered(), Language::Russian);
         QCOMPARE(WindowTexts(dlg), russian);
+    }
+
+    void f1OpensThePageOfTheLanguageChosen()
+    {
+        std::vector<QString> opened;
+        framework::SetHelpLauncher([&](const QUrl& url) {
+            opened.push_back(QFileInfo(url.toLocalFile()).fileName());
+            return true;
+        });
+        CQuadratureDlg dlg;
+        QVERIFY(testing_support::ShowActive(&dlg));
+        QTest::keyClick(dlg.GetDlgItem(IDC_LOW_FREQ), Qt::Key_F1);
+        MenuAction(dlg, QStringLiteral("English"))->trigger();
+        QTest::keyClick(dlg.GetDlgItem(IDC_LOW_FREQ), Qt::Key_F1);
+        QCOMPARE(opened, (std::vector<QString>{"index.html", "index.en.html"}));
     }
 
     void toolkitTextsFollowTheLanguage()
