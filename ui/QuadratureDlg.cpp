@@ -14,6 +14,7 @@
 #include "ResultTexts.h"
 #include "SystemMenu.h"
 #include "WindowLanguage.h"
+#include "WindowsLanguage.h"
 
 #include <QKeySequence>
 #include <QLineEdit>
@@ -86,7 +87,10 @@ CQuadratureDlg::CQuadratureDlg(QWidget* pParent)
     : CDialogBase(&resources::MainDialogTemplate(), pParent), m_nSections(kDefaultSections),
       m_dLowFreq(kDefaultLowHz), m_dHighFreq(kDefaultHighHz), m_dCapacitance(kDefaultCapacitanceNf),
       m_hIcon(resources::LoadIcon(IDR_MAINFRAME))
-{}
+{
+    // The window speaks the windows' language: Russian unless one was chosen.
+    catalogue::SetLanguage(framework::WindowsLanguage());
+}
 
 void CQuadratureDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -106,17 +110,17 @@ bool CQuadratureDlg::OnInitDialog()
     CDialogBase::OnInitDialog();
 
     if (framework::CSystemMenu* pSysMenu = GetSystemMenu()) {
-        const QString strAnalysisMenu = ResourceText(IDS_ANALYSIS);
-        if (!strAnalysisMenu.isEmpty()) {
-            pSysMenu->AppendSeparator();
-            pSysMenu->AppendItem(IDM_ANALYSIS, strAnalysisMenu, kAnalysisShortcut);
-        }
         std::vector<framework::CSystemMenu::SubItem> languages;
         for (const LanguageItem& item : kLanguageItems)
             languages.push_back({item.nID, LanguageName(item.language),
                                  item.language == catalogue::CurrentLanguage()});
         pSysMenu->AppendSeparator();
         pSysMenu->AppendSubmenu(IDM_LANGUAGE, ResourceText(IDS_LANGUAGE), languages);
+        const QString strAnalysisMenu = ResourceText(IDS_ANALYSIS);
+        if (!strAnalysisMenu.isEmpty()) {
+            pSysMenu->AppendSeparator();
+            pSysMenu->AppendItem(IDM_ANALYSIS, strAnalysisMenu, kAnalysisShortcut);
+        }
         const QString strAboutMenu = ResourceText(IDS_ABOUTBOX);
         if (!strAboutMenu.isEmpty()) {
             pSysMenu->AppendSeparator();

@@ -2,7 +2,6 @@
 // The calculator window, driven headless by keyboard and mouse as a user would.
 #include "QuadratureDlg.h"
 #include "AboutDlg.h"
-#include "Catalogue.h"
 #include "DesignLimits.h"
 #include "DialogSuite.h"
 #include "FieldRules.h"
@@ -95,8 +94,6 @@ private:
 
     void SetUp() override
     {
-        // The window program's language when none was chosen.
-        catalogue::SetLanguage(catalogue::Language::Russian);
         m_pDlg = new CQuadratureDlg;
         QVERIFY(testing_support::ShowActive(m_pDlg));
     }
