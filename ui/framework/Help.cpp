@@ -104,8 +104,11 @@ void LaunchHelp(QWidget* parent, const QString& anchor)
         if (!anchor.isEmpty())
             url.setFragment(anchor);
     }
-    if (url.isEmpty() || !Launcher().Current()(url))
-        AfxMessageBox(QStringLiteral("Failed to launch help."), parent);
+    if (url.isEmpty() || !Launcher().Current()(url)) {
+        // TRANSLATORS: the windows have always shown this in English.
+        const std::string_view text = catalogue::Tr("Failed to launch help.");
+        AfxMessageBox(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), parent);
+    }
 }
 
 } // namespace framework
