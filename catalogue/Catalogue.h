@@ -76,6 +76,14 @@ std::string_view TrN(std::string_view id, std::string_view idPlural, std::uint64
 std::string_view TrNC(std::string_view context, std::string_view id, std::string_view idPlural,
                       std::uint64_t n);
 
+// Marks id for the catalogue's template where the text is kept as data (a
+// dialog template, a table) and looked up with Tr only when it is shown, so
+// that it follows a language chosen later (xgettext's keyword "TrLater").
+constexpr const char* TrLater(const char* id)
+{
+    return id;
+}
+
 // text with %1 .. %9 replaced by the arguments, in order; "%%" is one "%".
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> arguments);
 

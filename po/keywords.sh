@@ -6,7 +6,7 @@ xgettext_template() {
     xgettext --from-code=UTF-8 --language=C++ --sort-by-file --no-location \
         --package-name=quadrature --add-comments=TRANSLATORS: \
         --keyword= --keyword=Tr --keyword=TrC:1c,2 --keyword=TrN:1,2 --keyword=TrNC:1c,2,3 \
-        --keyword=Noun:1c,2,3 --files-from=- -o "$1"
+        --keyword=Noun:1c,2,3 --keyword=TrLater --files-from=- -o "$1"
 }
 
 # The program's source files (tracked or new), without the tests'.

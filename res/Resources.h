@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's resources as data: the two dialog templates, the string table
-// and the icon.
+// and the icon. Their texts are catalogue ids, looked up when shown.
 #pragma once
 
 #include "DialogTemplate.h"
@@ -13,7 +13,8 @@ namespace resources {
 const framework::DialogTemplate& MainDialogTemplate();  // IDD_MAIN
 const framework::DialogTemplate& AboutDialogTemplate(); // IDD_ABOUTBOX
 
-// The string with this number (UTF-8); empty when there is none.
+// The string with this number as its catalogue id (English, UTF-8), to be
+// shown through catalogue::Tr; empty when there is none.
 const char* LoadString(int nID);
 
 // Icon IDR_MAINFRAME in its 16 x 16 and 32 x 32 pictures.

@@ -10,9 +10,13 @@ enum : int {
     IDR_MAINFRAME = 128,
 
     IDS_ANALYSIS = 103,
+    IDS_LANGUAGE = 104,
 
     IDM_ABOUTBOX = 0x0010,
     IDM_ANALYSIS = 0x0020,
+    IDM_LANGUAGE_RUSSIAN = 0x0030,
+    IDM_LANGUAGE_ENGLISH = 0x0040,
+    IDM_LANGUAGE = 0x0050, // the submenu of the two above
 
     IDC_SECTIONS = 1000,
     IDC_LOW_FREQ = 1001,
@@ -23,4 +27,5 @@ enum : int {
     IDC_FREQ_LIST = 1006,
     IDC_LABELS = 1007,
     IDC_RES_LIST = 1008,
+    IDC_VERSION = 1009,
 };

@@ -10,4 +10,9 @@ class CAboutDlg : public CDialogBase
 
 public:
     explicit CAboutDlg(QWidget* pParent = nullptr);
+
+    void Retranslate() override;
+
+protected:
+    bool OnInitDialog() override;
 };

@@ -2,11 +2,13 @@
 #include "QuadratureApp.h"
 
 #include "QuadratureDlg.h"
-#include "ToolkitTexts.h"
+#include "WindowLanguage.h"
 
-CQuadratureApp::CQuadratureApp(int& argc, char** argv) : QApplication(argc, argv)
+CQuadratureApp::CQuadratureApp(int& argc, char** argv,
+                               std::optional<catalogue::Language> languageOption)
+    : QApplication(argc, argv)
 {
-    InstallToolkitTexts(*this);
+    window_language::Apply(window_language::StartLanguage(languageOption));
 }
 
 bool CQuadratureApp::InitInstance()

@@ -3,14 +3,20 @@
 // when that window closes.
 #pragma once
 
+#include "Catalogue.h"
+
 #include <QApplication>
+
+#include <optional>
 
 class CQuadratureApp : public QApplication
 {
     Q_OBJECT
 
 public:
-    CQuadratureApp(int& argc, char** argv);
+    // Speaks languageOption when given, else the language chosen in the
+    // window before, else Russian.
+    CQuadratureApp(int& argc, char** argv, std::optional<catalogue::Language> languageOption);
 
     // Runs the calculator window modally. Returns false: there is no
     // message loop after it, the program ends.

@@ -3,6 +3,7 @@
 
 #include "AboutDlg.h"
 #include "AnalysisLink.h"
+#include "Catalogue.h"
 #include "DataExchange.h"
 #include "DecimalSeparator.h"
 #include "DesignLimits.h"
@@ -12,13 +13,19 @@
 #include "Resources.h"
 #include "ResultTexts.h"
 #include "SystemMenu.h"
+#include "WindowLanguage.h"
+#include "WindowsLanguage.h"
 
 #include <QKeySequence>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 using namespace design_limits;
+using catalogue::Language;
 
 namespace {
 
@@ -27,20 +34,51 @@ const QKeySequence kAnalysisShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_A);
 struct DomainRefusal
 {
     int field;
-    const char* message;
+    std::string_view message;
 };
 
 DomainRefusal RefusalFor(DomainFault fault)
 {
     switch (fault) {
     case DomainFault::LowNotPositive:
-        return {IDC_LOW_FREQ, "Нижняя частота должна быть больше нуля."};
+        return {IDC_LOW_FREQ, catalogue::Tr("The lower frequency must be greater than zero.")};
     case DomainFault::HighNotAboveLow:
-        return {IDC_HIGH_FREQ, "Верхняя частота должна быть больше нижней."};
+        return {IDC_HIGH_FREQ,
+                catalogue::Tr("The upper frequency must be greater than the lower one.")};
     case DomainFault::CapacitanceNotPositive:
         break;
     }
-    return {IDC_CAPACITANCE, "Ёмкость должна быть больше нуля."};
+    return {IDC_CAPACITANCE, catalogue::Tr("The capacitance must be greater than zero.")};
+}
+
+QString Shown(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ResourceText(int nID)
+{
+    return Shown(catalogue::Tr(resources::LoadString(nID)));
+}
+
+// The language items of the menu, each language under its name in the
+// current language.
+struct LanguageItem
+{
+    int nID;
+    Language language;
+};
+constexpr LanguageItem kLanguageItems[] = {
+    {IDM_LANGUAGE_RUSSIAN, Language::Russian},
+    {IDM_LANGUAGE_ENGLISH, Language::English},
+};
+
+QString LanguageName(Language language)
+{
+    // TRANSLATORS: a language's name in the language menu. A reader of it
+    // must find it in any window: the Russian window keeps "English".
+    return language == Language::Russian ? Shown(catalogue::TrC("language", "Russian"))
+                                         : Shown(catalogue::TrC("language", "English"));
 }
 
 } // namespace
@@ -49,7 +87,10 @@ CQuadratureDlg::CQuadratureDlg(QWidget* pParent)
     : CDialogBase(&resources::MainDialogTemplate(), pParent), m_nSections(kDefaultSections),
       m_dLowFreq(kDefaultLowHz), m_dHighFreq(kDefaultHighHz), m_dCapacitance(kDefaultCapacitanceNf),
       m_hIcon(resources::LoadIcon(IDR_MAINFRAME))
-{}
+{
+    // The window speaks the windows' language: Russian unless one was chosen.
+    catalogue::SetLanguage(framework::WindowsLanguage());
+}
 
 void CQuadratureDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -69,12 +110,18 @@ bool CQuadratureDlg::OnInitDialog()
     CDialogBase::OnInitDialog();
 
     if (framework::CSystemMenu* pSysMenu = GetSystemMenu()) {
-        const QString strAnalysisMenu = QString::fromUtf8(resources::LoadString(IDS_ANALYSIS));
+        std::vector<framework::CSystemMenu::SubItem> languages;
+        for (const LanguageItem& item : kLanguageItems)
+            languages.push_back({item.nID, LanguageName(item.language),
+                                 item.language == catalogue::CurrentLanguage()});
+        pSysMenu->AppendSeparator();
+        pSysMenu->AppendSubmenu(IDM_LANGUAGE, ResourceText(IDS_LANGUAGE), languages);
+        const QString strAnalysisMenu = ResourceText(IDS_ANALYSIS);
         if (!strAnalysisMenu.isEmpty()) {
             pSysMenu->AppendSeparator();
             pSysMenu->AppendItem(IDM_ANALYSIS, strAnalysisMenu, kAnalysisShortcut);
         }
-        const QString strAboutMenu = QString::fromUtf8(resources::LoadString(IDS_ABOUTBOX));
+        const QString strAboutMenu = ResourceText(IDS_ABOUTBOX);
         if (!strAboutMenu.isEmpty()) {
             pSysMenu->AppendSeparator();
             pSysMenu->AppendItem(IDM_ABOUTBOX, strAboutMenu);
@@ -101,7 +148,7 @@ bool CQuadratureDlg::InputsInDomain()
     if (!fault)
         return true;
     const DomainRefusal refusal = RefusalFor(*fault);
-    framework::AfxMessageBox(QString::fromUtf8(refusal.message), this);
+    framework::AfxMessageBox(Shown(refusal.message), this);
     if (QWidget* field = GetDlgItem(refusal.field)) {
         field->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(field))
@@ -194,7 +241,8 @@ void CQuadratureDlg::OpenAnalysis()
     if (m_pAnalysis == nullptr) {
         m_pAnalysis = analysis_link::CreateWindow(this);
         if (m_pAnalysis == nullptr) {
-            framework::AfxMessageBox(QStringLiteral("Не удалось открыть окно анализа."), this);
+            framework::AfxMessageBox(Shown(catalogue::Tr("Could not open the analysis window.")),
+                                     this);
             return;
         }
         m_pAnalysis->SetDesignHost(this);
@@ -239,7 +287,32 @@ void CQuadratureDlg::OnSysCommand(int nID, long long lParam)
         dlgAbout.DoModal();
     } else if ((nID & 0xFFF0) == IDM_ANALYSIS) {
         OpenAnalysis();
+    } else if (const auto item = std::find_if(
+                   std::begin(kLanguageItems), std::end(kLanguageItems),
+                   [nID](const LanguageItem& language) { return language.nID == (nID & 0xFFF0); });
+               item != std::end(kLanguageItems)) {
+        SwitchLanguage(item->language);
     } else {
         CDialogBase::OnSysCommand(nID, lParam);
     }
+}
+
+void CQuadratureDlg::SwitchLanguage(Language language)
+{
+    window_language::Remember(language);
+    window_language::Apply(language);
+    Retranslate();
+}
+
+void CQuadratureDlg::Retranslate()
+{
+    CDialogBase::Retranslate();
+    framework::CSystemMenu* pSysMenu = GetSystemMenu();
+    pSysMenu->SetItemText(IDM_ANALYSIS, ResourceText(IDS_ANALYSIS));
+    pSysMenu->SetItemText(IDM_LANGUAGE, ResourceText(IDS_LANGUAGE));
+    for (const LanguageItem& item : kLanguageItems) {
+        pSysMenu->SetItemText(item.nID, LanguageName(item.language));
+        pSysMenu->SetItemChecked(item.nID, item.language == catalogue::CurrentLanguage());
+    }
+    pSysMenu->SetItemText(IDM_ABOUTBOX, ResourceText(IDS_ABOUTBOX));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AnalysisWindowApi.h"
+#include "Catalogue.h"
 #include "DialogBase.h"
 #include "QuadratureNetwork.h"
 #include "RichEditCtrl.h"
@@ -42,6 +43,12 @@ public:
     // A project's design, opened in the analysis window: into the fields,
     // then calculated.
     bool TakeDesign(const forms::DesignInput& design) override;
+
+    // The window's texts, its menu's included, in the current language.
+    void Retranslate() override;
+    // Speaks language from now on, and remembers it for the next start (the
+    // menu's language items).
+    void SwitchLanguage(catalogue::Language language);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

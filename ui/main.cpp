@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// quadrature: the calculator window. Command-line arguments are left to the
-// toolkit; the program itself reads none.
+// quadrature: the calculator window. The program reads one option of its
+// own, "--language ru|en"; every other argument is left to the toolkit.
 #include "QuadratureApp.h"
+#include "WindowLanguage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,15 +30,21 @@ bool DisplayAvailable()
 
 int main(int argc, char** argv)
 {
+    const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
+    const char* name = slash != nullptr ? slash + 1 : (argc > 0 ? argv[0] : "quadrature");
+    const window_language::LanguageOption language =
+        window_language::ReadLanguageOption(argc, argv);
+    if (!language.refusal.empty()) {
+        std::fprintf(stderr, "%s: %s\n", name, language.refusal.c_str());
+        return 2;
+    }
     if (!DisplayAvailable()) {
-        const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
-        const char* name = slash != nullptr ? slash + 1 : (argc > 0 ? argv[0] : "quadrature");
         std::fprintf(
             stderr,
             "%s: no display to open the window on; without a desktop, try: xvfb-run ./run\n", name);
         return 1;
     }
-    CQuadratureApp app(argc, argv);
+    CQuadratureApp app(argc, argv, language.language);
     app.InitInstance();
     return 0;
 }

@@ -15,6 +15,7 @@ set(INSTALLED_FILES
   share/icons/hicolor/scalable/apps/quadrature.svg
   share/doc/quadrature/copyright
   share/quadrature/help/index.html
+  share/quadrature/help/index.en.html
   share/quadrature/help/manual.css
   share/quadrature/help/screenshot.png
   share/quadrature/help/analysis.png)

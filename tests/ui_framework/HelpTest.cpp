@@ -6,24 +6,30 @@
 #include "Help.h"
 #include "DialogBase.h"
 #include "DialogSuite.h"
+#include "WindowsLanguage.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// The build tree's copy of the manual, where the build puts it.
+// The build tree's copy of the manual, where the build puts it: the Russian
+// page, and the English one beside it.
 const QString kBuiltManual = QStringLiteral(BUILT_MANUAL_DIR "/index.html");
+const QString kBuiltEnglishManual = QStringLiteral(BUILT_MANUAL_DIR "/index.en.html");
 
 QString Canonical(const QString& path)
 {
@@ -70,6 +76,8 @@ private:
 
     void SetUp() override
     {
+        // The windows' language when none was chosen.
+        framework::SetWindowsLanguage(catalogue::Language::Russian);
         m_opened.clear();
         m_bViewerStarts = true;
         framework::SetHelpLauncher([this](const QUrl& url) {
@@ -111,6 +119,24 @@ private slots:
         QCOMPARE(Canonical(m_opened[0].toLocalFile()), Canonical(kBuiltManual));
         QCOMPARE(m_opened[0].fragment(), QString());
         QVERIFY(m_pRecorder->messages.empty());
+    }
+
+    void f1OpensThePageOfTheLanguageChosen()
+    {
+        framework::SetWindowsLanguage(catalogue::Language::English);
+        PressF1();
+        framework::LaunchHelp(m_pDlg.get(), "results");
+        framework::SetWindowsLanguage(catalogue::Language::Russian);
+        PressF1();
+        QCOMPARE(m_opened.size(), std::size_t{3});
+        QCOMPARE(Canonical(m_opened[0].toLocalFile()), Canonical(kBuiltEnglishManual));
+        QCOMPARE(Canonical(m_opened[1].toLocalFile()), Canonical(kBuiltEnglishManual));
+        QCOMPARE(m_opened[1].fragment(), QString("results"));
+        QCOMPARE(Canonical(m_opened[2].toLocalFile()), Canonical(kBuiltManual));
+        QCOMPARE(framework::ManualPath(catalogue::Language::English),
+                 QFileInfo(framework::ManualPath(catalogue::Language::Russian))
+                     .dir()
+                     .filePath("index.en.html"));
     }
 
     void manualOpensAtTheAskedSection()
@@ -188,21 +214,31 @@ private slots:
     // and every link inside it names a section that exists, every picture,
     // style sheet or link to a file names a file beside it: nothing is
     // fetched from elsewhere.
+    void builtManualIsWellFormedAndSelfContained_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Russian") << kBuiltManual << "ru";
+        QTest::newRow("English") << kBuiltEnglishManual << "en";
+    }
+
     void builtManualIsWellFormedAndSelfContained()
     {
-        QFile file(kBuiltManual);
+        QFETCH(QString, page);
+        QFETCH(QString, language);
+        QFile file(page);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&file);
         QSet<QString> ids;
         QStringList fragments;
         QStringList files;
-        QString language;
+        QString pageLanguage;
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
             const QXmlStreamAttributes attributes = xml.attributes();
             if (xml.name() == QLatin1String("html"))
-                language = attributes.value("lang").toString();
+                pageLanguage = attributes.value("lang").toString();
             if (attributes.hasAttribute("id"))
                 ids.insert(attributes.value("id").toString());
             for (const char* name : {"href", "src"}) {
@@ -215,7 +251,7 @@ private slots:
         }
         QVERIFY2(!xml.hasError(),
                  qPrintable(QString("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString())));
-        QCOMPARE(language, QString("ru"));
+        QCOMPARE(pageLanguage, language);
         QVERIFY(!fragments.isEmpty());
         for (const QString& fragment : fragments)
             QVERIFY2(ids.contains(fragment), qPrintable("no section #" + fragment));
@@ -227,6 +263,80 @@ private slots:
             QVERIFY2(QFileInfo(manualDir.filePath(reference)).isFile(),
                      qPrintable("missing: " + reference));
         }
+    }
+
+    // The English page is the Russian one translated: the same sections
+    // under the same anchors, in the same order, so a link into one finds
+    // its place in the other.
+    void bothPagesHaveTheSameAnchors()
+    {
+        const auto anchors = [](const QString& page) {
+            QFile file(page);
+            QStringList ids;
+            if (!file.open(QIODevice::ReadOnly))
+                return ids;
+            QXmlStreamReader xml(&file);
+            while (!xml.atEnd())
+                if (xml.readNext() == QXmlStreamReader::StartElement &&
+                    xml.attributes().hasAttribute("id"))
+                    ids << xml.attributes().value("id").toString();
+            return ids;
+        };
+        const QStringList russian = anchors(kBuiltManual);
+        QVERIFY(russian.size() > 20);
+        QCOMPARE(anchors(kBuiltEnglishManual), russian);
+    }
+
+    // The English page quotes the figures the Russian one does (which the
+    // manual's own tests check against the programs), section by section:
+    // the numbers of each section's text and attributes, a decimal comma read
+    // as a point, in order of value.
+    void englishPageQuotesTheRussianFigures()
+    {
+        const auto figures = [](const QString& page) {
+            QMap<QString, QStringList> bySection;
+            QFile file(page);
+            if (!file.open(QIODevice::ReadOnly))
+                return bySection;
+            QXmlStreamReader xml(&file);
+            QString section;
+            QString text;
+            const auto flush = [&] {
+                static const QRegularExpression decimalComma(QStringLiteral("(\\d),(\\d)"));
+                static const QRegularExpression number(QStringLiteral("\\d+(?:\\.\\d+)?"));
+                text.replace(decimalComma, QStringLiteral("\\1.\\2"));
+                for (const auto& match : number.globalMatch(text))
+                    bySection[section] << match.captured();
+                text.clear();
+            };
+            while (!xml.atEnd()) {
+                const auto token = xml.readNext();
+                if (token == QXmlStreamReader::StartElement) {
+                    if (xml.name() == QLatin1String("section")) {
+                        flush();
+                        section = xml.attributes().value("id").toString();
+                    }
+                    for (const QXmlStreamAttribute& attribute : xml.attributes())
+                        if (attribute.name() == QLatin1String("alt"))
+                            text +=
+                                QLatin1Char(' ') + attribute.value().toString() + QLatin1Char(' ');
+                } else if (token == QXmlStreamReader::Characters) {
+                    text += xml.text();
+                }
+            }
+            flush();
+            for (QStringList& list : bySection)
+                std::sort(list.begin(), list.end());
+            return bySection;
+        };
+        const auto russian = figures(kBuiltManual);
+        const auto english = figures(kBuiltEnglishManual);
+        QVERIFY(russian.size() > 10);
+        QCOMPARE(english.keys(), russian.keys());
+        for (const QString& section : russian.keys())
+            QVERIFY2(english[section] == russian[section],
+                     qPrintable(section + ": Russian " + russian[section].join(' ') + "\nEnglish " +
+                                english[section].join(' ')));
     }
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DataExchange.h"
 
+#include "Catalogue.h"
 #include "DialogBase.h"
 #include "FieldRules.h"
 #include "MessageBox.h"
@@ -49,6 +50,28 @@ void ExchangeNumber(CDataExchange* pDX, int nIDC, T& value, Reader read, Writer 
     value = *readValue;
 }
 
+// The refusals of the fields, in the windows' language: in English they are
+// the texts the command line gives (FieldRules.h).
+std::string_view PositiveIntegerRefusal()
+{
+    static_assert(field_rules::kPositiveIntegerMessage == "Please enter a positive integer.");
+    return catalogue::Tr("Please enter a positive integer.");
+}
+
+std::string_view NumberRefusal()
+{
+    static_assert(field_rules::kNumberMessage == "Please enter a number.");
+    return catalogue::Tr("Please enter a number.");
+}
+
+std::string RangeRefusal(std::uint32_t min, std::uint32_t max)
+{
+    static_assert(field_rules::kRangeMessageTemplate ==
+                  "Please enter an integer between %1 and %2.");
+    return catalogue::Fill(catalogue::Tr("Please enter an integer between %1 and %2."),
+                           {field_rules::WriteUnsigned(min), field_rules::WriteUnsigned(max)});
+}
+
 } // namespace
 
 CDataExchange::CDataExchange(CDialogBase* pDialog, bool bSaveAndValidate)
@@ -85,13 +108,13 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CRichEditCtrl& control)
 void DDX_Text(CDataExchange* pDX, int nIDC, std::uint32_t& value)
 {
     ExchangeNumber(pDX, nIDC, value, field_rules::ReadUnsigned, field_rules::WriteUnsigned,
-                   field_rules::kPositiveIntegerMessage);
+                   PositiveIntegerRefusal());
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
 {
     ExchangeNumber(pDX, nIDC, value, field_rules::ReadDouble, field_rules::WriteDouble,
-                   field_rules::kNumberMessage);
+                   NumberRefusal());
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, QString& value)
@@ -107,5 +130,5 @@ void DDV_MinMaxUInt(CDataExchange* pDX, std::uint32_t value, std::uint32_t minVa
                     std::uint32_t maxVal)
 {
     if (pDX->m_bSaveAndValidate && !field_rules::InRange(value, minVal, maxVal))
-        pDX->Fail(QString::fromStdString(field_rules::RangeMessage(minVal, maxVal)));
+        pDX->Fail(QString::fromStdString(RangeRefusal(minVal, maxVal)));
 }

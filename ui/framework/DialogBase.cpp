@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogBase.h"
 
+#include "Catalogue.h"
 #include "DataExchange.h"
 #include "DialogBuilder.h"
 #include "Help.h"
@@ -34,7 +35,10 @@ template <typename Handler> void CDialogBase::RunHandler(Handler&& handler)
     try {
         handler();
     } catch (const std::bad_alloc&) {
-        framework::AfxMessageBox(QStringLiteral("Out of memory."), this);
+        // TRANSLATORS: the windows have always shown this in English.
+        const std::string_view text = catalogue::Tr("Out of memory.");
+        framework::AfxMessageBox(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), this);
     }
 }
 
@@ -101,10 +105,16 @@ void CDialogBase::CreateControls()
 {
     if (m_pTemplate == nullptr)
         return;
-    BuildDialog(*this, *m_pTemplate, [this](int nID, QWidget* pControl) {
+    m_templateControls = BuildDialog(*this, *m_pTemplate, [this](int nID, QWidget* pControl) {
         RegisterControl(nID, pControl);
         ConnectButton(nID);
     });
+}
+
+void CDialogBase::Retranslate()
+{
+    if (m_pTemplate != nullptr)
+        framework::RetranslateDialog(*this, *m_pTemplate, m_templateControls);
 }
 
 void CDialogBase::DoDataExchange(CDataExchange*)

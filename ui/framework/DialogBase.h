@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CDataExchange;
 
@@ -52,6 +53,10 @@ public:
 
     // The menu whose items reach OnSysCommand (see CSystemMenu).
     framework::CSystemMenu* GetSystemMenu();
+
+    // Shows the dialog's texts again in the current language (after
+    // catalogue::SetLanguage); the base shows the template's.
+    virtual void Retranslate();
 
     // Thrown by CDataExchange::Fail to end an exchange at the first refusal;
     // UpdateData catches it.
@@ -98,6 +103,7 @@ private:
 
     const framework::DialogTemplate* m_pTemplate;
     std::map<int, QWidget*> m_controls;
+    std::vector<QWidget*> m_templateControls; // in template order
     std::unique_ptr<framework::CSystemMenu> m_pSystemMenu;
     bool m_bCreated = false;
 };

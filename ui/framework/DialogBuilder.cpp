@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogBuilder.h"
 
+#include "Catalogue.h"
 #include "DialogUnits.h"
 #include "DigitsOnlyInput.h"
 
@@ -24,9 +25,17 @@ bool Has(ControlStyle style, ControlStyle flag)
     return (static_cast<unsigned>(style) & static_cast<unsigned>(flag)) != 0;
 }
 
+QString Translated(const char* id)
+{
+    if (*id == '\0')
+        return {};
+    const std::string_view text = catalogue::Tr(id);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QString Text(const ControlTemplate& control)
 {
-    return QString::fromUtf8(control.text);
+    return Translated(control.text);
 }
 
 Qt::FocusPolicy FocusFor(const ControlTemplate& control)
@@ -135,18 +144,19 @@ QFont DialogFont(int pointSize)
     return font;
 }
 
-void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
-                 const std::function<void(int, QWidget*)>& onControl)
+std::vector<QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
+                                  const std::function<void(int, QWidget*)>& onControl)
 {
     const QFont font = DialogFont(dialogTemplate.pointSize);
     const DialogUnits units(font);
     dialog.setFont(font);
     dialog.setWindowFlags(FrameFlags(dialogTemplate));
-    dialog.setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    dialog.setWindowTitle(Translated(dialogTemplate.caption));
     dialog.setFixedSize(units.ToPixelsX(dialogTemplate.cx), units.ToPixelsY(dialogTemplate.cy));
 
     std::map<int, QWidget*> byId;
     std::vector<std::pair<const ControlTemplate*, QWidget*>> labels;
+    std::vector<QWidget*> widgets;
     for (const ControlTemplate& control : dialogTemplate.controls) {
         const QRect geometry = units.ToPixels(control.x, control.y, control.cx, control.cy);
         QWidget* widget = nullptr;
@@ -168,6 +178,7 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
             break;
         }
         widget->setGeometry(geometry);
+        widgets.push_back(widget);
         if (control.labelFor != kNoId)
             labels.emplace_back(&control, widget);
         if (control.id != kNoId) {
@@ -182,6 +193,32 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
         named->second->setAccessibleName(Text(*control));
         if (auto* label = qobject_cast<QLabel*>(widget))
             label->setBuddy(named->second);
+    }
+    return widgets;
+}
+
+void RetranslateDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
+                       const std::vector<QWidget*>& widgets)
+{
+    dialog.setWindowTitle(Translated(dialogTemplate.caption));
+    std::map<int, QWidget*> byId;
+    for (std::size_t i = 0; i < widgets.size() && i < dialogTemplate.controls.size(); ++i)
+        if (dialogTemplate.controls[i].id != kNoId)
+            byId[dialogTemplate.controls[i].id] = widgets[i];
+    for (std::size_t i = 0; i < widgets.size() && i < dialogTemplate.controls.size(); ++i) {
+        const ControlTemplate& control = dialogTemplate.controls[i];
+        // A control's text that the template leaves empty is the program's
+        // to set (results, lines); it is not the template's to overwrite.
+        if (*control.text == '\0')
+            continue;
+        const QString text = Text(control);
+        if (auto* label = qobject_cast<QLabel*>(widgets[i]))
+            label->setText(text);
+        else if (auto* button = qobject_cast<QPushButton*>(widgets[i]))
+            button->setText(text);
+        if (const auto named = byId.find(control.labelFor);
+            control.labelFor != kNoId && named != byId.end())
+            named->second->setAccessibleName(text);
     }
 }
 

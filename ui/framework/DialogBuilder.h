@@ -7,6 +7,7 @@
 #include <QFont>
 
 #include <functional>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -20,9 +21,16 @@ QFont DialogFont(int pointSize);
 // Gives dialog its caption, frame, fixed size and font, and creates the
 // template's controls in template order (which is also the tab order). Calls
 // onControl for every control that has an id. A StaticIcon shows the dialog's
-// window icon.
-void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
-                 const std::function<void(int nID, QWidget* pControl)>& onControl);
+// window icon. The template's texts are catalogue ids, shown in the current
+// language. Returns the controls in template order.
+std::vector<QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
+                                  const std::function<void(int nID, QWidget* pControl)>& onControl);
+
+// Shows the template's texts again in the current language: the caption, the
+// labels and buttons BuildDialog made (widgets, as it returned them) and the
+// accessible names they give.
+void RetranslateDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
+                       const std::vector<QWidget*>& widgets);
 
 } // namespace framework
 

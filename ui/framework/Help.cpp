@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Help.h"
 
+#include "Catalogue.h"
 #include "MessageBox.h"
 #include "ReplaceablePoint.h"
+#include "WindowsLanguage.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -17,7 +19,14 @@ namespace {
 // The manual's folder relative to the tree it is installed in (the prefix),
 // set by the build from its install rules.
 constexpr char kManualDir[] = QUADRATURE_HELP_DIR;
-constexpr char kManualIndex[] = "index.html";
+
+// Each language's page of the manual, side by side in its folder so that
+// they share the style sheet and the pictures.
+QString ManualIndex(catalogue::Language language)
+{
+    return language == catalogue::Language::Russian ? QStringLiteral("index.html")
+                                                    : QStringLiteral("index.en.html");
+}
 
 // How many folders above the executable's own the manual's tree may be. One:
 // an installed program sits in <prefix>/bin, and the window program in the
@@ -70,8 +79,12 @@ QString HelpFilePath()
 
 QString ManualPath()
 {
-    const QString index =
-        QLatin1String(kManualDir) + QLatin1Char('/') + QLatin1String(kManualIndex);
+    return ManualPath(WindowsLanguage());
+}
+
+QString ManualPath(catalogue::Language language)
+{
+    const QString index = QLatin1String(kManualDir) + QLatin1Char('/') + ManualIndex(language);
     QDir tree = QFileInfo(Locator().Current()()).absoluteDir();
     for (int level = 1; level <= kMaxTreeLevelsAboveExecutable && tree.cdUp(); ++level) {
         const QString path = tree.filePath(index);
@@ -91,8 +104,11 @@ void LaunchHelp(QWidget* parent, const QString& anchor)
         if (!anchor.isEmpty())
             url.setFragment(anchor);
     }
-    if (url.isEmpty() || !Launcher().Current()(url))
-        AfxMessageBox(QStringLiteral("Failed to launch help."), parent);
+    if (url.isEmpty() || !Launcher().Current()(url)) {
+        // TRANSLATORS: the windows have always shown this in English.
+        const std::string_view text = catalogue::Tr("Failed to launch help.");
+        AfxMessageBox(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), parent);
+    }
 }
 
 } // namespace framework

@@ -4,6 +4,8 @@
 // replaceable point for tests.
 #pragma once
 
+#include "Catalogue.h"
+
 #include <QString>
 
 #include <functional>
@@ -30,14 +32,16 @@ ExecutableLocator SetExecutableLocator(ExecutableLocator locator);
 // The executable's full path with ".HLP" in place of any extension.
 QString HelpFilePath();
 
-// The manual's index.html, looked up relative to the executable as installed
-// (<prefix>/bin beside <prefix>/share) and in the build tree; empty when there
-// is none.
+// The manual's page in language (index.html in Russian, index.en.html in
+// English), looked up relative to the executable as installed (<prefix>/bin
+// beside <prefix>/share) and in the build tree; empty when there is none.
+QString ManualPath(catalogue::Language language);
+// The page in the windows' language (WindowsLanguage.h).
 QString ManualPath();
 
 // Opens the help file named after the executable if it exists, else the
-// manual at anchor (a section id; empty for the top); "Failed to launch
-// help." when there is neither or no viewer starts.
+// manual's page in the current language at anchor (a section id; empty for the top); "Failed to
+// launch help." when there is neither or no viewer starts.
 void LaunchHelp(QWidget* parent, const QString& anchor = {});
 
 } // namespace framework

@@ -9,8 +9,10 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <vector>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -25,6 +27,22 @@ public:
     // text may mark its access key with "&". A shortcut, when given, works
     // in the whole window and is shown beside the item.
     void AppendItem(int nID, const QString& text, const QKeySequence& shortcut = {});
+
+    // A submenu titled text, holding items that can carry a check mark; its
+    // items send their ids as the others do. nID names the submenu itself
+    // for SetItemText.
+    struct SubItem
+    {
+        int nID;
+        QString text;
+        bool checked = false;
+    };
+    void AppendSubmenu(int nID, const QString& text, const std::vector<SubItem>& items);
+
+    // Changes the text of an item or submenu (when the language changes).
+    void SetItemText(int nID, const QString& text);
+    // Puts a check mark beside an item of a submenu, or takes it away.
+    void SetItemChecked(int nID, bool checked);
 
     bool IsEmpty() const;
     // The menu shown for a right-click on the owner's free area, built on
@@ -43,10 +61,17 @@ private:
         int nID; // kSeparator for a separator
         QString text;
         QKeySequence shortcut;
+        std::vector<SubItem> submenu;
+        bool isSubmenu = false;
+        void* nativeSubmenu = nullptr; // Windows: the submenu's handle
     };
     static constexpr int kSeparator = -1;
 
+    Item* Find(int nID);
+    SubItem* FindSubItem(int nID);
+
     std::vector<Item> m_items;
+    std::map<int, QAction*> m_actions; // the context menu's, once built
 };
 
 } // namespace framework

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The language the windows speak, one for the process: the calculator sets
+// it, and the analysis module loaded into the same process reads it (each
+// holds its own copy of the catalogue, but both see the one application
+// object, which keeps it). Russian until set.
+#pragma once
+
+#include "Catalogue.h"
+
+namespace framework {
+
+catalogue::Language WindowsLanguage();
+
+// Sets the windows' language, and the caller's catalogue to it.
+void SetWindowsLanguage(catalogue::Language language);
+
+} // namespace framework
