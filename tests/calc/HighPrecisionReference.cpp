@@ -105,4 +105,26 @@ double ComplementaryDn(double u, double k)
     });
 }
 
+namespace fifty_digits {
+
+using Big = boost::multiprecision::cpp_bin_float_50;
+
+double ReferenceComplementaryK(double k)
+{
+    const Big kBig = k;
+    return static_cast<double>(boost::math::ellint_1(sqrt(1 - kBig * kBig)));
+}
+
+double ReferenceK(double k)
+{
+    return static_cast<double>(boost::math::ellint_1(Big(k)));
+}
+
+double ReferenceDn(double u, double k)
+{
+    return static_cast<double>(boost::math::jacobi_dn(Big(k), Big(u)));
+}
+
+} // namespace fifty_digits
+
 } // namespace high_precision

@@ -35,4 +35,15 @@ double ComplementaryK(double k);
 // dn(u, k') for the complementary modulus k.
 double ComplementaryDn(double u, double k);
 
+// Boost.Math at a fixed 50 digits, k taken exactly as the double given:
+// enough for moduli away from 0 and 1.
+namespace fifty_digits {
+
+// K(sqrt(1 - k^2)).
+double ReferenceComplementaryK(double k);
+double ReferenceK(double k);
+double ReferenceDn(double u, double k);
+
+} // namespace fifty_digits
+
 } // namespace high_precision
