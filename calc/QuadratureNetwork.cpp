@@ -253,9 +253,11 @@ double CQuadratureNetwork::ComplementaryDn(double u, double k)
  * Bands up to kWideBandRatio, and inputs whose ratio fHigh / fLow is NaN,
  * infinite or negative, take k = 1 / (fHigh / fLow), K(k') from ComplementaryK
  * and dn from JacobiDn, and form every product and quotient in the order
- * written here: these results are meant to be reproducible bit for bit. Their
- * accuracy falls as k shrinks: against Boost.Math, F_j within 4e-11 at the
- * ratio 1e3, 7e-9 at 1e4 and 4e-8 at 1e5.
+ * written here. What is promised, and checked in ulps against Boost.Math at
+ * 100 digits (OrdinaryBandAccuracyTest), is an accuracy, not the last bit
+ * (another compiler or processor may round a step differently): F_j within
+ * 64 eps up to the ratio 20, then falling as k shrinks, within 4e-11 at the
+ * ratio 1e3, 7e-9 at 1e4 and 4e-8 at 1e5; R_j within 8 eps more than F_j.
  *
  * Wider bands of finite ratio would lose k inside k' (1 - k^2 rounds to 1 once
  * k < 1e-8, and every section lands at one frequency). They take dn from the
@@ -278,8 +280,8 @@ double CQuadratureNetwork::ComplementaryDn(double u, double k)
  * of 50 sections came out 0.65 dB high); the figure is then the sum over the
  * sections of kDecibelsPerNeper log1p(2 F_j / (fHigh - F_j)), positive
  * logarithms of each section's factor that no range limit touches. The
- * products stay where they work so that those figures remain bit for bit what
- * they have been; the sum agrees with them within 1e-13 relative (measured
+ * products stay where they work, so that those figures stay what they have
+ * been; the sum agrees with them within 1e-13 relative (measured
  * over 2e5 random bands), the difference coming from log10 of a quotient near
  * 1 in the products' form.
  *

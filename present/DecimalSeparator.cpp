@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DecimalSeparator.h"
 
+#include "Utf8.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -12,33 +14,15 @@ namespace {
 
 constexpr std::string_view kFallbackSeparator = ".";
 
-// Length of the UTF-8 sequence that starts with lead, 0 for a byte that cannot
-// start one.
-std::size_t Utf8SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
 } // namespace
 
 std::string SeparatorFromSetting(std::string_view setting)
 {
     if (setting.empty() || setting.front() == '\0')
         return std::string(kFallbackSeparator);
-    const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(setting.front()));
-    if (length == 0 || length > setting.size())
+    const std::size_t length = field_rules::DecodeUtf8(setting).length;
+    if (length == 0)
         return std::string(kFallbackSeparator);
-    for (std::size_t i = 1; i < length; ++i)
-        if ((static_cast<unsigned char>(setting[i]) & 0xC0) != 0x80)
-            return std::string(kFallbackSeparator);
     return std::string(setting.substr(0, length));
 }
 

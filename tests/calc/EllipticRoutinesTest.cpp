@@ -5,10 +5,6 @@
 #include "NumericCompare.h"
 #include "QuadratureNetwork.h"
 
-#include <boost/math/special_functions/ellint_1.hpp>
-#include <boost/math/special_functions/jacobi_elliptic.hpp>
-#include <boost/multiprecision/cpp_bin_float.hpp>
-
 #include <cmath>
 #include <numbers>
 
@@ -18,24 +14,10 @@ using testing_support::AbsolutelyClose;
 using testing_support::BitEqual;
 using testing_support::kEps;
 using testing_support::RelativelyClose;
-using Big = boost::multiprecision::cpp_bin_float_50;
 
-// K(sqrt(1 - k^2)) with k taken exactly as the double given.
-double ReferenceComplementaryK(double k)
-{
-    const Big kBig = k;
-    return static_cast<double>(boost::math::ellint_1(sqrt(1 - kBig * kBig)));
-}
-
-double ReferenceK(double k)
-{
-    return static_cast<double>(boost::math::ellint_1(Big(k)));
-}
-
-double ReferenceDn(double u, double k)
-{
-    return static_cast<double>(boost::math::jacobi_dn(Big(k), Big(u)));
-}
+using high_precision::fifty_digits::ReferenceComplementaryK;
+using high_precision::fifty_digits::ReferenceDn;
+using high_precision::fifty_digits::ReferenceK;
 
 class EllipticRoutines : public ::testing::Test
 {

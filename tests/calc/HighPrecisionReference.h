@@ -6,60 +6,13 @@
 // where Boost's amplitude quotient needs digits below k: the working precision
 // is 2 log10(1/k) + 60 digits, picked from a few fixed precisions so that
 // each value still carries at least 50 correct digits.
+// The reference is compiled once (HighPrecisionReference.cpp): every
+// precision of Boost.Math's templates costs tens of seconds to build.
 #pragma once
 
-#include <boost/math/special_functions/ellint_1.hpp>
-#include <boost/math/special_functions/jacobi_elliptic.hpp>
-#include <boost/multiprecision/cpp_bin_float.hpp>
-
-#include <cmath>
 #include <vector>
 
 namespace high_precision {
-
-template <unsigned Digits>
-using Float = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<Digits>>;
-
-// Calls body.template operator()<Float<D>>() with the precision that a
-// complementary modulus k = 10^-decades needs.
-template <class Body> auto WithPrecisionFor(double decades, Body body)
-{
-    if (decades <= 20.0)
-        return body.template operator()<Float<100>>();
-    if (decades <= 70.0)
-        return body.template operator()<Float<200>>();
-    if (decades <= 145.0)
-        return body.template operator()<Float<350>>();
-    if (decades <= 245.0)
-        return body.template operator()<Float<550>>();
-    return body.template operator()<Float<680>>();
-}
-
-template <class Big> std::vector<Big> SectionFrequencies(int n, double low, double high)
-{
-    const Big k = Big(low) / Big(high);
-    const Big kPrime = sqrt(1 - k * k);
-    const Big quarterPeriod = boost::math::ellint_1(kPrime);
-    std::vector<Big> freqs;
-    for (int j = 1; j <= n; ++j) {
-        const Big u = (2 * j - 1) * quarterPeriod / (2 * n);
-        freqs.push_back(Big(low) / boost::math::jacobi_dn(kPrime, u));
-    }
-    return freqs;
-}
-
-// 20 log10(prod(F_j + high) / prod(high - F_j)); Big's exponent range holds
-// both products whatever their size.
-template <class Big> double Suppression(const std::vector<Big>& freqs, double high)
-{
-    Big sumProduct = 1;
-    Big differenceProduct = 1;
-    for (const Big& f : freqs) {
-        sumProduct *= f + high;
-        differenceProduct *= high - f;
-    }
-    return static_cast<double>(20 * log10(sumProduct / differenceProduct));
-}
 
 struct Section
 {
@@ -68,50 +21,29 @@ struct Section
 };
 
 // Sections of N for the band [low, high] and a capacitance in nanofarads.
-inline std::vector<Section> Sections(int n, double low, double high, double capacitanceNf)
-{
-    return WithPrecisionFor(std::log10(high / low), [&]<class Big>() {
-        const Big capacitance = Big(capacitanceNf) / 1000000000;
-        std::vector<Section> sections;
-        for (const Big& f : SectionFrequencies<Big>(n, low, high)) {
-            const Big r = 1 / (2 * boost::math::constants::pi<Big>() * f * capacitance) / 1000;
-            sections.push_back({static_cast<double>(f), static_cast<double>(r)});
-        }
-        return sections;
-    });
-}
+std::vector<Section> Sections(int n, double low, double high, double capacitanceNf);
 
 // The suppression of the sections placed in high precision.
-inline double Suppression(int n, double low, double high)
-{
-    return WithPrecisionFor(std::log10(high / low), [&]<class Big>() {
-        return Suppression(SectionFrequencies<Big>(n, low, high), high);
-    });
-}
+double Suppression(int n, double low, double high);
 
 // The suppression of the given sections, formed in high precision.
-inline double Suppression(const std::vector<double>& freqs, double high)
-{
-    using Big = Float<100>;
-    return Suppression(std::vector<Big>(freqs.begin(), freqs.end()), high);
-}
+double Suppression(const std::vector<double>& freqs, double high);
 
 // K(k') for the complementary modulus k, rounded to a double.
-inline double ComplementaryK(double k)
-{
-    return WithPrecisionFor(-std::log10(k), [&]<class Big>() {
-        const Big kBig = k;
-        return static_cast<double>(boost::math::ellint_1(sqrt(1 - kBig * kBig)));
-    });
-}
+double ComplementaryK(double k);
 
 // dn(u, k') for the complementary modulus k.
-inline double ComplementaryDn(double u, double k)
-{
-    return WithPrecisionFor(-std::log10(k), [&]<class Big>() {
-        const Big kBig = k;
-        return static_cast<double>(boost::math::jacobi_dn(sqrt(1 - kBig * kBig), Big(u)));
-    });
-}
+double ComplementaryDn(double u, double k);
+
+// Boost.Math at a fixed 50 digits, k taken exactly as the double given:
+// enough for moduli away from 0 and 1.
+namespace fifty_digits {
+
+// K(sqrt(1 - k^2)).
+double ReferenceComplementaryK(double k);
+double ReferenceK(double k);
+double ReferenceDn(double u, double k);
+
+} // namespace fifty_digits
 
 } // namespace high_precision

@@ -97,9 +97,11 @@ TEST(SeparatorFromSetting, FallsBackToPointWhenNoCharacterCanBeHad)
 {
     EXPECT_EQ(".", SeparatorFromSetting(""));
     EXPECT_EQ(".", SeparatorFromSetting(std::string_view("\0,", 2)));
-    EXPECT_EQ(".", SeparatorFromSetting("\xD9"));  // cut-off sequence
-    EXPECT_EQ(".", SeparatorFromSetting("\xD9,")); // broken sequence
-    EXPECT_EQ(".", SeparatorFromSetting("\x80"));  // continuation byte first
+    EXPECT_EQ(".", SeparatorFromSetting("\xD9"));         // cut-off sequence
+    EXPECT_EQ(".", SeparatorFromSetting("\xD9,"));        // broken sequence
+    EXPECT_EQ(".", SeparatorFromSetting("\x80"));         // continuation byte first
+    EXPECT_EQ(".", SeparatorFromSetting("\xE0\x80\xAC")); // "," in an overlong form
+    EXPECT_EQ(".", SeparatorFromSetting("\xED\xA0\x80")); // a surrogate, not a character
 }
 
 } // namespace

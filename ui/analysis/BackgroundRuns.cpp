@@ -9,6 +9,19 @@
 
 namespace analysis_window {
 
+QString FailureText(const std::exception_ptr& error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+        return QString::fromUtf8(thrown.what());
+    } catch (...) {
+        return {};
+    }
+}
+
 CBackgroundRuns::CBackgroundRuns(QObject* parent) : QObject(parent)
 {}
 
@@ -21,11 +34,11 @@ void CBackgroundRuns::Start(Body body)
 {
     for (const auto& run : m_runs)
         run->cancel = true;
-    auto run = std::make_unique<Run>();
+    auto run = std::make_unique<Thread>();
     run->generation = ++m_generation;
     m_running = true;
 
-    Run* const raw = run.get();
+    Thread* const raw = run.get();
     const unsigned generation = raw->generation;
     // The thread owns the body and what it reads; it reaches back only
     // through queued calls, which this object outlives (its destructor joins

@@ -10,16 +10,13 @@ CPlacementRunner::CPlacementRunner(QObject* parent) : QObject(parent)
 
 void CPlacementRunner::Start(Job job)
 {
-    m_runs.Start(
-        [this, job = std::move(job)](const CBackgroundRuns::Post&,
-                                     const std::atomic<bool>* cancel) -> std::function<void()> {
-            try {
-                std::shared_ptr<const forms::FormStudy> study = job(*cancel);
-                return [this, study] { emit Finished(study); };
-            } catch (...) {
-                return [this, error = std::current_exception()] { emit Failed(error); };
-            }
-        });
+    using Study = std::shared_ptr<const forms::FormStudy>;
+    m_runs.Run<Study>(
+        [job = std::move(job)](const std::function<void(const NoStep&)>&,
+                               const std::atomic<bool>& cancel) { return job(cancel); },
+        {.progress = {},
+         .finished = [this](const Study& study) { emit Finished(study); },
+         .failed = [this](const std::exception_ptr& error) { emit Failed(error); }});
 }
 
 void CPlacementRunner::Cancel()

@@ -4,12 +4,11 @@
 #include "Exports.h"
 #include "MessageBox.h"
 #include "ReportFile.h"
-#include "WorkerPriority.h"
 
-#include <QMetaObject>
 #include <QProgressDialog>
 
 #include <exception>
+#include <utility>
 
 namespace analysis_window {
 
@@ -62,56 +61,35 @@ void CReportExporter::Start(ReportStudy report, const QString& path, std::string
     dialog->open();
     m_pProgress = dialog;
 
-    m_run = std::make_unique<Run>();
-    m_running = true;
-    const unsigned generation = ++m_generation;
-    Run* const run = m_run.get();
-    // The thread owns its copy of the report; it reaches back only through
-    // queued calls, which this object outlives (Stop joins the thread).
-    run->thread = std::thread([this, run, generation, report = std::move(report)]() mutable {
-        YieldToTheInterface();
-        std::shared_ptr<ReportStudy> done;
-        QString failure;
-        try {
-            const auto progress = [this, generation](const ReportProgress& step) {
-                QMetaObject::invokeMethod(
-                    this, [this, generation, step] { OnProgress(generation, step); },
-                    Qt::QueuedConnection);
-            };
-            if (CompleteReportStudy(report, progress, &run->cancel))
-                done = std::make_shared<ReportStudy>(std::move(report));
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
-        }
-        QMetaObject::invokeMethod(
-            this, [this, generation, done, failure] { OnEnded(generation, done, failure); },
-            Qt::QueuedConnection);
-    });
+    m_runs.Run<std::optional<ReportStudy>, ReportProgress>(
+        [report = std::move(report)](const std::function<void(const ReportProgress&)>& progress,
+                                     const std::atomic<bool>& cancel) mutable {
+            return CompleteReportStudy(report, progress, &cancel)
+                       ? std::optional<ReportStudy>(std::move(report))
+                       : std::nullopt;
+        },
+        {.progress = [this](const ReportProgress& step) { OnProgress(step); },
+         .finished = [this](const std::optional<ReportStudy>& done) { OnEnded(done, {}); },
+         .failed =
+             [this](const std::exception_ptr& error) {
+                 OnEnded(std::nullopt, FailureText(error));
+             }});
 }
 
 void CReportExporter::Cancel()
 {
-    if (m_run)
-        m_run->cancel = true;
+    m_runs.CancelLatest();
 }
 
 void CReportExporter::Stop()
 {
-    if (m_run) {
-        m_run->cancel = true;
-        if (m_run->thread.joinable())
-            m_run->thread.join();
-        m_run.reset();
-    }
-    // Calls already queued by the thread find a generation that is over.
-    ++m_generation;
-    m_running = false;
+    m_runs.Stop();
     CloseProgress();
 }
 
-void CReportExporter::OnProgress(unsigned generation, const ReportProgress& step)
+void CReportExporter::OnProgress(const ReportProgress& step)
 {
-    if (generation != m_generation || !m_pProgress)
+    if (!m_pProgress)
         return;
     m_pProgress->setLabelText(ProgressText(step));
     if (step.yield) {
@@ -122,15 +100,8 @@ void CReportExporter::OnProgress(unsigned generation, const ReportProgress& step
     }
 }
 
-void CReportExporter::OnEnded(unsigned generation, const std::shared_ptr<ReportStudy>& report,
-                              const QString& failure)
+void CReportExporter::OnEnded(const std::optional<ReportStudy>& report, const QString& failure)
 {
-    if (generation != m_generation)
-        return;
-    if (m_run && m_run->thread.joinable())
-        m_run->thread.join(); // its last act was to queue this call
-    m_run.reset();
-    m_running = false;
     CloseProgress();
     if (report)
         Write(*report);

@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window's report: what the window has finished goes in as it
 // is, what it lacks (its tolerance or yield study still running, or stopped)
-// runs on a worker thread of its own under a progress dialog that can cancel
-// it; the file is then drawn and written on the interface thread, as a whole.
+// runs on a worker thread (CBackgroundRuns) under a progress dialog that can
+// cancel it; the file is then drawn and written on the interface thread, as a whole.
 // A failure is told in the window's message box (MessageBox.h).
 #pragma once
 
+#include "BackgroundRuns.h"
 #include "ReportStudy.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include <atomic>
-#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 
 class QProgressDialog;
 class QWidget;
@@ -37,7 +36,7 @@ public:
     void Start(ReportStudy report, const QString& path, std::string separator);
     // Cancels the run under way: nothing is written.
     void Cancel();
-    bool IsRunning() const { return m_running; }
+    bool IsRunning() const { return m_runs.IsRunning(); }
 
 signals:
     // The report was written to path.
@@ -46,27 +45,21 @@ signals:
     void NotWritten();
 
 private:
-    struct Run
-    {
-        std::atomic<bool> cancel{false};
-        std::thread thread;
-    };
-
     void Stop();
-    void OnProgress(unsigned generation, const ReportProgress& step);
-    void OnEnded(unsigned generation, const std::shared_ptr<ReportStudy>& report,
-                 const QString& failure);
+    void OnProgress(const ReportProgress& step);
+    // The run's end: the report completed, or none with the failure's text
+    // (empty when it was cancelled).
+    void OnEnded(const std::optional<ReportStudy>& report, const QString& failure);
     void Write(const ReportStudy& report);
     void Fail(const QString& text);
     void CloseProgress();
 
     QWidget* m_pWindow;
-    std::unique_ptr<Run> m_run;
-    unsigned m_generation = 0;
-    bool m_running = false;
     QString m_path;
     std::string m_separator;
     QPointer<QProgressDialog> m_pProgress;
+    // Last: destroyed first, so no call of a run outlives what it reaches.
+    CBackgroundRuns m_runs;
 };
 
 } // namespace analysis_window

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ToleranceRunner.h"
 
-#include <exception>
-#include <memory>
 #include <utility>
 
 namespace analysis_window {
@@ -12,19 +10,14 @@ CToleranceRunner::CToleranceRunner(QObject* parent) : QObject(parent)
 
 void CToleranceRunner::Start(Job job)
 {
-    m_runs.Start(
-        [this, job = std::move(job)](const CBackgroundRuns::Post& post,
-                                     const std::atomic<bool>* cancel) -> std::function<void()> {
-            try {
-                const auto progress = [this, &post](double fraction) {
-                    post([this, fraction] { emit Progress(fraction); });
-                };
-                auto result = std::make_shared<analysis::ToleranceStudy>(job(progress, cancel));
-                return [this, result] { emit Finished(*result); };
-            } catch (const std::exception& error) {
-                return [this, failure = QString::fromUtf8(error.what())] { emit Failed(failure); };
-            }
-        });
+    m_runs.Run<analysis::ToleranceStudy, double>(
+        [job = std::move(job)](const std::function<void(const double&)>& progress,
+                               const std::atomic<bool>& cancel) {
+            return job([&progress](double fraction) { progress(fraction); }, &cancel);
+        },
+        {.progress = [this](double fraction) { emit Progress(fraction); },
+         .finished = [this](const analysis::ToleranceStudy& result) { emit Finished(result); },
+         .failed = [this](const std::exception_ptr& error) { emit Failed(FailureText(error)); }});
 }
 
 void CToleranceRunner::Cancel()

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "YieldRunner.h"
 
-#include <exception>
-#include <memory>
 #include <utility>
 
 namespace analysis_window {
@@ -13,22 +11,16 @@ CYieldRunner::CYieldRunner(QObject* parent) : QObject(parent)
 void CYieldRunner::Start(Job job)
 {
     m_latestFinished = false;
-    m_runs.Start(
-        [this, job = std::move(job)](const CBackgroundRuns::Post& post,
-                                     const std::atomic<bool>* cancel) -> std::function<void()> {
-            try {
-                const auto update = [this, &post](const forms::YieldStudy& sofar) {
-                    post([this, sofar] { emit Updated(sofar); });
-                };
-                auto study = std::make_shared<forms::YieldStudy>(job(update, cancel));
-                return [this, study] {
-                    m_latestFinished = !study->cancelled;
-                    emit Finished(*study);
-                };
-            } catch (const std::exception& error) {
-                return [this, failure = QString::fromUtf8(error.what())] { emit Failed(failure); };
-            }
-        });
+    m_runs.Run<forms::YieldStudy, forms::YieldStudy>(
+        [job = std::move(job)](const std::function<void(const forms::YieldStudy&)>& update,
+                               const std::atomic<bool>& cancel) { return job(update, &cancel); },
+        {.progress = [this](const forms::YieldStudy& sofar) { emit Updated(sofar); },
+         .finished =
+             [this](const forms::YieldStudy& study) {
+                 m_latestFinished = !study.cancelled;
+                 emit Finished(study);
+             },
+         .failed = [this](const std::exception_ptr& error) { emit Failed(FailureText(error)); }});
 }
 
 void CYieldRunner::Cancel()
