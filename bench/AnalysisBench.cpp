@@ -10,9 +10,9 @@
 #include "AllpassPartsFit.h"
 #include "AllpassResponse.h"
 #include "Design.h"
-#include "MonteCarlo.h"
-#include "Network.h"
-#include "Response.h"
+#include "polyphase/MonteCarlo.h"
+#include "polyphase/Network.h"
+#include "polyphase/Response.h"
 
 #include <benchmark/benchmark.h>
 

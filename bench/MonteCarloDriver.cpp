@@ -7,8 +7,8 @@
 //                                     runs the study, prints its time, figures and
 //                                     the process's peak resident memory
 #include "Design.h"
-#include "MonteCarlo.h"
-#include "Network.h"
+#include "polyphase/MonteCarlo.h"
+#include "polyphase/Network.h"
 
 #include <charconv>
 #include <chrono>

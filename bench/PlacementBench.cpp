@@ -5,8 +5,8 @@
 // placements of the same parts (each section's parts drawn at random from
 // those within a factor of two of its values). And a large stock, 2,000 parts
 // for a 50-section ring, whose time the search's work bound holds down.
-#include "Placement.h"
 #include "StockTestParts.h"
+#include "polyphase/Placement.h"
 
 #include <benchmark/benchmark.h>
 

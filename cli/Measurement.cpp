@@ -8,12 +8,12 @@
 #include "MeasuredPoints.h"
 #include "OptionValues.h"
 #include "PolyphaseForm.h"
-#include "Response.h"
 #include "RingFit.h"
 #include "TextColumns.h"
 #include "ToneReading.h"
 #include "Touchstone.h"
 #include "Wav.h"
+#include "polyphase/Response.h"
 
 #include <cmath>
 #include <limits>

@@ -13,11 +13,11 @@
 #include "FormParts.h"
 #include "Measurement.h"
 #include "OptionValues.h"
-#include "Placement.h"
 #include "ProjectOptions.h"
 #include "Registry.h"
 #include "SeparatorOption.h"
 #include "ShownText.h"
+#include "polyphase/Placement.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

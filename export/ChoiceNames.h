@@ -3,12 +3,12 @@
 // netlist's comments and quadrature-calc's options.
 #pragma once
 
-#include "Network.h"
 #include "PartsFit.h"
 #include "StandardSeries.h"
-#include "Taper.h"
 #include "Tolerance.h"
 #include "TolerancePlan.h"
+#include "polyphase/Network.h"
+#include "polyphase/Taper.h"
 
 #include <optional>
 #include <string_view>

@@ -2,7 +2,7 @@
 #include "SpiceText.h"
 
 #include "FileNumbers.h"
-#include "Study.h"
+#include "polyphase/Study.h"
 
 #include <algorithm>
 #include <cmath>

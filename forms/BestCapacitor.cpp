@@ -4,7 +4,7 @@
 #include "InputLimits.h"
 #include "Parameters.h"
 #include "StandardSeries.h"
-#include "Taper.h"
+#include "polyphase/Taper.h"
 
 #include <cmath>
 #include <memory>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "NetworkForm.h"
-#include "Placement.h"
+#include "polyphase/Placement.h"
 
 #include <atomic>
 #include <functional>

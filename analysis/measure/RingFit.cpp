@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RingFit.h"
 
-#include "BlockSolver.h"
-#include "Cascade.h"
+#include "polyphase/BlockSolver.h"
+#include "polyphase/Cascade.h"
 
 #include <Eigen/Dense>
 

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "MeasuredPoints.h"
-#include "Network.h"
+#include "polyphase/Network.h"
 
 #include <optional>
 #include <vector>

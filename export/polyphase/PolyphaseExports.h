@@ -3,7 +3,7 @@
 // materials.
 #pragma once
 
-#include "Study.h"
+#include "polyphase/Study.h"
 
 #include <optional>
 #include <string>

@@ -8,7 +8,7 @@
 #include "FormParts.h"
 #include "InputLimits.h"
 #include "PolyphaseExports.h"
-#include "Study.h"
+#include "polyphase/Study.h"
 
 #include <algorithm>
 #include <array>

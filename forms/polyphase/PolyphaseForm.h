@@ -4,8 +4,8 @@
 // matched sets of parts are its own.
 #pragma once
 
-#include "Network.h"
 #include "NetworkForm.h"
+#include "polyphase/Network.h"
 
 #include <optional>
 

@@ -8,8 +8,8 @@
 #include "FileRead.h"
 #include "Parameters.h"
 #include "PartsTable.h"
-#include "Placement.h"
 #include "Summary.h"
+#include "polyphase/Placement.h"
 
 #include <string>
 #include <string_view>

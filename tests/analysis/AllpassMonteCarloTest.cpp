@@ -6,8 +6,8 @@
 #include "AllpassMonteCarlo.h"
 #include "AllpassMinimum.h"
 #include "AllpassResponse.h"
-#include "Response.h"
 #include "SectionCount.h"
+#include "polyphase/Response.h"
 
 #include "NumericCompare.h"
 #include "SameToleranceResults.h"

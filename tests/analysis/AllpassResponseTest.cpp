@@ -6,9 +6,9 @@
 // elliptic relation and a brute-force scan.
 #include "AllpassResponse.h"
 #include "AllpassMinimum.h"
-#include "Network.h"
-#include "Response.h"
 #include "SectionCount.h"
+#include "polyphase/Network.h"
+#include "polyphase/Response.h"
 
 #include "EllipticReference.h"
 #include "NumericCompare.h"

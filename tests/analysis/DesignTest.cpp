@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Design.h"
-#include "Study.h"
+#include "polyphase/Study.h"
 
 #include "NumericCompare.h"
 

@@ -3,14 +3,14 @@
 // rejects by the product formula whatever the drive, in both solvers and in
 // the Monte Carlo of matched draws. Then a mismatched network under each
 // drive against ngspice on a netlist written here.
-#include "BlockSolver.h"
 #include "MatchedRejection.h"
-#include "MonteCarlo.h"
 #include "NgspiceRun.h"
 #include "PolyphaseNetlist.h"
 #include "RandomStream.h"
-#include "Response.h"
-#include "SequenceSolver.h"
+#include "polyphase/BlockSolver.h"
+#include "polyphase/MonteCarlo.h"
+#include "polyphase/Response.h"
+#include "polyphase/SequenceSolver.h"
 
 #include "NumericCompare.h"
 

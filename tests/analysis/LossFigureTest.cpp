@@ -3,7 +3,7 @@
 // band, against a brute-force scan of the same response written here.
 #include "AllpassResponse.h"
 #include "AllpassStudy.h"
-#include "Study.h"
+#include "polyphase/Study.h"
 
 #include "NumericCompare.h"
 

@@ -8,11 +8,11 @@
 // engine's worst and yield. And the early stop against the Wilson interval
 // computed here over the same trials' figures.
 #include "Design.h"
-#include "MonteCarlo.h"
 #include "MonteCarloTrials.h"
 #include "NumericCompare.h"
 #include "RandomStream.h"
-#include "Response.h"
+#include "polyphase/MonteCarlo.h"
+#include "polyphase/Response.h"
 
 #include <algorithm>
 #include <array>

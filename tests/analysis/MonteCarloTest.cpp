@@ -5,15 +5,15 @@
 // (progress, cancellation, the curves for any thread count). What every form
 // shares (no tolerance gives the nominal figure; the same seed the same bits
 // for any thread count) runs for each form in tests/forms. Fixed seeds.
-#include "MonteCarlo.h"
+#include "polyphase/MonteCarlo.h"
 #include "Design.h"
 #include "MonteCarloTrials.h"
 #include "NumericCompare.h"
 #include "QuadratureNetwork.h"
 #include "QuantileHistogram.h"
 #include "RandomStream.h"
-#include "Response.h"
 #include "SameToleranceResults.h"
+#include "polyphase/Response.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,11 +3,11 @@
 // designs under several terminations and both orders, and a mismatched build.
 // ngspice's figures are formed here from its printed output voltages.
 #include "Design.h"
-#include "Network.h"
 #include "NgspiceRun.h"
 #include "NumericCompare.h"
 #include "PolyphaseNetlist.h"
-#include "Response.h"
+#include "polyphase/Network.h"
+#include "polyphase/Response.h"
 
 #include <cmath>
 #include <complex>

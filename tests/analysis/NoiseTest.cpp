@@ -5,7 +5,7 @@
 // found here from a dense nodal matrix of the network written in the test and
 // solved by Eigen with full pivoting, nothing shared with the library's
 // per-resistor sum over its banded solve.
-#include "Noise.h"
+#include "polyphase/Noise.h"
 
 #include "NumericCompare.h"
 

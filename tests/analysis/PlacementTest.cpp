@@ -3,12 +3,12 @@
 // formula on matched networks and against a dense scan on unmatched ones, the
 // placement against every placement of small stocks searched by brute force
 // here, against random placements of the same parts, and its refusals.
-#include "Placement.h"
+#include "polyphase/Placement.h"
 
 #include "NumericCompare.h"
-#include "Response.h"
 #include "StockTestParts.h"
 #include "Sweep.h"
+#include "polyphase/Response.h"
 
 #include <gtest/gtest.h>
 

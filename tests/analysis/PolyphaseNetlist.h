@@ -3,7 +3,7 @@
 // SPICE netlist for ngspice's AC analysis (NgspiceRun.h runs it).
 #pragma once
 
-#include "Network.h"
+#include "polyphase/Network.h"
 
 #include <string>
 

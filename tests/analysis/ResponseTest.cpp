@@ -2,12 +2,12 @@
 // The response engine against closed forms: the matched network's rejection
 // identity, the two solvers against each other, the figures' definitions at
 // hand-derived points, and the sweep helper.
-#include "Response.h"
-#include "BlockSolver.h"
+#include "polyphase/Response.h"
 #include "Design.h"
-#include "Network.h"
 #include "NumericCompare.h"
-#include "SequenceSolver.h"
+#include "polyphase/BlockSolver.h"
+#include "polyphase/Network.h"
+#include "polyphase/SequenceSolver.h"
 
 #include <cmath>
 #include <complex>

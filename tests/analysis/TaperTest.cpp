@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The impedance taper: the optimiser against a brute-force grid search on
 // small rings, its bounds, and the matched rejection it leaves untouched.
-#include "Taper.h"
-#include "Study.h"
+#include "polyphase/Taper.h"
+#include "polyphase/Study.h"
 
 #include "NumericCompare.h"
 

@@ -7,12 +7,12 @@
 // choices ask for none.
 #include "BestCapacitor.h"
 #include "Design.h"
-#include "Network.h"
 #include "NumericCompare.h"
 #include "Registry.h"
-#include "Response.h"
 #include "StandardSeries.h"
 #include "Sweep.h"
+#include "polyphase/Network.h"
+#include "polyphase/Response.h"
 
 #include <gtest/gtest.h>
 

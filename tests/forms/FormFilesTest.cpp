@@ -154,8 +154,9 @@ TEST_P(FormData, SaysWhyItsFiguresHaveNoNoiseExactlyWhenTheyHaveNone)
     for (const analysis::ResponsePoint& point : figures.response)
         noise = noise || !std::isnan(point.noiseNvRtHz);
     EXPECT_EQ(figures.noNoise.has_value(), !noise);
-    if (figures.noNoise)
+    if (figures.noNoise) {
         EXPECT_FALSE(forms::Say(*figures.noNoise, forms::Language::Russian).empty());
+    }
 }
 
 } // namespace

@@ -8,12 +8,12 @@
 // tighter grades' yields against a Monte Carlo of the ring written here.
 #include "YieldStudy.h"
 #include "Design.h"
-#include "Network.h"
 #include "PartsToBuy.h"
 #include "Registry.h"
-#include "Response.h"
 #include "SectionCount.h"
 #include "Sweep.h"
+#include "polyphase/Network.h"
+#include "polyphase/Response.h"
 
 #include <gtest/gtest.h>
 

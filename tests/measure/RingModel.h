@@ -4,8 +4,8 @@
 // as a sound card would hear the test signal through the ring.
 #pragma once
 
-#include "Network.h"
 #include "Stimulus.h"
+#include "polyphase/Network.h"
 
 #include <complex>
 #include <string>

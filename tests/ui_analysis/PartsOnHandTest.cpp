@@ -12,10 +12,10 @@
 #include "FileNumbers.h"
 #include "OpenDialog.h"
 #include "Parameters.h"
-#include "Placement.h"
 #include "Registry.h"
 #include "SaveDialog.h"
 #include "WindowDriving.h"
+#include "polyphase/Placement.h"
 
 #include <QChart>
 #include <QComboBox>

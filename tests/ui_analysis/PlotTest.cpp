@@ -6,7 +6,7 @@
 #include "DialogSuite.h"
 #include "PlotApi.h"
 #include "PlotRender.h"
-#include "Study.h"
+#include "polyphase/Study.h"
 
 #include <QFile>
 #include <QImage>

@@ -78,12 +78,13 @@ void CAnalysisWindow::ExportFile(std::string_view key)
     const forms::FileExport* file = forms::FindFile(*m_pSession->Form(), key);
     if (file == nullptr)
         return;
-    SaveExport(
-        Russian(file->saveTitle), QString::fromStdString(std::string(file->fileName)),
-        Russian(file->fileType) + QStringLiteral(" (") +
-            QString::fromStdString(std::string(file->patterns)) +
-            QStringLiteral(");;Все файлы (*)"),
-        [this, file](const QString&) { return file->write(*m_pSession->Study(), TolerancePlanOf(m_pSession->Choices())); });
+    SaveExport(Russian(file->saveTitle), QString::fromStdString(std::string(file->fileName)),
+               Russian(file->fileType) + QStringLiteral(" (") +
+                   QString::fromStdString(std::string(file->patterns)) +
+                   QStringLiteral(");;Все файлы (*)"),
+               [this, file](const QString&) {
+                   return file->write(*m_pSession->Study(), TolerancePlanOf(m_pSession->Choices()));
+               });
 }
 
 void CAnalysisWindow::ExportResponse()

@@ -6,11 +6,11 @@
 #include "MessageBox.h"
 #include "OpenDialog.h"
 #include "Parameters.h"
-#include "Placement.h"
 #include "PlacementRunner.h"
 #include "ProjectFile.h"
 #include "Registry.h"
 #include "StockTexts.h"
+#include "polyphase/Placement.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
