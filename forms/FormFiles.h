@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The files a form writes of a study besides the response CSV, each as a
-// spec the front ends make their options and menu items from: the command
+// description the front ends make their options and menu items from: the command
 // line offers --<key> for every key of any form, the window a menu item for
 // each, enabled where the form shown writes it.
 #pragma once

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the forms hand the front ends as data: their files as specs the
+// What the forms hand the front ends as data: their files as entries the
 // command line's options and the window's menu are made from, the ids of
 // their titles and reasons with the words of both languages, and why a study
 // has no noise.
