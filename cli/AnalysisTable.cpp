@@ -25,8 +25,6 @@ constexpr int kKiloOhmDecimals = 3;
 constexpr int kErrorDecimals = 3;
 constexpr int kYieldDecimals = 1;
 
-constexpr std::size_t kColumnGap = 2;
-
 constexpr display::Figure kMeasure = display::Figure::Measure;
 constexpr display::Figure kBetter = display::Figure::MoreIsBetter;
 
@@ -63,29 +61,6 @@ std::string ResistorParts(const analysis::ChosenResistor& resistor)
         text += exports::PartValueText(resistor.partsOhm[i], exports::PartKind::Resistor);
     }
     return text;
-}
-
-// Rows of cells under a heading, each column right-aligned but the ones
-// marked left.
-std::string Table(const std::vector<std::vector<std::string>>& rows,
-                  const std::vector<bool>& leftAligned)
-{
-    std::vector<std::size_t> widths(leftAligned.size(), 0);
-    for (const auto& row : rows)
-        for (std::size_t c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths[c], DisplayWidth(row[c]));
-    std::string out;
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (c > 0)
-                line.append(kColumnGap, ' ');
-            AppendPadded(line, row[c], widths[c], !leftAligned[c]);
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        out += line + "\n";
-    }
-    return out;
 }
 
 std::string CellText(const forms::Column& column, const forms::Cell& cell, const Texts& texts)
@@ -131,7 +106,7 @@ std::string PartsTable(const forms::PartsTable& parts, const Texts& texts)
             cells.push_back(CellText(parts.columns[shown.column], row[shown.column], texts));
         rows.push_back(std::move(cells));
     }
-    return Table(rows, leftAligned);
+    return AlignedRows(rows, leftAligned);
 }
 
 // Where each stock part went: designator, stock id, measured value.
@@ -141,7 +116,7 @@ std::string PlacementTable(const forms::PlacementRows& placement, const Texts& t
     for (const forms::PlacedPart& part : placement.parts)
         rows.push_back(
             {part.designator, part.id, texts.Given(part.value) + (part.resistor ? " Ohm" : " nF")});
-    return Table(rows, {true, true, false});
+    return AlignedRows(rows, {true, true, false});
 }
 
 using Labelled = std::vector<std::pair<std::string, std::string>>;
@@ -165,7 +140,7 @@ std::string Choices(const forms::FormStudy& study, const Texts& texts)
     std::vector<std::vector<std::string>> rows;
     for (auto& [label, text] : study.TableChoices(texts.Separator()))
         rows.push_back({label, text});
-    return Table(rows, {true, true});
+    return AlignedRows(rows, {true, true});
 }
 
 // The yield study's lines, after the fewest sections of the ideal design.
@@ -415,7 +390,7 @@ std::string FormatFormDesign(const AnalysisRun& run, const std::string& separato
     std::vector<std::vector<std::string>> rows;
     for (auto& [label, text] : run.study->TableDesign(separator))
         rows.push_back({label, text});
-    return rows.empty() ? std::string() : Table(rows, {true, true});
+    return rows.empty() ? std::string() : AlignedRows(rows, {true, true});
 }
 
 std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separator)
@@ -438,5 +413,5 @@ std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separ
         results.insert(results.begin() + 1,
                        {"Stock left over", left.empty() ? std::string("none") : left});
     }
-    return out + Table(results, {true, true});
+    return out + AlignedRows(results, {true, true});
 }

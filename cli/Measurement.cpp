@@ -25,7 +25,6 @@ constexpr int kDbDecimals = 2;
 constexpr int kHzDecimals = 1;
 constexpr int kDegreeDecimals = 3;
 constexpr int kPercentDecimals = 1;
-constexpr std::size_t kColumnGap = 2;
 
 using display::Figure;
 
@@ -82,30 +81,6 @@ std::vector<double> PushPullRejection(analysis::BuiltNetwork network, const std:
     for (const analysis::ResponsePoint& point : analysis::Response(network, hz))
         db.push_back(point.rejectionDb);
     return db;
-}
-
-// Rows of cells, every column right-aligned (numbers) or left-aligned (labels
-// and sentences).
-std::string Cells(const std::vector<std::vector<std::string>>& rows, bool numbers)
-{
-    std::vector<std::size_t> widths;
-    for (const auto& row : rows) {
-        widths.resize(std::max(widths.size(), row.size()), 0);
-        for (std::size_t c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths[c], DisplayWidth(row[c]));
-    }
-    std::string out;
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (c > 0)
-                line.append(kColumnGap, ' ');
-            AppendPadded(line, row[c], widths[c], numbers);
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        out += line + "\n";
-    }
-    return out;
 }
 
 // "section 3: RC 2.9 % low, ±0.3 %: check R3_0…R3_3 and C3_0…C3_3"
@@ -272,7 +247,7 @@ MeasurementOutput RunMeasurement(const AnalysisRun& run, const MeasureRequest& r
         std::string("\nMeasured") +
         (recording ? request.calibrationPath ? " (recording, calibrated)" : " (recording)"
                    : " (network analyser)") +
-        "\n" + Cells(rows, true) + "\n" + Cells(summary, false);
+        "\n" + AlignedRows(rows, {}) + "\n" + AlignedRows(summary, {true, true});
     return output;
 }
 
