@@ -227,10 +227,12 @@ SortingSets SetsOf(const analysis::PartsFitResult& fit)
     return sets;
 }
 
-class Study final : public FormStudy
+// Named for its room: RingNetworksOf tells a ring's study from another
+// form's by its type, and every form's study class is local to its file.
+class RingStudy final : public FormStudy
 {
 public:
-    Study(analysis::StudyRequest request, analysis::Study study)
+    RingStudy(analysis::StudyRequest request, analysis::Study study)
         : m_request(std::move(request)), m_study(std::move(study))
     {
         m_figures = FittedFigures(m_request.design.lowHz, m_request.design.highHz, m_study);
@@ -258,14 +260,14 @@ public:
     static std::string Netlist(const FormStudy& study,
                                const std::optional<analysis::TolerancePlan>&)
     {
-        const auto& self = dynamic_cast<const Study&>(study);
+        const auto& self = dynamic_cast<const RingStudy&>(study);
         return exports::SpiceNetlist(self.m_request, self.m_study);
     }
 
     static std::string Bom(const FormStudy& study,
                            const std::optional<analysis::TolerancePlan>& tolerance)
     {
-        const auto& self = dynamic_cast<const Study&>(study);
+        const auto& self = dynamic_cast<const RingStudy&>(study);
         return exports::BomCsv(self.m_request, self.m_study, tolerance);
     }
 
@@ -316,7 +318,8 @@ private:
     analysis::Study m_study;
 };
 
-const std::array<FileExport, 2> kFiles = {NetlistFile(&Study::Netlist), BomFile(&Study::Bom)};
+const std::array<FileExport, 2> kFiles = {NetlistFile(&RingStudy::Netlist),
+                                          BomFile(&RingStudy::Bom)};
 
 class Form final : public NetworkForm
 {
@@ -398,7 +401,7 @@ private:
         }
         request.cancel = nullptr; // the study outlives the run's flag and listener
         request.progress = nullptr;
-        auto shown = std::make_shared<const Study>(std::move(request), std::move(study));
+        auto shown = std::make_shared<const RingStudy>(std::move(request), std::move(study));
         CheckFigures(shown->Shown());
         return shown;
     }
@@ -408,7 +411,7 @@ private:
 
 std::optional<RingNetworks> RingNetworksOf(const FormStudy& study)
 {
-    const auto* ring = dynamic_cast<const Study*>(&study);
+    const auto* ring = dynamic_cast<const RingStudy*>(&study);
     return ring ? std::optional(ring->Networks()) : std::nullopt;
 }
 

@@ -149,7 +149,8 @@ TEST(FormWords, PutsTheArgumentInPlaceOfItsMark)
 // says why carries none: the noise chart's note comes from the figures.
 TEST_P(FormData, SaysWhyItsFiguresHaveNoNoiseExactlyWhenTheyHaveNone)
 {
-    const forms::Figures& figures = Run()->Shown();
+    const auto study = Run(); // kept while its figures are read
+    const forms::Figures& figures = study->Shown();
     bool noise = false;
     for (const analysis::ResponsePoint& point : figures.response)
         noise = noise || !std::isnan(point.noiseNvRtHz);
