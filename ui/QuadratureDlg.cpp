@@ -268,6 +268,10 @@ void CQuadratureDlg::OnClose()
     // calculator. The calculator goes only when the window really closes.
     if (!UpdateData(true))
         return;
+    // The analysis window goes with the calculator: its changes are saved
+    // or given up first, or both windows stay.
+    if (m_pAnalysis != nullptr && !m_pAnalysis->MayClose())
+        return;
     m_pNetwork.reset();
     EndDialog(IDOK);
 }

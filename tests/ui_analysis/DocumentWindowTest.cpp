@@ -152,7 +152,8 @@ private slots:
         QCOMPARE(m_pWindow->CurrentStudy()->Shown().built.db, LibraryMinimumDb(before));
         QVERIFY(!undo->isEnabled());
         QVERIFY(redo->isEnabled());
-        QVERIFY(m_pWindow->isWindowModified());
+        // Back to the choices the window started with: nothing to save.
+        QVERIFY(!m_pWindow->isWindowModified());
 
         redo->trigger();
         QCOMPARE(Find<QComboBox>(m_pWindow.get(), "resistorSeries")->currentText(),
@@ -163,6 +164,33 @@ private slots:
         QCOMPARE(m_pWindow->CurrentStudy()->Shown().built.db, LibraryMinimumDb(after));
         QVERIFY(undo->isEnabled());
         QVERIFY(!redo->isEnabled());
+        QVERIFY(m_pWindow->isWindowModified());
+    }
+
+    // The mark says whether the document differs from the saved one: undoing
+    // back to what was saved clears it, going past it sets it again, and a
+    // change outside the choices' history keeps it whatever is undone.
+    void undoToTheSavedChoicesClearsTheMark()
+    {
+        const QString path = m_pFolder->filePath(QStringLiteral("bench.zeltarin.json"));
+        AnswerSaveWith(path);
+        Choose(m_pWindow.get(), "resistorSeries", QStringLiteral("E24"));
+        Trigger("saveProject");
+        QVERIFY(!m_pWindow->isWindowModified());
+
+        Choose(m_pWindow.get(), "resistorSeries", QStringLiteral("E12"));
+        QVERIFY(m_pWindow->isWindowModified());
+        Trigger("undoChoices");
+        QVERIFY(!m_pWindow->isWindowModified());
+        Trigger("undoChoices");
+        QVERIFY(m_pWindow->isWindowModified());
+        Trigger("redoChoices");
+        QVERIFY(!m_pWindow->isWindowModified());
+
+        m_pWindow->FollowDesign({5, 300.0, 3000.0, 22.0});
+        Choose(m_pWindow.get(), "resistorSeries", QStringLiteral("E12"));
+        Trigger("undoChoices");
+        QVERIFY(m_pWindow->isWindowModified());
     }
 
     // Each typed value is one step: two changes are undone one at a time.

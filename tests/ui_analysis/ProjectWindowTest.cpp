@@ -15,6 +15,7 @@
 #include "Resources.h"
 #include "SaveDialog.h"
 #include "SystemMenu.h"
+#include "WindowDriving.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -163,6 +164,31 @@ private:
     }
 
 private slots:
+    // Closing the calculator takes the analysis window with it: unsaved
+    // changes there are asked about first, and Cancel keeps both windows.
+    void closingTheCalculatorAsksAboutTheAnalysisWindowsChanges()
+    {
+        CAnalysisWindow* window = OpenWindow();
+        QVERIFY(window != nullptr);
+        window_driving::Choose(window, "resistorSeries", QStringLiteral("E24"));
+        QVERIFY(window->isWindowModified());
+
+        m_pRecorder->answer = framework::SaveAnswer::Cancel;
+        QVERIFY(!m_pDlg->close());
+        QVERIFY(m_pDlg->isVisible());
+        QCOMPARE(m_pRecorder->questions.size(), std::size_t{1});
+        QCOMPARE(m_pRecorder->questions.back().text,
+                 QStringLiteral("Сохранить изменения в проекте?"));
+
+        const QString path = m_pFolder->filePath(QStringLiteral("kept.zeltarin.json"));
+        analysis_window::SetSaveFileChooser(
+            [path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+        m_pRecorder->answer = framework::SaveAnswer::Save;
+        QVERIFY(m_pDlg->close() || !m_pDlg->isVisible());
+        QCOMPARE(m_pRecorder->questions.size(), std::size_t{2});
+        QVERIFY(QFile::exists(path));
+    }
+
     void openSetsTheCalculatorAndTheChoicesAndSavedAgainIsTheSameFile()
     {
         const QString stock = m_pFolder->filePath("parts.csv");

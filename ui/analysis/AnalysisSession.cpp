@@ -69,6 +69,8 @@ CAnalysisSession::CAnalysisSession(std::string separator, QObject* parent)
     connect(m_pYield, &CYieldRunner::Failed, this, &CAnalysisSession::OnYieldFailed);
     m_pBest = new CBackgroundRuns(this);
     m_pHistory = new QUndoStack(this);
+    // Undoing back to the saved choices leaves the document as saved.
+    connect(m_pHistory, &QUndoStack::cleanChanged, this, &CAnalysisSession::UpdateModified);
 }
 
 CAnalysisSession::~CAnalysisSession()
@@ -87,7 +89,7 @@ void CAnalysisSession::SetDesign(const forms::DesignInput& design)
     m_design = design;
     m_haveDesign = true;
     if (changed)
-        SetModified(true);
+        MarkModified();
 }
 
 void CAnalysisSession::Analyse(const AnalysisChoices& choices)
@@ -261,16 +263,20 @@ void CAnalysisSession::MarkSaved(const QString& path)
 {
     m_projectPath = path;
     emit ProjectPathChanged(path);
-    SetModified(false);
+    m_changedOutsideHistory = false;
+    m_pHistory->setClean();
+    UpdateModified();
 }
 
 void CAnalysisSession::MarkModified()
 {
-    SetModified(true);
+    m_changedOutsideHistory = true;
+    UpdateModified();
 }
 
-void CAnalysisSession::SetModified(bool modified)
+void CAnalysisSession::UpdateModified()
 {
+    const bool modified = m_changedOutsideHistory || !m_pHistory->isClean();
     if (modified == m_modified)
         return;
     m_modified = modified;
@@ -289,7 +295,6 @@ void CAnalysisSession::RecordChoices(const AnalysisChoices& shown)
     if (first || m_restoring)
         return;
     m_pHistory->push(new CChoicesStep(this, before, shown));
-    SetModified(true);
 }
 
 void CAnalysisSession::ForgetHistory()
@@ -302,7 +307,6 @@ void CAnalysisSession::Restore(const AnalysisChoices& choices)
 {
     m_recorded = ChoicesText(choices);
     m_recordedChoices = choices;
-    SetModified(true);
     m_restoring = true;
     emit ChoicesRestored(choices);
     m_restoring = false;

@@ -87,7 +87,8 @@ public:
     const std::optional<forms::BestCapacitor>& Best() const { return m_best; }
 
     // The project file the document was opened from or last saved to ("" for
-    // none), and whether it changed since.
+    // none), and whether it differs since: a change outside the history, or
+    // choices other than the saved ones (undoing back to them is unchanged).
     const QString& ProjectPath() const { return m_projectPath; }
     bool IsModified() const { return m_modified; }
     // The document was written to path, or read from it: unchanged since.
@@ -127,7 +128,7 @@ signals:
 private:
     class CChoicesStep;
 
-    void SetModified(bool modified);
+    void UpdateModified();
     void Restore(const AnalysisChoices& choices);
     void ShowStudy();
     void StartYield();
@@ -152,6 +153,7 @@ private:
     std::optional<forms::BestCapacitor> m_best;
     QString m_projectPath;
     bool m_modified = false;
+    bool m_changedOutsideHistory = false;  // since the last save or open
     std::optional<std::string> m_recorded; // the choices last recorded, as project text
     AnalysisChoices m_recordedChoices;
     bool m_restoring = false; // an undo or redo is being shown

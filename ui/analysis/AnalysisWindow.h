@@ -61,6 +61,7 @@ public:
     QWidget* Window() override { return this; }
     void FollowDesign(const forms::DesignInput& design) override;
     void SetDesignHost(IDesignHost* host) override { m_pDesignHost = host; }
+    bool MayClose() override;
 
     // The document shown: its design, choices, study and runs, its project.
     analysis_window::CAnalysisSession& Session() const { return *m_pSession; }
@@ -168,7 +169,6 @@ private:
     void ShowPlans();
     void ShowTitle();
     // Whether the window may close: asks to save a changed project.
-    bool MayClose();
     // Sets the recommended count of sections (through the calculator) and
     // matching plan, as "Применить рекомендацию" does.
     void ApplyRecommendation();

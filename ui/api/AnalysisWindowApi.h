@@ -31,6 +31,11 @@ public:
     // The calculator that opened the window, which takes the design of a
     // project opened in it; given once, after creation.
     virtual void SetDesignHost(IDesignHost* host) = 0;
+    // Asks, where the window's document has changes not saved, whether to
+    // save them: true when the window may go (saved or discarded), false
+    // when the person keeps it. The calculator asks before it closes, since
+    // the window goes with it.
+    virtual bool MayClose() = 0;
 };
 
 // The module's entry point: creates the window as a child window of parent.
