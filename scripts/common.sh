@@ -8,6 +8,9 @@ PACKAGES_BUILD=(cmake make g++ ccache qt6-base-dev qt6-charts-dev qt6-svg-dev qt
 # Tests, benchmarks and packaging checks.
 PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev gettext locales
                libx11-dev desktop-file-utils appstream dpkg-dev file ngspice clang-format git)
+# The web page (./run web) and its browser tests: em++, Node.js with npm for the
+# pinned packages, and the browser the tests drive headless.
+PACKAGES_WEB=(emscripten nodejs npm chromium)
 # The sanitizer build compiles with clang, whose libFuzzer drives the fuzz targets.
 PACKAGES_SANITIZE=(clang libclang-rt-14-dev)
 
