@@ -60,7 +60,10 @@ function fieldFor(parameter, given) {
   if (parameter.kind === "choice") {
     field = document.createElement("select");
     field.append(new Option("", ""));
-    parameter.choices.forEach((name) => field.append(new Option(name, name)));
+    parameter.choices.forEach((name, i) => {
+      const title = language === "ru" && parameter.choiceTitles[i] ? parameter.choiceTitles[i] : name;
+      field.append(new Option(title, name));
+    });
   } else if (parameter.kind === "flag") {
     field = document.createElement("input");
     field.type = "checkbox";
@@ -79,9 +82,17 @@ function fieldFor(parameter, given) {
   field.addEventListener("change", saveLink);
   const label = document.createElement("label");
   const name = document.createElement("span");
-  name.textContent = parameter.key;
+  // The window's label in Russian (without its access key), the option's
+  // name in English.
+  name.textContent = language === "ru" && parameter.label ? parameter.label.replace("&", "") : parameter.key;
+  if (parameter.unit && language === "ru") name.textContent += ", " + parameter.unit;
   label.append(name, field);
   return label;
+}
+
+function formTitle(name) {
+  const form = formsTable.find((f) => f.name === name);
+  return language === "ru" ? form.titleRu : form.title;
 }
 
 function showParameters(given) {
@@ -146,12 +157,27 @@ function analyse() {
   const list = runArguments({ ...values, ...fileOptions(form) });
   if (!worker) {
     worker = new Worker("worker.js");
-    worker.onmessage = (event) => finish(event.data);
+    worker.onmessage = (event) => {
+      if (event.data.progress !== undefined) showProgress(event.data.progress);
+      else finish(event.data);
+    };
   }
   $("stop").disabled = false;
   $("progress").hidden = false;
+  $("progress").removeAttribute("value");
+  $("progress-text").textContent = "";
   worker.postMessage({ argumentList: list, files: inputs });
   saveLink();
+}
+
+// "Monte Carlo: 42 %": the bar shows the share, its title the words.
+function showProgress(line) {
+  const bar = $("progress");
+  const percent = /(\d+) %$/.exec(line);
+  if (percent) bar.value = Number(percent[1]) / 100;
+  else bar.removeAttribute("value");
+  bar.title = line;
+  $("progress-text").textContent = line;
 }
 
 function stop() {
@@ -165,6 +191,7 @@ function stop() {
 function finish(result) {
   $("stop").disabled = true;
   $("progress").hidden = true;
+  $("progress-text").textContent = "";
   $("analysis-refusal").textContent = result.status === 0 ? "" : result.err.trim();
   if (result.status !== 0) return;
   $("json").textContent = result.out;
@@ -266,7 +293,7 @@ async function start() {
   const browser = navigator.language.toLowerCase().startsWith("ru") ? "ru" : "en";
   await applyLanguage(given.get("lang") || browser);
   formsTable = await quadrature.forms();
-  for (const form of formsTable) $("topology").append(new Option(form.title, form.name));
+  for (const form of formsTable) $("topology").append(new Option(formTitle(form.name), form.name));
   if (given.get("topology")) $("topology").value = given.get("topology");
   for (const key of designKeys) if (given.get(key) !== null) $(key).value = given.get(key);
   showParameters(given);
@@ -277,7 +304,20 @@ async function start() {
   });
   $("language").addEventListener("change", async () => {
     await applyLanguage($("language").value);
+    showParameters(linkValues());
+    for (const option of $("topology").options) option.textContent = formTitle(option.value);
     await calculate();
+  });
+  // A stock (.csv) or a project (.json) dropped anywhere on the page.
+  document.addEventListener("dragover", (event) => event.preventDefault());
+  document.addEventListener("drop", async (event) => {
+    event.preventDefault();
+    const file = event.dataTransfer.files[0];
+    if (!file) return;
+    const picked = { name: file.name, text: new Uint8Array(await file.arrayBuffer()) };
+    if (file.name.toLowerCase().endsWith(".csv")) stockFile = picked;
+    else projectFile = picked;
+    $("dropped").textContent = file.name;
   });
   $("analyse").addEventListener("click", analyse);
   $("stop").addEventListener("click", stop);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one analysis off the page's thread (a Monte Carlo of many trials takes
 // seconds): the page posts the arguments and the files to put first, and
-// gets the program's result back. Stopping is ending the worker.
+// gets the program's result back, and meanwhile the program's progress line
+// (what quadrature-calc shows on a terminal: "Monte Carlo: 42 %"). Stopping
+// is ending the worker.
 "use strict";
 
 importScripts("quadrature-core.js");
-const core = QuadratureCore();
+const core = QuadratureCore({ onProgressLine: (line) => postMessage({ progress: line }) });
 
 onmessage = async (event) => {
   const module = await core;

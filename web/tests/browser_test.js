@@ -187,6 +187,47 @@ async function main() {
       fail("calculator: a refused field changed the figures shown");
     console.log("ok   calculator: the program's refusal, the figures kept");
 
+    // A link reopens the same view: the design and the choices in its fields,
+    // and the analysis of them.
+    const link = `http://127.0.0.1:${port}/#sections=5&low=250&resistors=E24&tolerance-r=1&trials=200&lang=en`;
+    const linked = await browser.newPage();
+    linked.on("pageerror", (error) => errors.push(error.message));
+    await linked.goto(link);
+    await linked.waitForSelector("body[data-ready=true]", { timeout: 30000 });
+    const fields = await linked.evaluate(() => [
+      document.getElementById("sections").value,
+      document.getElementById("low").value,
+      document.getElementById("option-resistors").value,
+      document.getElementById("option-tolerance-r").value,
+    ]);
+    if (JSON.stringify(fields) !== JSON.stringify(["5", "250", "E24", "1"]))
+      fail(`link: the fields read ${fields}`);
+    await linked.click("#analyse");
+    await linked.waitForFunction(() => document.getElementById("json").textContent !== "", null, { timeout: 60000 });
+    const viewed = await linked.textContent("#json");
+    const same = await linked.evaluate(() =>
+      quadrature.analyse({ sections: 5, low: 250, high: 3000, capacitance: 22, resistors: "E24",
+                           "tolerance-r": 1, trials: 200 }));
+    if (viewed !== same) fail("link: the analysis shown is not that of the link's choices");
+    console.log("ok   a link reopens the same design, choices and analysis");
+
+    // The English page has no Cyrillic letter (the language list names
+    // Russian in Russian, as every language list does).
+    const english = await linked.evaluate(() => document.querySelector("main").innerText);
+    const cyrillic = /[\u0400-\u04FF]/.exec(english);
+    if (cyrillic) fail(`English page: "${cyrillic[0]}" in ${english.slice(Math.max(0, cyrillic.index - 40), cyrillic.index + 40)}`);
+    console.log("ok   the English page has no Cyrillic letter");
+
+    // A Monte Carlo stopped midway leaves the last figures standing.
+    await linked.fill("#option-trials", "10000000");
+    await linked.click("#analyse");
+    await linked.waitForFunction(() => /Monte Carlo: \d+ %/.test(document.getElementById("progress-text").textContent),
+                               null, { timeout: 60000 });
+    await linked.click("#stop");
+    if ((await linked.textContent("#json")) !== viewed) fail("stop: the figures shown changed");
+    if (!(await linked.isDisabled("#stop"))) fail("stop: the button stays enabled");
+    console.log("ok   a Monte Carlo stopped midway leaves the last figures");
+
     if (errors.length) fail("the page threw: " + errors.join("; "));
     console.log(`${cases.length} option sets, ${identical} byte for byte`);
   } finally {
