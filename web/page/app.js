@@ -59,7 +59,8 @@ function fieldFor(parameter, given) {
   let field;
   if (parameter.kind === "choice") {
     field = document.createElement("select");
-    field.append(new Option("", ""));
+    // The empty choice leaves the option out: the program's default.
+    field.append(new Option(parameter.defaultText ? `(${parameter.defaultText})` : "", ""));
     parameter.choices.forEach((name, i) => {
       const title = language === "ru" && parameter.choiceTitles[i] ? parameter.choiceTitles[i] : name;
       field.append(new Option(title, name));
@@ -198,7 +199,7 @@ function finish(result) {
   const analysis = JSON.parse(result.out).analysis;
   showSummary(analysis);
   showParts(analysis.parts || []);
-  showChart(analysis.response || []);
+  showChart(analysis);
   showDownloads(result);
 }
 
@@ -247,24 +248,38 @@ function showParts(parts) {
   );
 }
 
-function showChart(response) {
+// The window's charts over the response: each a choice of the JSON's
+// columns against log frequency; uPlot's legend reads the values under the
+// cursor.
+const charts = {
+  rejection: { unit: "dB", columns: ["rejection_db"] },
+  gain: { unit: "dB", columns: ["gain_db"] },
+  phase: { unit: "° / dB", columns: ["phase_error_deg", "amplitude_error_db"] },
+  noise: { unit: "nV/√Hz", columns: ["noise_nv_rthz"] },
+};
+const colours = ["#2a6fdb", "#d2691e", "#2e8b57"];
+let lastAnalysis = null;
+
+function showChart(analysis) {
   chart?.destroy();
   chart = null;
+  lastAnalysis = analysis;
+  const response = analysis.response || [];
   if (!response.length || typeof uPlot === "undefined") return;
-  const data = [
-    response.map((p) => p.f_hz),
-    response.map((p) => p.rejection_db),
-    response.map((p) => p.gain_db),
-  ];
-  const width = Math.min($("analysis").clientWidth, 800);
+  const view = charts[$("chart-kind").value] || charts.rejection;
+  const data = [response.map((p) => p.f_hz)];
+  const series = [{}];
+  view.columns.forEach((column, i) => {
+    data.push(response.map((p) => p[column]));
+    series.push({ label: column, stroke: colours[i] });
+  });
+  if ($("chart-kind").value === "rejection" && analysis.target_db !== null && analysis.target_db !== undefined) {
+    data.push(response.map(() => analysis.target_db));
+    series.push({ label: "target_db", stroke: "#b00020", dash: [6, 4] });
+  }
+  const width = Math.max(280, Math.min($("analysis").clientWidth, 800));
   chart = new uPlot(
-    {
-      width,
-      height: 320,
-      scales: { x: { distr: 3, time: false } },
-      axes: [{ label: "Hz" }, { label: "dB" }],
-      series: [{}, { label: "rejection_db", stroke: "#2a6fdb" }, { label: "gain_db", stroke: "#d2691e" }],
-    },
+    { width, height: 320, scales: { x: { distr: 3, time: false } }, axes: [{ label: "Hz" }, { label: view.unit }], series },
     data,
     $("chart")
   );
@@ -320,6 +335,7 @@ async function start() {
     $("dropped").textContent = file.name;
   });
   $("analyse").addEventListener("click", analyse);
+  $("chart-kind").addEventListener("change", () => lastAnalysis && showChart(lastAnalysis));
   $("stop").addEventListener("click", stop);
   $("stock").addEventListener("change", async () => (stockFile = await readPicked($("stock"))));
   $("project").addEventListener("change", async () => (projectFile = await readPicked($("project"))));
