@@ -7,6 +7,7 @@
 #include "Catalogue.h"
 #include "FormFiles.h"
 #include "JsonObject.h"
+#include "PageTexts.h"
 #include "Parameters.h"
 #include "Program.h"
 #include "Registry.h"
@@ -143,6 +144,15 @@ std::string Translate(const std::string& code, const std::string& id)
     return std::string(catalogue::Shipped(*language).Text({}, id));
 }
 
+// The ids of the page's own words, for the test that each is in the catalogue.
+val PageTextIds()
+{
+    val list = val::array();
+    for (const char* id : web::PageTexts())
+        list.call<void>("push", std::string(id));
+    return list;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(quadrature)
@@ -151,4 +161,5 @@ EMSCRIPTEN_BINDINGS(quadrature)
     emscripten::function("runCalc", &RunCalc);
     emscripten::function("forms", &Forms);
     emscripten::function("translate", &Translate);
+    emscripten::function("pageTexts", &PageTextIds);
 }

@@ -218,6 +218,18 @@ async function main() {
     if (cyrillic) fail(`English page: "${cyrillic[0]}" in ${english.slice(Math.max(0, cyrillic.index - 40), cyrillic.index + 40)}`);
     console.log("ok   the English page has no Cyrillic letter");
 
+    // The Russian page: each of the page's words from the catalogue, none left
+    // as its English id.
+    await linked.selectOption("#language", "ru");
+    await linked.waitForFunction(() => document.documentElement.lang === "ru");
+    const untranslated = await linked.evaluate(() =>
+      [...document.querySelectorAll("[data-text]")].filter((e) => e.textContent === e.dataset.text)
+        .map((e) => e.dataset.text));
+    if (untranslated.length) fail(`Russian page: not translated: ${untranslated.join(", ")}`);
+    console.log("ok   the Russian page's words all come from the catalogue");
+    await linked.selectOption("#language", "en");
+    await linked.waitForFunction(() => document.documentElement.lang === "en");
+
     // A Monte Carlo stopped midway leaves the last figures standing.
     await linked.fill("#option-trials", "10000000");
     await linked.click("#analyse");
