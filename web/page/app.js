@@ -198,7 +198,7 @@ function finish(result) {
   $("json").textContent = result.out;
   const analysis = JSON.parse(result.out).analysis;
   showSummary(analysis);
-  showParts(analysis.parts || []);
+  showTables(analysis);
   showChart(analysis);
   showDownloads(result);
 }
@@ -228,24 +228,41 @@ function showSummary(analysis) {
   $("summary").replaceChildren(...items);
 }
 
-function showParts(parts) {
-  const table = $("parts-table");
-  const keys = parts.length ? Object.keys(parts[0]) : [];
+// A table of rows of the JSON (objects with the same keys): a column a key,
+// lists joined, objects shown as their JSON.
+function tableOf(title, rows) {
+  const table = document.createElement("table");
+  table.append(Object.assign(document.createElement("caption"), { textContent: title }));
+  const keys = Object.keys(rows[0]);
   const head = document.createElement("tr");
   keys.forEach((key) => head.append(Object.assign(document.createElement("th"), { textContent: key })));
-  table.tHead.replaceChildren(head);
-  table.tBodies[0].replaceChildren(
-    ...parts.map((part) => {
-      const row = document.createElement("tr");
-      for (const key of keys) {
-        const value = part[key];
-        row.append(Object.assign(document.createElement("td"), {
-          textContent: Array.isArray(value) ? value.join(", ") : String(value),
-        }));
-      }
-      return row;
-    })
-  );
+  table.createTHead().append(head);
+  const body = table.createTBody();
+  for (const row of rows) {
+    const line = document.createElement("tr");
+    for (const key of keys) {
+      const value = row[key];
+      const text = value === null ? "—" : Array.isArray(value) ? value.join(", ")
+        : typeof value === "object" ? JSON.stringify(value) : String(value);
+      line.append(Object.assign(document.createElement("td"), { textContent: text }));
+    }
+    body.append(line);
+  }
+  return table;
+}
+
+// The parts, and with a yield goal the sections tried, the matching plans
+// and the tighter grades, as the JSON gives them.
+function showTables(analysis) {
+  const study = analysis.yield_study || {};
+  const tables = [
+    ["parts", analysis.parts],
+    ["yield_study.sections", study.sections],
+    ["yield_study.plans", study.plans],
+    ["yield_study.tighter_parts.grades", study.tighter_parts?.grades],
+  ];
+  $("tables").replaceChildren(
+    ...tables.filter(([, rows]) => Array.isArray(rows) && rows.length).map(([title, rows]) => tableOf(title, rows)));
 }
 
 // The window's charts over the response: each a choice of the JSON's
