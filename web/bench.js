@@ -14,13 +14,13 @@ const { chromium } = require("playwright-core");
 const { serve } = require("./serve.js");
 
 const [site, calc] = process.argv.slice(2);
-const port = 18990;
 const walk = ["--sections", "6", "--low", "200", "--high", "4000", "--capacitance", "22",
               "--resistors", "E96", "--tolerance-r", "1", "--tolerance-c", "2", "--target", "40",
               "--trials", "10000", "--format", "json"];
 
 async function main() {
-  const server = await serve(site, port);
+  const server = await serve(site, 0); // a free port
+  const port = server.address().port;
   const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox"] });
   try {
     const page = await browser.newPage();

@@ -8,6 +8,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUADRATURE_WEB_BUILD:-$root/build-web}
 # Debian's emscripten needs Debian's acorn and the other Node modules there.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# emscripten builds its libraries (libc, libc++) into its cache on first use;
+# where Debian's cache folder is not ours to write, one beside the build.
+emcache=$(NODE_PATH=$NODE_PATH em-config CACHE 2>/dev/null || true)
+if [ -z "$emcache" ] || [ ! -w "$emcache" ]; then
+    export EM_CACHE=$build/em-cache
+fi
 export CCACHE_BASEDIR=$root CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
 # The pinned npm packages (the chart library, the tests' browser driver).
 if [ ! -d "$root/web/node_modules" ] || [ "$root/web/package-lock.json" -nt "$root/web/node_modules" ]; then

@@ -34,12 +34,21 @@ function serve(folder, port) {
       response.end(data);
     });
   });
-  return new Promise((resolve) => server.listen(port, "127.0.0.1", () => resolve(server)));
+  return new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(port, "127.0.0.1", () => resolve(server));
+  });
 }
 
 module.exports = { serve };
 
 if (require.main === module) {
   const port = Number(process.argv[3] || 8080);
-  serve(process.argv[2], port).then(() => console.log(`http://127.0.0.1:${port}/`));
+  serve(process.argv[2], port).then(
+    () => console.log(`http://127.0.0.1:${port}/`),
+    (error) => {
+      console.error(`web/serve.js: ${error.message}`);
+      process.exit(1);
+    }
+  );
 }

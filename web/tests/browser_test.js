@@ -19,7 +19,6 @@ const { chromium } = require("playwright-core");
 const { serve } = require("../serve.js");
 
 const [site, calc] = process.argv.slice(2);
-const port = 18080 + (process.pid % 1000);
 
 // A figure computed through the mathematical library may end in other bits
 // on the page: each of the few calls before a figure is within an ulp or
@@ -113,7 +112,8 @@ function compareNumbers(name, expected, actual) {
 }
 
 async function main() {
-  const server = await serve(site, port);
+  const server = await serve(site, 0); // a free port
+  const port = server.address().port;
   const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox"] });
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "quadrature-web-"));
   try {
