@@ -69,9 +69,12 @@ const cases = [
   { name: "refused companion", options: { yield: 90 } },
 ];
 
+// A failure ends the run through main's cleanup (the browser, the server and
+// the scratch folder), then exits 1 with the text.
+class Failure extends Error {}
+
 function fail(text) {
-  console.error("FAIL: " + text);
-  process.exit(1);
+  throw new Failure(text);
 }
 
 function native(options, stockPath) {
@@ -154,6 +157,41 @@ async function main() {
       if (e.skeleton !== a.skeleton) fail(`${test.name}: the JSON's keys or texts differ`);
       const largest = compareNumbers(test.name, e.numbers, a.numbers);
       console.log(`ok   ${test.name}: the same text, numbers within ${largest.toFixed(0)} epsilon`);
+    }
+
+    // The other exports of each form: the page's files against the program's.
+    const exportCases = [
+      { name: "ring files", options: { sections: 6, low: 200, high: 4000, resistors: "E96" },
+        files: { spice: "net.cir", bom: "parts.csv", response: "response.csv", "save-project": "p.zeltarin.json" } },
+      { name: "all-pass files", options: { topology: "allpass", sections: 4, resistors: "E24" },
+        files: { spice: "net.cir", bom: "parts.csv" } },
+      { name: "digital files", options: { topology: "digital", sections: 5, "sample-rate": 48000, "coefficient-bits": 12 },
+        files: { header: "pair.h", coefficients: "pair.csv" } },
+    ];
+    for (const test of exportCases) {
+      const list = [];
+      for (const [key, value] of Object.entries(test.options)) list.push("--" + key, String(value));
+      const nativeList = [...list];
+      for (const [key, name] of Object.entries(test.files)) {
+        list.push("--" + key, "/out/" + name);
+        nativeList.push("--" + key, path.join(scratch, name));
+      }
+      const run = spawnSync(calc, nativeList, { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+      if (run.status !== 0) fail(`${test.name}: the program refused: ${run.stderr}`);
+      const result = await page.evaluate((l) => quadrature.run(l), list);
+      if (result.status !== 0) fail(`${test.name}: the page refused: ${result.err}`);
+      for (const [key, name] of Object.entries(test.files)) {
+        const file = result.files.find((f) => f.path === "/out/" + name);
+        if (!file) fail(`${test.name}: the page wrote no --${key}`);
+        // A project keeps its folder: the program's scratch folder, the page's /out.
+        const expected = fs.readFileSync(path.join(scratch, name), "utf8").split(scratch).join("/out");
+        if (file.content === expected) continue;
+        const e = split(expected);
+        const a = split(file.content);
+        if (e.skeleton !== a.skeleton) fail(`${test.name}: --${key}: the texts differ`);
+        compareNumbers(`${test.name} --${key}`, e.numbers, a.numbers);
+      }
+      console.log(`ok   ${test.name}: ${Object.keys(test.files).map((k) => "--" + k).join(", ")} as the program's`);
     }
 
     // The calculator: the band typed, F, R and suppression as the program writes them.
@@ -249,4 +287,7 @@ async function main() {
   }
 }
 
-main().catch((error) => fail(error.stack || String(error)));
+main().catch((error) => {
+  console.error("FAIL: " + (error instanceof Failure ? error.message : error.stack || String(error)));
+  process.exit(1);
+});
