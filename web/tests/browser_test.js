@@ -7,8 +7,12 @@
 // text, null and refusal byte for byte), and the same numbers to within the
 // last bits that the two builds' mathematical libraries round differently
 // (glibc's and emscripten's exp, sin, pow ... differ in the last bit for
-// some arguments). The calculator's part of the page shows the program's
-// F, R and suppression texts. Exits 1 on the first failure, naming it.
+// some arguments); so do each form's files (netlist, BOM, response, project,
+// C header, coefficients). The calculator's part of the page shows the
+// program's F, R and suppression texts and its refusals; a link reopens the
+// same view; the English page has no Cyrillic letter and the Russian one no
+// word left in English; a Monte Carlo stopped midway leaves the last figures.
+// Exits 1 on the first failure, naming it.
 "use strict";
 
 const { spawnSync } = require("child_process");
