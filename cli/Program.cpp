@@ -96,10 +96,10 @@ std::string SourceOf(const QCommandLineParser& parser, const char* name,
 void CheckDesignFinite(const Design& design, const DesignSources& sources)
 {
     const auto finite = [](double value) { return std::isfinite(value); };
-    if (!std::ranges::all_of(design.freqs, finite))
+    if (!std::all_of(design.freqs.begin(), design.freqs.end(), finite))
         Fail(sources.low + ", " + sources.high +
              ": the band gives section frequencies that are not finite numbers");
-    if (std::ranges::all_of(design.resistances, finite))
+    if (std::all_of(design.resistances.begin(), design.resistances.end(), finite))
         return;
     constexpr double kFaradPerNanofarad = 1e-9;
     const bool capacitorTiny = !std::isnormal(design.inputs.dCapacitanceNf * kFaradPerNanofarad);

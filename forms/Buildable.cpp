@@ -28,18 +28,22 @@ bool Computed(const analysis::ResponsePoint& point)
 void CheckDesignParts(std::span<const double> sectionHz, std::span<const double> resistanceOhm,
                       double capacitanceFarad, const analysis::PartsRequest& parts)
 {
-    if (!std::ranges::all_of(sectionHz, FinitePositive))
+    if (!std::all_of(sectionHz.begin(), sectionHz.end(), FinitePositive))
         throw Unbuildable("--low, --high: the band gives section frequencies that are not "
                           "finite positive numbers; no network has them",
                           "Полоса даёт частоты секций, не выражаемые конечными положительными "
                           "числами: такой цепи не построить.");
-    if (!FinitePositive(capacitanceFarad) || !std::ranges::all_of(resistanceOhm, FinitePositive))
+    if (!FinitePositive(capacitanceFarad) ||
+        !std::all_of(resistanceOhm.begin(), resistanceOhm.end(), FinitePositive))
         throw Unbuildable("--capacitance: the capacitor gives section resistances that are not "
                           "finite positive numbers; no network has them",
                           "Конденсатор даёт сопротивления секций, не выражаемые конечными "
                           "положительными числами: такой цепи не построить.");
     if (parts.resistors) {
-        const auto [lowest, highest] = std::ranges::minmax(resistanceOhm);
+        const auto [lowestAt, highestAt] =
+            std::minmax_element(resistanceOhm.begin(), resistanceOhm.end());
+        const double lowest = *lowestAt;
+        const double highest = *highestAt;
         if (lowest < analysis::kResistorMinOhm || highest > analysis::kResistorMaxOhm) {
             const double outside = lowest < analysis::kResistorMinOhm ? lowest : highest;
             throw Unbuildable(
@@ -63,8 +67,8 @@ void CheckFigures(const Figures& figures)
 {
     const bool computed = !std::isnan(figures.designDb) && std::isfinite(figures.built.db) &&
                           std::isfinite(figures.built.hz) &&
-                          std::ranges::all_of(figures.design, Computed) &&
-                          std::ranges::all_of(figures.response, Computed);
+                          std::all_of(figures.design.begin(), figures.design.end(), Computed) &&
+                          std::all_of(figures.response.begin(), figures.response.end(), Computed);
     if (!computed)
         throw Unbuildable("the network's response cannot be computed in double precision for "
                           "this design and circuit (a value too small or too large)",

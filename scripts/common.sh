@@ -8,6 +8,9 @@ PACKAGES_BUILD=(cmake make g++ ccache qt6-base-dev qt6-charts-dev qt6-svg-dev qt
 # Tests, benchmarks and packaging checks.
 PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev gettext locales
                libx11-dev desktop-file-utils appstream dpkg-dev file ngspice clang-format git)
+# The web page (./run web) and its browser tests: em++, Node.js with npm for the
+# pinned packages, and the browser the tests drive headless.
+PACKAGES_WEB=(emscripten nodejs chromium)
 # The sanitizer build compiles with clang, whose libFuzzer drives the fuzz targets.
 PACKAGES_SANITIZE=(clang libclang-rt-14-dev)
 
@@ -29,6 +32,14 @@ ensure_packages() {
     echo "Installing: ${missing[*]}"
     as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The web toolchain; npm as Debian's package only where Node.js came without
+# one (a Node.js from elsewhere brings its own, which Debian's would conflict with).
+ensure_web_packages() {
+    local wanted=("${PACKAGES_WEB[@]}")
+    command -v npm >/dev/null || wanted+=(npm)
+    ensure_packages "${wanted[@]}"
 }
 
 # Generates the given locales unless `locale -a` already lists them.

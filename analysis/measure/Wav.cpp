@@ -2,7 +2,6 @@
 #include "Wav.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -13,6 +12,16 @@ namespace {
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+
+// The bits of a value read as another type of the same size (std::bit_cast,
+// which the web build's standard library lacks).
+template <typename To, typename From> To BitCast(const From& from)
+{
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 std::uint32_t Little(std::string_view bytes, std::size_t at, std::size_t count)
 {
@@ -66,11 +75,11 @@ float Sample(std::string_view bytes, std::size_t at, const Format& format)
     if (format.encoding == kFormatFloat) {
         double value = 0.0;
         if (size == 4) {
-            value = std::bit_cast<float>(Little(bytes, at, 4));
+            value = BitCast<float>(Little(bytes, at, 4));
         } else {
             const std::uint64_t bits =
                 Little(bytes, at, 4) | static_cast<std::uint64_t>(Little(bytes, at + 4, 4)) << 32;
-            value = std::bit_cast<double>(bits);
+            value = BitCast<double>(bits);
         }
         // Not a number, or beyond full scale, is clipped as a converter would.
         return std::isnan(value) ? 0.0f : static_cast<float>(std::clamp(value, -1.0, 1.0));
@@ -190,7 +199,7 @@ std::string StereoWav(std::span<const double> left, std::span<const double> righ
     const auto put = [&](double value) {
         value = std::clamp(value, -1.0, 1.0);
         if (asFloat) {
-            Put(out, std::bit_cast<std::uint32_t>(static_cast<float>(value)), 4);
+            Put(out, BitCast<std::uint32_t>(static_cast<float>(value)), 4);
             return;
         }
         const auto code = static_cast<std::int32_t>(

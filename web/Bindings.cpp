@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the page calls in the WebAssembly module: the command-line program as a
+// function of its arguments (the same option parsing, checks, study and
+// output as quadrature-calc), the table of parameters as data for the page's
+// choices, and the catalogue's texts in a language.
+#include "ArgumentBytes.h"
+#include "Catalogue.h"
+#include "FormFiles.h"
+#include "JsonObject.h"
+#include "PageTexts.h"
+#include "Parameters.h"
+#include "Program.h"
+#include "Registry.h"
+#include "Version.h"
+
+#include <emscripten/bind.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using emscripten::val;
+
+val RunCalc(const std::vector<std::string>& arguments)
+{
+    QCoreApplication::setApplicationName("quadrature-calc");
+    QCoreApplication::setApplicationVersion(QUADRATURE_VERSION);
+    QStringList texts;
+    texts << ArgumentText("quadrature-calc");
+    for (const std::string& argument : arguments)
+        texts << ArgumentText(argument);
+    const ProgramResult result = RunProgram(texts);
+    val files = val::array();
+    for (const OutputFile& file : result.files) {
+        val entry = val::object();
+        entry.set("option", file.option);
+        entry.set("path", file.path);
+        entry.set("content", file.content);
+        files.call<void>("push", entry);
+    }
+    val out = val::object();
+    out.set("status", result.status);
+    out.set("out", result.out);
+    out.set("err", result.err);
+    out.set("files", files);
+    return out;
+}
+
+std::string KindName(forms::ParameterKind kind)
+{
+    switch (kind) {
+    case forms::ParameterKind::Number:
+        return "number";
+    case forms::ParameterKind::OptionalNumber:
+        return "optional-number";
+    case forms::ParameterKind::Count:
+        return "count";
+    case forms::ParameterKind::OptionalCount:
+        return "optional-count";
+    case forms::ParameterKind::Seed:
+        return "seed";
+    case forms::ParameterKind::Choice:
+        return "choice";
+    case forms::ParameterKind::Flag:
+        return "flag";
+    case forms::ParameterKind::NumberList:
+        return "number-list";
+    case forms::ParameterKind::StockFile:
+        break;
+    }
+    return "stock-file";
+}
+
+val Strings(std::span<const std::string_view> items)
+{
+    val list = val::array();
+    for (const std::string_view item : items)
+        list.call<void>("push", std::string(item));
+    return list;
+}
+
+val Describe(const forms::Parameter& p)
+{
+    val d = val::object();
+    d.set("key", std::string(p.key));
+    d.set("kind", KindName(p.kind));
+    d.set("valueName", std::string(p.valueName));
+    d.set("help", std::string(p.help));
+    d.set("label", std::string(p.label));
+    d.set("unit", std::string(p.unit));
+    d.set("low", p.low);
+    d.set("high", p.high);
+    d.set("lowExcluded", p.lowExcluded);
+    d.set("choices", Strings(p.choices));
+    d.set("choiceTitles", Strings(p.choiceTitles));
+    d.set("defaultText", std::string(p.defaultText));
+    d.set("group", std::string(p.group));
+    d.set("place", p.place);
+    d.set("needs", std::string(p.needs));
+    d.set("excludes", std::string(p.excludes));
+    d.set("rowLabel", std::string(p.rowLabel));
+    d.set("noneTitle", std::string(p.noneTitle));
+    return d;
+}
+
+// The forms, each with its name, titles and the parameters it takes (its
+// own, then the shared ones it does not refuse), in the command line's order.
+val Forms()
+{
+    val list = val::array();
+    for (const forms::NetworkForm* form : forms::AllForms()) {
+        val entry = val::object();
+        entry.set("name", std::string(form->Name()));
+        entry.set("title", std::string(forms::TitleOf(*form, forms::Language::English)));
+        entry.set("titleRu", std::string(forms::TitleOf(*form, forms::Language::Russian)));
+        val parameters = val::array();
+        for (const forms::Parameter& p : form->OwnParameters())
+            parameters.call<void>("push", Describe(p));
+        for (const forms::Parameter& p : forms::SharedParameters())
+            if (!form->Refuses(p.key))
+                parameters.call<void>("push", Describe(p));
+        entry.set("parameters", parameters);
+        val files = val::array();
+        for (const forms::FileExport& file : form->Files()) {
+            val description = val::object();
+            description.set("key", std::string(file.key));
+            description.set("fileName", std::string(file.fileName));
+            files.call<void>("push", description);
+        }
+        entry.set("files", files);
+        list.call<void>("push", entry);
+    }
+    return list;
+}
+
+// The id's text in the language ("ru", "en"); the id itself where the
+// catalogue has none.
+std::string Translate(const std::string& code, const std::string& id)
+{
+    const auto language = catalogue::FindLanguage(code);
+    if (!language)
+        return id;
+    return std::string(catalogue::Shipped(*language).Text({}, id));
+}
+
+// The ids of the page's own words, for the test that each is in the catalogue.
+val PageTextIds()
+{
+    val list = val::array();
+    for (const char* id : web::PageTexts())
+        list.call<void>("push", std::string(id));
+    return list;
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(quadrature)
+{
+    emscripten::register_vector<std::string>("StringList");
+    emscripten::function("runCalc", &RunCalc);
+    emscripten::function("forms", &Forms);
+    emscripten::function("translate", &Translate);
+    emscripten::function("pageTexts", &PageTextIds);
+}

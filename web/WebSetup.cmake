@@ -1,0 +1,19 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What the rooms find on the desktop, given to the em++ build: Eigen (headers
+# only, from Debian's package), fast_float (a copy of its folder, so that no
+# other header of /usr/include reaches the WebAssembly compiler), and a stand-in
+# for the few classes of Qt Core that the command line's option parsing uses.
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+set(Eigen3_DIR /usr/share/eigen3/cmake CACHE PATH "Debian's Eigen, headers only")
+
+file(COPY /usr/include/fast_float DESTINATION ${PROJECT_BINARY_DIR}/third_party)
+add_library(fast_float_headers INTERFACE)
+target_include_directories(fast_float_headers SYSTEM INTERFACE ${PROJECT_BINARY_DIR}/third_party)
+link_libraries(fast_float_headers)
+
+add_library(qt_core_standin STATIC ${CMAKE_CURRENT_LIST_DIR}/qtcore/CommandLine.cpp)
+target_include_directories(qt_core_standin PUBLIC ${CMAKE_CURRENT_LIST_DIR}/qtcore)
+
+# The refusals are exceptions, caught where the desktop catches them.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "QtCoreStandIn.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// The length of the UTF-8 sequence at text[0] when it is well formed, else 0.
+std::size_t SequenceLength(const unsigned char* text, std::size_t available, char32_t& code)
+{
+    const unsigned char lead = text[0];
+    std::size_t length = 0;
+    char32_t low = 0;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+        low = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+        low = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+        low = 0x10000;
+    } else
+        return 0;
+    if (length > available)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((text[i] & 0xC0u) != 0x80u)
+            return 0;
+        code = (code << 6) | (text[i] & 0x3Fu);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < low || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
+void AppendUtf8(std::string& out, char32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+bool IsLow(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+QString QString::fromUtf8(const char* data, qsizetype size)
+{
+    const std::size_t length = size < 0 ? std::strlen(data) : static_cast<std::size_t>(size);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    QString text;
+    for (std::size_t i = 0; i < length;) {
+        char32_t code = 0;
+        const std::size_t n = SequenceLength(bytes + i, length - i, code);
+        if (n == 0) {
+            text.m_units += kReplacement;
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            text.m_units += static_cast<char16_t>(0xD800 + (code >> 10));
+            text.m_units += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else
+            text.m_units += static_cast<char16_t>(code);
+        i += n;
+    }
+    return text;
+}
+
+QString QString::fromLatin1(const char* text)
+{
+    QString result;
+    for (; *text != '\0'; ++text)
+        result.m_units += static_cast<char16_t>(static_cast<unsigned char>(*text));
+    return result;
+}
+
+std::string QString::toStdString() const
+{
+    std::string out;
+    for (std::size_t i = 0; i < m_units.size(); ++i) {
+        const char16_t unit = m_units[i];
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        if (high && i + 1 < m_units.size() && IsLow(m_units[i + 1])) {
+            AppendUtf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) +
+                                (char32_t{m_units[i + 1]} - 0xDC00));
+            ++i;
+        } else if (high || IsLow(unit))
+            AppendUtf8(out, kReplacement);
+        else
+            AppendUtf8(out, unit);
+    }
+    return out;
+}
+
+QString QString::mid(qsizetype position, qsizetype n) const
+{
+    QString part;
+    const auto start = static_cast<std::size_t>(position);
+    if (start >= m_units.size())
+        return part;
+    part.m_units =
+        n < 0 ? m_units.substr(start) : m_units.substr(start, static_cast<std::size_t>(n));
+    return part;
+}
+
+bool QCommandLineParser::addOption(const QCommandLineOption& option)
+{
+    m_options.push_back(option);
+    m_values.emplace_back();
+    m_given.push_back(false);
+    return true;
+}
+
+bool QCommandLineParser::addOptions(const std::vector<QCommandLineOption>& options)
+{
+    for (const QCommandLineOption& option : options)
+        addOption(option);
+    return true;
+}
+
+QCommandLineOption QCommandLineParser::addHelpOption()
+{
+    const QCommandLineOption help(QStringList{"h", "help"},
+                                  "Displays help on commandline options.");
+    addOption(help);
+    addOption(QCommandLineOption("help-all", "Displays help including Qt specific options."));
+    return help;
+}
+
+QCommandLineOption QCommandLineParser::addVersionOption()
+{
+    const QCommandLineOption version(QStringList{"v", "version"}, "Displays version information.");
+    addOption(version);
+    return version;
+}
+
+qsizetype QCommandLineParser::Find(const QString& name) const
+{
+    for (std::size_t i = 0; i < m_options.size(); ++i)
+        for (const QString& known : m_options[i].names())
+            if (known == name)
+                return static_cast<qsizetype>(i);
+    return -1;
+}
+
+void QCommandLineParser::Give(qsizetype i, const QString& value)
+{
+    const auto index = static_cast<std::size_t>(i);
+    m_given[index] = true;
+    if (!m_options[index].valueName().isEmpty())
+        m_values[index].push_back(value);
+}
+
+bool QCommandLineParser::parse(const QStringList& arguments)
+{
+    m_positional.clear();
+    m_error = {};
+    std::vector<QString> unknown;
+    bool optionsEnded = false;
+    for (std::size_t a = 1; a < arguments.size(); ++a) {
+        const QString& argument = arguments[a];
+        if (optionsEnded || argument.size() < 2 || argument[0].unicode() != u'-') {
+            m_positional << argument;
+            continue;
+        }
+        if (argument == QString("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument[1].unicode() == u'-') {
+            QString name = argument.mid(2);
+            QString value;
+            bool inlineValue = false;
+            for (qsizetype k = 0; k < name.size(); ++k)
+                if (name[k].unicode() == u'=') {
+                    value = name.mid(k + 1);
+                    name = name.mid(0, k);
+                    inlineValue = true;
+                    break;
+                }
+            const qsizetype i = Find(name);
+            if (i < 0) {
+                unknown.push_back(name);
+                continue;
+            }
+            const bool takesValue = !m_options[static_cast<std::size_t>(i)].valueName().isEmpty();
+            if (takesValue && !inlineValue) {
+                if (a + 1 == arguments.size()) {
+                    m_error = QString("Missing value after '") + argument + "'.";
+                    return false;
+                }
+                value = arguments[++a];
+            } else if (!takesValue && inlineValue) {
+                m_error =
+                    QString("Unexpected value after '") + argument.mid(0, name.size() + 2) + "'.";
+                return false;
+            }
+            Give(i, value);
+            continue;
+        }
+        // Short options, several in one argument; one that takes a value
+        // takes the rest of the argument, or the next one.
+        for (qsizetype k = 1; k < argument.size(); ++k) {
+            const QString name = argument.mid(k, 1);
+            const qsizetype i = Find(name);
+            if (i < 0) {
+                unknown.push_back(name);
+                continue;
+            }
+            if (m_options[static_cast<std::size_t>(i)].valueName().isEmpty()) {
+                Give(i, {});
+                continue;
+            }
+            QString value = argument.mid(k + 1);
+            if (value.isEmpty()) {
+                if (a + 1 == arguments.size()) {
+                    m_error = QString("Missing value after '-") + name + "'.";
+                    return false;
+                }
+                value = arguments[++a];
+            }
+            Give(i, value);
+            break;
+        }
+    }
+    if (unknown.size() == 1)
+        m_error = QString("Unknown option '") + unknown.front() + "'.";
+    else if (!unknown.empty()) {
+        m_error = "Unknown options: ";
+        for (std::size_t i = 0; i < unknown.size(); ++i)
+            m_error += (i > 0 ? QString(", ") : QString()) + unknown[i];
+        m_error += ".";
+    }
+    return unknown.empty();
+}
+
+void QCommandLineParser::process(const QStringList&)
+{
+    std::exit(0);
+}
+
+bool QCommandLineParser::isSet(const QString& name) const
+{
+    const qsizetype i = Find(name);
+    return i >= 0 && m_given[static_cast<std::size_t>(i)];
+}
+
+QString QCommandLineParser::value(const QString& name) const
+{
+    const qsizetype i = Find(name);
+    if (i < 0 || m_values[static_cast<std::size_t>(i)].empty())
+        return {};
+    return m_values[static_cast<std::size_t>(i)].back();
+}
+
+QString QCommandLineParser::helpText() const
+{
+    QString text = QString("Usage: ") + QCoreApplication::applicationName() + " [options]\n" +
+                   m_description + "\n\nOptions:\n";
+    for (const QCommandLineOption& option : m_options) {
+        QString names;
+        for (const QString& name : option.names())
+            names += QString(names.isEmpty() ? "" : ", ") + (name.size() == 1 ? "-" : "--") + name;
+        if (!option.valueName().isEmpty())
+            names += QString(" <") + option.valueName() + ">";
+        text += QString("  ") + names + "  " + option.description() + "\n";
+    }
+    return text;
+}
+
+QString& QCoreApplication::Name()
+{
+    static QString name;
+    return name;
+}
+
+QString& QCoreApplication::Version()
+{
+    static QString version;
+    return version;
+}

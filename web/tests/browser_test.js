@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page in a real browser (Debian's chromium, headless, driven by
+// playwright-core) against the native quadrature-calc of the same tree:
+//   node browser_test.js SITE_FOLDER QUADRATURE_CALC
+// For a table of option sets over every form, quadrature.analyse gives the
+// program's JSON: the same text where the numbers are taken out (every key,
+// text, null and refusal byte for byte), and the same numbers to within the
+// last bits that the two builds' mathematical libraries round differently
+// (glibc's and emscripten's exp, sin, pow ... differ in the last bit for
+// some arguments); so do each form's files (netlist, BOM, response, project,
+// C header, coefficients). The calculator's part of the page shows the
+// program's F, R and suppression texts and its refusals; a link reopens the
+// same view; the English page has no Cyrillic letter and the Russian one no
+// word left in English; a Monte Carlo stopped midway leaves the last figures.
+// Exits 1 on the first failure, naming it.
+"use strict";
+
+const { spawnSync } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { chromium } = require("playwright-core");
+const { serve } = require("../serve.js");
+
+const [site, calc] = process.argv.slice(2);
+
+// A figure computed through the mathematical library may end in other bits
+// on the page: each of the few calls before a figure is within an ulp or
+// two, and the figures are sums and ratios of them, so 2^-36 (about 1.5e-11)
+// relative holds them with room; a Monte-Carlo quantile is a bin's edge, the
+// same bin for the same trials. A figure whose magnitude is below 1e-9 of
+// its row (a rounding residue such as -9.6e-16 dB) is compared absolutely.
+const kRelative = 2 ** -36;
+const kAbsolute = 1e-9;
+
+const stock = [
+  "id,kind,value",
+  ...[...Array(24).keys()].map((i) => `r${i},R,${[10000, 15000, 22000, 33000, 4700, 6800][i % 6] * (1 + (i % 5) * 0.003)}`),
+  ...[...Array(24).keys()].map((i) => `c${i},C,${10 * (1 + (i % 7) * 0.004)}`),
+].join("\n") + "\n";
+
+// The option sets: the design alone, the README's walk, each form with its
+// own values, a stock, and refusals.
+const cases = [
+  { name: "design", options: { sections: 6, low: 200, high: 4000, capacitance: 22 } },
+  {
+    name: "walk",
+    options: { sections: 6, low: 200, high: 4000, capacitance: 22, resistors: "E96",
+               "tolerance-r": 1, "tolerance-c": 2, target: 40, trials: 2000 },
+  },
+  {
+    name: "yield goal",
+    options: { sections: 4, resistors: "E24", "tolerance-r": 1, "tolerance-c": 2, target: 30,
+               yield: 90, trials: 300, "mc-points": 17 },
+  },
+  {
+    name: "ring with source and load",
+    options: { sections: 5, resistors: "E24", fit: "pairs", capacitors: "E6", drive: "single-ended",
+               "source-ohm": 50, "load-ohm": 100000, order: "best", matched: true,
+               "tolerance-r": 0.5, "tolerance-c": 1, trials: 500, distribution: "normal" },
+  },
+  {
+    name: "all-pass pair",
+    options: { topology: "allpass", sections: 4, resistors: "E96", "tolerance-r": 1, trials: 300 },
+  },
+  {
+    name: "digital pair with bits",
+    options: { topology: "digital", sections: 5, "sample-rate": 48000, "coefficient-bits": 12 },
+  },
+  { name: "stock", options: { sections: 3, low: 300, high: 3000, capacitance: 10 }, stock },
+  { name: "refused number", options: { low: "abc" } },
+  { name: "refused series", options: { sections: 6, resistors: "E7" } },
+  { name: "refused companion", options: { yield: 90 } },
+];
+
+// A failure ends the run through main's cleanup (the browser, the server and
+// the scratch folder), then exits 1 with the text.
+class Failure extends Error {}
+
+function fail(text) {
+  throw new Failure(text);
+}
+
+function native(options, stockPath) {
+  const list = [];
+  for (const [key, value] of Object.entries(options)) {
+    list.push("--" + key);
+    if (value !== true) list.push(String(value));
+  }
+  if (stockPath) list.push("--stock", stockPath);
+  list.push("--format", "json");
+  const run = spawnSync(calc, list, { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+  return { status: run.status, out: run.stdout, err: run.stderr };
+}
+
+const numberPattern = /-?\d+(\.\d+)?([eE][-+]?\d+)?/g;
+
+// The text with its numbers taken out, and the numbers.
+function split(text) {
+  const numbers = (text.match(numberPattern) || []).map(Number);
+  return { skeleton: text.replace(numberPattern, "#"), numbers };
+}
+
+// Compares the numbers; gives the largest relative difference in units of
+// the double's epsilon, for the log.
+function compareNumbers(name, expected, actual) {
+  if (expected.length !== actual.length) fail(`${name}: ${actual.length} numbers, the program's ${expected.length}`);
+  const scale = Math.max(...expected.map(Math.abs), 1);
+  let largest = 0;
+  for (let i = 0; i < expected.length; ++i) {
+    const e = expected[i];
+    const a = actual[i];
+    const bound = Math.max(Math.abs(e) * kRelative, scale * kAbsolute * kRelative, Number.MIN_VALUE);
+    if (Math.abs(a - e) > bound && !(Math.abs(e) < scale * kAbsolute && Math.abs(a - e) < kAbsolute))
+      fail(`${name}: number ${i}: expected ${e.toPrecision(17)}, actual ${a.toPrecision(17)}`);
+    if (Math.abs(e) >= scale * kAbsolute) largest = Math.max(largest, Math.abs(a - e) / Math.abs(e) / Number.EPSILON);
+  }
+  return largest;
+}
+
+async function main() {
+  const server = await serve(site, 0); // a free port
+  const port = server.address().port;
+  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox"] });
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "quadrature-web-"));
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    await page.goto(`http://127.0.0.1:${port}/#lang=en`);
+    await page.waitForSelector("body[data-ready=true]", { timeout: 30000 });
+
+    let identical = 0;
+    for (const test of cases) {
+      let stockPath = null;
+      const options = { ...test.options };
+      if (test.stock) {
+        stockPath = path.join(scratch, "drawer.csv");
+        fs.writeFileSync(stockPath, test.stock);
+        options.stock = await page.evaluate(([text]) => quadrature.putFile("drawer.csv", text), [test.stock]);
+      }
+      const expected = native(test.options, stockPath);
+      const actual = await page.evaluate(
+        (o) => quadrature.analyse(o).then((out) => ({ status: 0, out, err: "" }),
+                                          (e) => ({ status: 2, out: "", err: e.message + "\n" })),
+        options);
+      if (expected.status !== actual.status)
+        fail(`${test.name}: status ${actual.status}, the program's ${expected.status} (${expected.err}${actual.err})`);
+      if (expected.status !== 0) {
+        if (expected.err !== actual.err) fail(`${test.name}: refusal "${actual.err}", the program's "${expected.err}"`);
+        console.log(`ok   ${test.name}: the same refusal`);
+        continue;
+      }
+      if (expected.out === actual.out) {
+        ++identical;
+        console.log(`ok   ${test.name}: byte for byte`);
+        continue;
+      }
+      const e = split(expected.out);
+      const a = split(actual.out);
+      if (e.skeleton !== a.skeleton) fail(`${test.name}: the JSON's keys or texts differ`);
+      const largest = compareNumbers(test.name, e.numbers, a.numbers);
+      console.log(`ok   ${test.name}: the same text, numbers within ${largest.toFixed(0)} epsilon`);
+    }
+
+    // The other exports of each form: the page's files against the program's.
+    const exportCases = [
+      { name: "ring files", options: { sections: 6, low: 200, high: 4000, resistors: "E96" },
+        files: { spice: "net.cir", bom: "parts.csv", response: "response.csv", "save-project": "p.zeltarin.json" } },
+      { name: "all-pass files", options: { topology: "allpass", sections: 4, resistors: "E24" },
+        files: { spice: "net.cir", bom: "parts.csv" } },
+      { name: "digital files", options: { topology: "digital", sections: 5, "sample-rate": 48000, "coefficient-bits": 12 },
+        files: { header: "pair.h", coefficients: "pair.csv" } },
+    ];
+    for (const test of exportCases) {
+      const list = [];
+      for (const [key, value] of Object.entries(test.options)) list.push("--" + key, String(value));
+      const nativeList = [...list];
+      for (const [key, name] of Object.entries(test.files)) {
+        list.push("--" + key, "/out/" + name);
+        nativeList.push("--" + key, path.join(scratch, name));
+      }
+      const run = spawnSync(calc, nativeList, { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+      if (run.status !== 0) fail(`${test.name}: the program refused: ${run.stderr}`);
+      const result = await page.evaluate((l) => quadrature.run(l), list);
+      if (result.status !== 0) fail(`${test.name}: the page refused: ${result.err}`);
+      for (const [key, name] of Object.entries(test.files)) {
+        const file = result.files.find((f) => f.path === "/out/" + name);
+        if (!file) fail(`${test.name}: the page wrote no --${key}`);
+        // A project keeps its folder: the program's scratch folder, the page's /out.
+        const expected = fs.readFileSync(path.join(scratch, name), "utf8").split(scratch).join("/out");
+        if (file.content === expected) continue;
+        const e = split(expected);
+        const a = split(file.content);
+        if (e.skeleton !== a.skeleton) fail(`${test.name}: --${key}: the texts differ`);
+        compareNumbers(`${test.name} --${key}`, e.numbers, a.numbers);
+      }
+      console.log(`ok   ${test.name}: ${Object.keys(test.files).map((k) => "--" + k).join(", ")} as the program's`);
+    }
+
+    // The calculator: the band typed, F, R and suppression as the program writes them.
+    const design = { sections: "6", low: "200", high: "4000", capacitance: "22" };
+    for (const [key, value] of Object.entries(design)) await page.fill("#" + key, value);
+    await page.click("#calculate");
+    await page.waitForFunction(() => document.querySelectorAll("#sections-table tbody tr").length === 6);
+    const shown = await page.evaluate(() => ({
+      suppression: document.getElementById("suppression").textContent,
+      rows: [...document.querySelectorAll("#sections-table tbody tr")].map((r) =>
+        [...r.cells].map((c) => c.textContent)),
+    }));
+    const program = JSON.parse(native(design).out);
+    if (shown.suppression !== program.suppression_text)
+      fail(`calculator: suppression ${shown.suppression}, the program's ${program.suppression_text}`);
+    program.sections.forEach((s, i) => {
+      const want = [s.label, s.f_text, s.r_text];
+      if (JSON.stringify(shown.rows[i]) !== JSON.stringify(want))
+        fail(`calculator: row ${i + 1} ${shown.rows[i]}, the program's ${want}`);
+    });
+    console.log("ok   calculator: F, R and suppression as the program's");
+
+    // A refused field shows the program's refusal and leaves the figures.
+    await page.fill("#low", "abc");
+    await page.click("#calculate");
+    await page.waitForFunction(() => document.getElementById("refusal").textContent !== "");
+    const refusal = await page.textContent("#refusal");
+    const programRefusal = native({ ...design, low: "abc" }).err.trim();
+    if (refusal !== programRefusal) fail(`calculator: refusal "${refusal}", the program's "${programRefusal}"`);
+    if ((await page.textContent("#suppression")) !== program.suppression_text)
+      fail("calculator: a refused field changed the figures shown");
+    console.log("ok   calculator: the program's refusal, the figures kept");
+
+    // A link reopens the same view: the design and the choices in its fields,
+    // and the analysis of them.
+    const link = `http://127.0.0.1:${port}/#sections=5&low=250&resistors=E24&tolerance-r=1&trials=200&lang=en`;
+    const linked = await browser.newPage();
+    linked.on("pageerror", (error) => errors.push(error.message));
+    await linked.goto(link);
+    await linked.waitForSelector("body[data-ready=true]", { timeout: 30000 });
+    const fields = await linked.evaluate(() => [
+      document.getElementById("sections").value,
+      document.getElementById("low").value,
+      document.getElementById("option-resistors").value,
+      document.getElementById("option-tolerance-r").value,
+    ]);
+    if (JSON.stringify(fields) !== JSON.stringify(["5", "250", "E24", "1"]))
+      fail(`link: the fields read ${fields}`);
+    await linked.click("#analyse");
+    await linked.waitForFunction(() => document.getElementById("json").textContent !== "", null, { timeout: 60000 });
+    const viewed = await linked.textContent("#json");
+    const same = await linked.evaluate(() =>
+      quadrature.analyse({ sections: 5, low: 250, high: 3000, capacitance: 22, resistors: "E24",
+                           "tolerance-r": 1, trials: 200 }));
+    if (viewed !== same) fail("link: the analysis shown is not that of the link's choices");
+    console.log("ok   a link reopens the same design, choices and analysis");
+
+    // The English page has no Cyrillic letter (the language list names
+    // Russian in Russian, as every language list does).
+    const english = await linked.evaluate(() => document.querySelector("main").innerText);
+    const cyrillic = /[\u0400-\u04FF]/.exec(english);
+    if (cyrillic) fail(`English page: "${cyrillic[0]}" in ${english.slice(Math.max(0, cyrillic.index - 40), cyrillic.index + 40)}`);
+    console.log("ok   the English page has no Cyrillic letter");
+
+    // The Russian page: each of the page's words from the catalogue, none left
+    // as its English id.
+    await linked.selectOption("#language", "ru");
+    await linked.waitForFunction(() => document.documentElement.lang === "ru");
+    const untranslated = await linked.evaluate(() =>
+      [...document.querySelectorAll("[data-text]")].filter((e) => e.textContent === e.dataset.text)
+        .map((e) => e.dataset.text));
+    if (untranslated.length) fail(`Russian page: not translated: ${untranslated.join(", ")}`);
+    console.log("ok   the Russian page's words all come from the catalogue");
+    await linked.selectOption("#language", "en");
+    await linked.waitForFunction(() => document.documentElement.lang === "en");
+
+    // A Monte Carlo stopped midway leaves the last figures standing.
+    await linked.fill("#option-trials", "10000000");
+    await linked.click("#analyse");
+    await linked.waitForFunction(() => /Monte Carlo: \d+ %/.test(document.getElementById("progress-text").textContent),
+                               null, { timeout: 60000 });
+    await linked.click("#stop");
+    if ((await linked.textContent("#json")) !== viewed) fail("stop: the figures shown changed");
+    if (!(await linked.isDisabled("#stop"))) fail("stop: the button stays enabled");
+    console.log("ok   a Monte Carlo stopped midway leaves the last figures");
+
+    if (errors.length) fail("the page threw: " + errors.join("; "));
+    console.log(`${cases.length} option sets, ${identical} byte for byte`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error("FAIL: " + (error instanceof Failure ? error.message : error.stack || String(error)));
+  process.exit(1);
+});
