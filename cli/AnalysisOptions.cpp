@@ -2,6 +2,7 @@
 #include "AnalysisOptions.h"
 
 #include "ArgumentBytes.h"
+#include "Catalogue.h"
 #include "OptionValues.h"
 #include "Parameters.h"
 #include "ProjectFile.h"
@@ -15,6 +16,9 @@
 #include <variant>
 
 namespace {
+
+using catalogue::Fill;
+using catalogue::Tr;
 
 QString Text(const std::string& text)
 {
@@ -55,10 +59,20 @@ forms::Parameter Limited(forms::Parameter parameter, const WorkLimits& limits)
     return parameter;
 }
 
+// ", 0 to 50", ", each above 0 up to 1000": the limits of a number.
+std::string LimitsText(const forms::Parameter& p)
+{
+    const bool each = p.kind == forms::ParameterKind::NumberList;
+    const std::string_view text =
+        p.lowExcluded ? (each ? Tr(", each above %1 up to %2") : Tr(", above %1 up to %2"))
+                      : (each ? Tr(", each %1 to %2") : Tr(", %1 to %2"));
+    return Fill(text, {forms::LimitText(p.low), forms::LimitText(p.high)});
+}
+
 // "Resistor tolerance in percent, 0 to 50 (default 0)."
 std::string HelpText(const forms::Parameter& p)
 {
-    std::string text(p.help);
+    std::string text(Tr(p.help));
     if (!text.empty() && text.back() == '.')
         text.pop_back();
     switch (p.kind) {
@@ -68,20 +82,17 @@ std::string HelpText(const forms::Parameter& p)
     case forms::ParameterKind::OptionalCount:
     case forms::ParameterKind::Seed:
     case forms::ParameterKind::NumberList:
-        text += ", ";
-        text += p.kind == forms::ParameterKind::NumberList ? "each " : "";
-        text += p.lowExcluded ? "above " : "";
-        text += forms::LimitText(p.low);
-        text += p.lowExcluded ? " up to " : " to ";
-        text += forms::LimitText(p.high);
+        text += LimitsText(p);
         break;
     case forms::ParameterKind::Choice:
     case forms::ParameterKind::Flag:
     case forms::ParameterKind::StockFile:
         break;
     }
+    // A choice's default is its name, as typed; the others' may be words.
     if (!p.defaultText.empty())
-        text += " (default " + std::string(p.defaultText) + ")";
+        text += Fill(Tr(" (default %1)"),
+                     {p.kind == forms::ParameterKind::Choice ? p.defaultText : Tr(p.defaultText)});
     return text + ".";
 }
 
@@ -90,7 +101,7 @@ QCommandLineOption OptionOf(const forms::Parameter& p)
     const QString name = Text(std::string(p.key));
     if (p.kind == forms::ParameterKind::Flag)
         return QCommandLineOption(name, Text(HelpText(p)));
-    return QCommandLineOption(name, Text(HelpText(p)), Text(std::string(p.valueName)));
+    return QCommandLineOption(name, Text(HelpText(p)), Text(std::string(Tr(p.valueName))));
 }
 
 // Why the parameter means nothing to the form ("" when it only belongs to
@@ -123,30 +134,40 @@ std::vector<std::string_view> Words(std::string_view text)
 
 std::string TopologyHelp()
 {
-    std::string text = "Network: ";
+    std::string names;
     const auto forms = forms::AllForms();
     for (std::size_t i = 0; i < forms.size(); ++i) {
         if (i > 0)
-            text += i + 1 == forms.size() ? " or " : ", ";
-        text += std::string(forms[i]->Name()) + " (" +
-                std::string(forms::TitleOf(*forms[i], forms::Language::English)) + ")";
+            names += i + 1 == forms.size() ? Tr(" or ") : ", ";
+        names += std::string(forms[i]->Name()) + " (" +
+                 std::string(forms::TitleOf(*forms[i], forms::Language::English)) + ")";
     }
-    return text + " (default " + std::string(forms.front()->Name()) + ").";
+    return Fill(Tr("Network: %1 (default %2)."), {names, forms.front()->Name()});
+}
+
+// "... (- for standard output)." after an export's words.
+std::string ToStandardOutput(std::string_view words)
+{
+    return Fill(Tr("%1 (- for standard output)."), {words});
 }
 
 } // namespace
 
 AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
-    : m_topology(QStringLiteral("topology"), Text(TopologyHelp()), "TOPOLOGY"),
-      m_plot(QStringLiteral("plot"), "Rejection plot, .svg or .png (drawn by the analysis module).",
-             "FILE"),
+    : m_topology(QStringLiteral("topology"), Text(TopologyHelp()),
+                 Text(std::string(Tr("TOPOLOGY")))),
+      m_plot(QStringLiteral("plot"),
+             Text(std::string(Tr("Rejection plot, .svg or .png (drawn by the analysis module)."))),
+             Text(std::string(Tr("FILE")))),
       m_report(QStringLiteral("report"),
-               "Report of the design and its analysis with the window's charts, .html or .pdf "
-               "(made by the analysis module).",
-               "FILE"),
-      m_response(QStringLiteral("response"), "Response as CSV (- for standard output).", "FILE"),
+               Text(std::string(Tr("Report of the design and its analysis with the window's "
+                                   "charts, .html or .pdf (made by the analysis module)."))),
+               Text(std::string(Tr("FILE")))),
+      m_response(QStringLiteral("response"), Text(ToStandardOutput(Tr("Response as CSV"))),
+                 Text(std::string(Tr("FILE")))),
       m_placement(QStringLiteral("placement"),
-                  "Where --stock's parts go, as CSV (- for standard output).", "FILE")
+                  Text(ToStandardOutput(Tr("Where --stock's parts go, as CSV"))),
+                  Text(std::string(Tr("FILE"))))
 {
     const auto add = [&](const forms::Parameter& parameter) {
         for (const ParameterOption& known : m_parameters)
@@ -167,11 +188,10 @@ AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
                             [&](const FileOption& o) { return o.file->key == file.key; });
             if (!known)
                 m_files.push_back(
-                    {&file, QCommandLineOption(
-                                Text(std::string(file.key)),
-                                Text(std::string(forms::Say(file.help, forms::Language::English)) +
-                                     " (- for standard output)."),
-                                "FILE")});
+                    {&file, QCommandLineOption(Text(std::string(file.key)),
+                                               Text(ToStandardOutput(forms::Say(
+                                                   file.help, forms::Language::English))),
+                                               Text(std::string(Tr("FILE"))))});
         }
 }
 
@@ -209,7 +229,7 @@ std::optional<AnalysisRequest> AnalysisOptions::Read(const QCommandLineParser& p
     if (parser.isSet(m_topology)) {
         choices.form = forms::FindForm(ArgumentBytes(parser.value(m_topology)));
         if (!choices.form)
-            Fail("--topology: expected " + forms::FormNamesText());
+            Fail(Fill(Tr("%1: expected %2"), {"--topology", forms::FormNamesText()}));
     }
     choices.analysis.form = choices.form->Name();
     std::vector<std::string_view> valued;  // the keys given a value, in the table's order
@@ -218,11 +238,10 @@ std::optional<AnalysisRequest> AnalysisOptions::Read(const QCommandLineParser& p
         if (!parser.isSet(p.option))
             continue;
         if (const std::optional<std::string_view> why = WhyNotFor(*choices.form, p.parameter)) {
-            std::string text = OptionName(p.option) + ": does not apply to --topology " +
-                               std::string(choices.form->Name());
-            if (!why->empty())
-                text += ", " + std::string(*why);
-            Fail(text);
+            Fail(why->empty() ? Fill(Tr("%1: does not apply to --topology %2"),
+                                     {OptionName(p.option), choices.form->Name()})
+                              : Fill(Tr("%1: does not apply to --topology %2, %3"),
+                                     {OptionName(p.option), choices.form->Name(), *why}));
         }
         const forms::Judgement judged =
             forms::Judge(p.parameter, ArgumentBytes(parser.value(p.option)));
@@ -238,7 +257,7 @@ std::optional<AnalysisRequest> AnalysisOptions::Read(const QCommandLineParser& p
     CheckCompanions(valued, known);
     ReadExports(parser, formatGiven, choices);
     if (choices.placementPath && !choices.analysis.stock)
-        Fail("--placement: needs --stock");
+        Fail(Fill(Tr("%1: needs %2"), {"--placement", "--stock"}));
     return choices;
 }
 
@@ -272,12 +291,12 @@ void AnalysisOptions::CheckCompanions(const std::vector<std::string_view>& value
         const std::string name = OptionName(p.option);
         if (in(known, p.parameter.key) && !p.parameter.needs.empty() &&
             !in(known, p.parameter.needs))
-            Fail(name + ": needs --" + std::string(p.parameter.needs));
+            Fail(Fill(Tr("%1: needs %2"), {name, "--" + std::string(p.parameter.needs)}));
         if (!in(valued, p.parameter.key))
             continue;
         for (const std::string_view other : Words(p.parameter.excludes))
             if (in(valued, other))
-                Fail(name + ": cannot be given with --" + std::string(other));
+                Fail(Fill(Tr("%1: cannot be given with %2"), {name, "--" + std::string(other)}));
     }
 }
 
@@ -295,9 +314,9 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
                                    {&m_placement, &choices.placementPath}});
     for (const FileOption& file : m_files)
         if (parser.isSet(file.option) && !forms::FindFile(*choices.form, file.file->key))
-            Fail(OptionName(file.option) + ": does not apply to --topology " +
-                 std::string(choices.form->Name()) + ", which has " +
-                 std::string(forms::Say(file.file->lacking, forms::Language::English)));
+            Fail(Fill(Tr("%1: does not apply to --topology %2, which has %3"),
+                      {OptionName(file.option), choices.form->Name(),
+                       forms::Say(file.file->lacking, forms::Language::English)}));
     std::vector<std::pair<std::string, std::filesystem::path>> files; // option, absolute path
     for (const auto& [option, path] : exports) {
         if (!parser.isSet(*option))
@@ -306,16 +325,17 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
         const std::string text = ArgumentBytes(parser.value(*option));
         // The module draws these by their suffix, into a file only.
         if (option == &m_plot && !HasSuffix(text, {"svg", "png"}))
-            Fail(name + ": expected a file name ending in .svg or .png");
+            Fail(Fill(Tr("%1: expected a file name ending in %2 or %3"), {name, ".svg", ".png"}));
         if (option == &m_report && !HasSuffix(text, {"html", "pdf"}))
-            Fail(name + ": expected a file name ending in .html or .pdf");
+            Fail(Fill(Tr("%1: expected a file name ending in %2 or %3"), {name, ".html", ".pdf"}));
         if (text.empty())
-            Fail(name + ": expected a file name, or - for standard output");
+            Fail(Fill(Tr("%1: expected a file name, or - for standard output"), {name}));
         if (text == kStandardOutputName) {
             if (choices.standardOutputExport)
-                Fail(name + ": standard output already carries " + *choices.standardOutputExport);
+                Fail(Fill(Tr("%1: standard output already carries %2"),
+                          {name, *choices.standardOutputExport}));
             if (formatGiven)
-                Fail("--format: standard output carries " + name + " instead");
+                Fail(Fill(Tr("%1: standard output carries %2 instead"), {"--format", name}));
             choices.standardOutputExport = name;
         } else {
             std::error_code error;
@@ -323,7 +343,7 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
                 std::filesystem::absolute(text, error).lexically_normal();
             for (const auto& [earlier, earlierPath] : files)
                 if (earlierPath == absolute)
-                    Fail(name + ": the same file as " + earlier);
+                    Fail(Fill(Tr("%1: the same file as %2"), {name, earlier}));
             files.emplace_back(name, absolute);
         }
         *path = text;

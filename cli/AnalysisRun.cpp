@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnalysisRun.h"
 
+#include "Catalogue.h"
 #include "PlotSubtitle.h"
 #include "ProgressLine.h"
 
@@ -34,7 +35,7 @@ AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisRequest& choic
         ProgressLine line;
         const std::atomic<bool> never{false};
         run.study = run.form->RunCancellable(run.design, run.choices, never, [&](double fraction) {
-            line.Show(ProgressText("placing the stock", fraction));
+            line.Show(ProgressText(catalogue::Tr("placing the stock"), fraction));
         });
     }
     run.bestCapacitor = forms::FindBestCapacitor(*run.form, run.design, run.choices);
@@ -43,7 +44,7 @@ AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisRequest& choic
         const analysis::TolerancePlan& plan = run.choices.tolerance;
         run.tolerance = forms::ToleranceAnalysis{
             plan, run.study->RunTolerance(plan, run.choices.targetDb, [&](double fraction) {
-                line.Show(ProgressText("Monte Carlo", fraction));
+                line.Show(ProgressText(catalogue::Tr("Monte Carlo"), fraction));
             })};
     }
     if (run.choices.yieldPct && run.choices.targetDb) {
@@ -53,7 +54,8 @@ AnalysisRun RunAnalysis(const DesignInputs& inputs, const AnalysisRequest& choic
                 std::size_t rows = 0;
                 for (const forms::PlanSearch& plan : sofar.plans)
                     rows += plan.rows.size();
-                line.Show("yield study: " + std::to_string(rows) + " counts of sections tried");
+                line.Show(catalogue::Fill(catalogue::Tr("yield study: %1 counts of sections tried"),
+                                          {std::to_string(rows)}));
             });
     }
     return run;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnalysisTable.h"
 
+#include "Catalogue.h"
 #include "ChoiceNames.h"
 #include "DisplayNumbers.h"
 #include "FileNumbers.h"
@@ -17,6 +18,10 @@
 #include <vector>
 
 namespace {
+
+using catalogue::Fill;
+using catalogue::Tr;
+using catalogue::TrC;
 
 // Decimals of each kind of figure.
 constexpr int kDbDecimals = 2;
@@ -95,7 +100,7 @@ std::string PartsTable(const forms::PartsTable& parts, const Texts& texts)
     std::vector<std::vector<std::string>> rows(1);
     std::vector<bool> leftAligned;
     for (const forms::Shown& shown : parts.table) {
-        rows.front().emplace_back(shown.heading);
+        rows.front().emplace_back(Tr(shown.heading));
         const forms::Quantity quantity = parts.columns[shown.column].quantity;
         leftAligned.push_back(quantity == forms::Quantity::Label ||
                               quantity == forms::Quantity::Resistor);
@@ -112,10 +117,12 @@ std::string PartsTable(const forms::PartsTable& parts, const Texts& texts)
 // Where each stock part went: designator, stock id, measured value.
 std::string PlacementTable(const forms::PlacementRows& placement, const Texts& texts)
 {
-    std::vector<std::vector<std::string>> rows = {{"Position", "Stock id", "Value"}};
+    std::vector<std::vector<std::string>> rows = {
+        {std::string(Tr("Position")), std::string(Tr("Stock id")), std::string(Tr("Value"))}};
     for (const forms::PlacedPart& part : placement.parts)
         rows.push_back(
-            {part.designator, part.id, texts.Given(part.value) + (part.resistor ? " Ohm" : " nF")});
+            {part.designator, part.id,
+             Fill(part.resistor ? Tr("%1 Ohm") : Tr("%1 nF"), {texts.Given(part.value)})});
     return AlignedRows(rows, {true, true, false});
 }
 
@@ -125,22 +132,105 @@ using Labelled = std::vector<std::pair<std::string, std::string>>;
 // kinds sorted and how closely: "capacitors sorted to +-0.5 %".
 std::string MatchingText(const analysis::TolerancePlan& plan, const Texts& texts)
 {
-    if (plan.matching == analysis::Matching::None)
-        return "independent parts";
-    if (plan.Identical())
-        return "matched parts";
-    const std::string kinds = plan.matching == analysis::Matching::Both
-                                  ? std::string("resistors and capacitors")
-                                  : std::string(exports::MatchingName(plan.matching));
-    return kinds + " sorted to +-" + texts.Given(plan.matchPct) + " %";
+    switch (plan.matching) {
+    case analysis::Matching::None:
+        break;
+    case analysis::Matching::Resistors:
+        return plan.Identical()
+                   ? std::string(Tr("matched parts"))
+                   : Fill(Tr("resistors sorted to +-%1 %"), {texts.Given(plan.matchPct)});
+    case analysis::Matching::Capacitors:
+        return plan.Identical()
+                   ? std::string(Tr("matched parts"))
+                   : Fill(Tr("capacitors sorted to +-%1 %"), {texts.Given(plan.matchPct)});
+    case analysis::Matching::Both:
+        return plan.Identical() ? std::string(Tr("matched parts"))
+                                : Fill(Tr("resistors and capacitors sorted to +-%1 %"),
+                                       {texts.Given(plan.matchPct)});
+    }
+    return std::string(Tr("independent parts"));
+}
+
+// A matching plan's name in the tables' words: "none", "resistors".
+std::string_view PlanName(analysis::Matching matching)
+{
+    switch (matching) {
+    case analysis::Matching::None:
+        break;
+    case analysis::Matching::Resistors:
+        return TrC("matching plan", "resistors");
+    case analysis::Matching::Capacitors:
+        return TrC("matching plan", "capacitors");
+    case analysis::Matching::Both:
+        return TrC("matching plan", "both");
+    }
+    return TrC("matching plan", "none");
+}
+
+std::string_view DistributionWords(analysis::Distribution distribution)
+{
+    return distribution == analysis::Distribution::Uniform ? TrC("distribution", "uniform")
+                                                           : TrC("distribution", "normal");
+}
+
+std::string FigureText(const forms::LineFigure& figure, const Texts& texts)
+{
+    switch (figure.kind) {
+    case forms::LineFigure::Kind::Given:
+        return texts.Given(figure.number);
+    case forms::LineFigure::Kind::Cut:
+        return texts.Fixed(figure.number, figure.decimals, kBetter);
+    case forms::LineFigure::Kind::Count:
+        return std::to_string(static_cast<long long>(figure.number));
+    case forms::LineFigure::Kind::Name:
+        break;
+    }
+    return figure.name;
+}
+
+// A line's pieces in the language chosen, one after another.
+std::string LineText(const forms::StudyLine& line, const Texts& texts)
+{
+    std::string text;
+    for (const forms::LinePiece& piece : line.pieces) {
+        std::vector<std::string> figures;
+        for (const forms::LineFigure& figure : piece.figures)
+            figures.push_back(FigureText(figure, texts));
+        if (piece.id.empty()) {
+            for (const std::string& figure : figures)
+                text += figure;
+            continue;
+        }
+        const auto at = [&figures](std::size_t i) -> std::string_view {
+            return i < figures.size() ? std::string_view(figures[i]) : std::string_view();
+        };
+        text += Fill(Tr(piece.id), {at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8)});
+    }
+    return text;
+}
+
+std::vector<std::vector<std::string>> LineRows(const forms::StudyLines& lines, const Texts& texts)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const forms::StudyLine& line : lines)
+        rows.push_back({std::string(Tr(line.label)), LineText(line, texts)});
+    return rows;
 }
 
 std::string Choices(const forms::FormStudy& study, const Texts& texts)
 {
-    std::vector<std::vector<std::string>> rows;
-    for (auto& [label, text] : study.TableChoices(texts.Separator()))
-        rows.push_back({label, text});
-    return AlignedRows(rows, {true, true});
+    return AlignedRows(LineRows(study.ChoiceLines(), texts), {true, true});
+}
+
+// "12.5 %": a share as a percentage, cut down.
+std::string PercentText(double fraction, const Texts& texts)
+{
+    return Fill(Tr("%1 %"), {texts.Fixed(fraction * 100.0, kYieldDecimals, kBetter)});
+}
+
+std::string MoreThan(int count)
+{
+    return Fill(Tr("more than %1"), {std::to_string(count)});
 }
 
 // The yield study's lines, after the fewest sections of the ideal design.
@@ -150,26 +240,27 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
 {
     const forms::Figures& figures = run.study->Shown();
     Labelled rows = {
-        {figures.builtLabel.empty() ? "Rejection of the parts (dB)" : figures.builtLabel,
-         texts.Fixed(figures.built.db, kDbDecimals, kBetter) + " at " +
-             texts.Fixed(figures.built.hz, kHzDecimals, kMeasure) + " Hz"}};
+        {figures.builtLabel.empty() ? std::string(Tr("Rejection of the parts (dB)"))
+                                    : std::string(Tr(figures.builtLabel)),
+         Fill(Tr("%1 at %2 Hz"), {texts.Fixed(figures.built.db, kDbDecimals, kBetter),
+                                  texts.Fixed(figures.built.hz, kHzDecimals, kMeasure)})}};
     rows.emplace_back(figures.gainLabel.empty()
-                          ? "Gain of " + figures.gainOutput + " in the band (dB)"
-                          : figures.gainLabel,
-                      texts.Fixed(figures.gainMinDb, kDbDecimals, kBetter) + " to " +
-                          texts.Fixed(figures.gainMaxDb, kDbDecimals, kBetter));
+                          ? Fill(Tr("Gain of %1 in the band (dB)"), {figures.gainOutput})
+                          : std::string(Tr(figures.gainLabel)),
+                      Fill(Tr("%1 to %2"), {texts.Fixed(figures.gainMinDb, kDbDecimals, kBetter),
+                                            texts.Fixed(figures.gainMaxDb, kDbDecimals, kBetter)}));
     if (std::isfinite(figures.noiseFigureMaxDb))
-        rows.emplace_back("Worst noise figure in the band (dB)",
+        rows.emplace_back(Tr("Worst noise figure in the band (dB)"),
                           texts.Fixed(figures.noiseFigureMaxDb, kDbDecimals, kMeasure));
     if (const std::optional<forms::BestCapacitor>& best = run.bestCapacitor) {
-        std::string text = texts.Given(best->capacitanceNf) + " nF (" +
-                           std::string(analysis::SeriesName(best->series)) + "): gain " +
-                           texts.Fixed(best->gainMinDb, kDbDecimals, kBetter) +
-                           " dB lowest in the band";
+        std::string text =
+            Fill(Tr("%1 nF (%2): gain %3 dB lowest in the band"),
+                 {texts.Given(best->capacitanceNf), analysis::SeriesName(best->series),
+                  texts.Fixed(best->gainMinDb, kDbDecimals, kBetter)});
         if (std::isfinite(best->noiseFigureMaxDb))
-            text += ", noise figure " + texts.Fixed(best->noiseFigureMaxDb, kDbDecimals, kMeasure) +
-                    " dB";
-        rows.emplace_back("Best common capacitor",
+            text += Fill(Tr(", noise figure %1 dB"),
+                         {texts.Fixed(best->noiseFigureMaxDb, kDbDecimals, kMeasure)});
+        rows.emplace_back(Tr("Best common capacitor"),
                           text + " (-c " + forms::GivenText(best->capacitanceNf, ".") + ")");
     }
     const auto sectionList = [](const std::vector<int>& sections) {
@@ -179,58 +270,54 @@ Labelled Results(const AnalysisRun& run, const Texts& texts)
         return text;
     };
     if (!figures.lowResistorSections.empty())
-        rows.emplace_back("Resistors below 1 kOhm", "sections " +
-                                                        sectionList(figures.lowResistorSections) +
-                                                        " (they load the op-amps)");
+        rows.emplace_back(Tr("Resistors below 1 kOhm"),
+                          Fill(Tr("sections %1 (they load the op-amps)"),
+                               {sectionList(figures.lowResistorSections)}));
     if (!figures.highResistorSections.empty())
-        rows.emplace_back("Resistors above 1 MOhm", "sections " +
-                                                        sectionList(figures.highResistorSections) +
-                                                        " (noise and the op-amps' bias current)");
+        rows.emplace_back(Tr("Resistors above 1 MOhm"),
+                          Fill(Tr("sections %1 (noise and the op-amps' bias current)"),
+                               {sectionList(figures.highResistorSections)}));
     const std::optional<double>& target = run.choices.targetDb;
     if (run.tolerance) {
         const analysis::TolerancePlan& plan = run.tolerance->plan;
         const analysis::ToleranceResult& result = run.tolerance->study.result;
-        rows.emplace_back(
-            "Tolerances",
-            "R " + texts.Given(plan.resistorPct) + " %, C " + texts.Given(plan.capacitorPct) +
-                " %, " + std::string(exports::DistributionName(plan.distribution)) + ", " +
-                MatchingText(plan, texts) + ", " + std::to_string(plan.trials) + " trials, seed " +
-                std::to_string(plan.seed) + ", " + std::to_string(plan.points) + " points");
+        rows.emplace_back(Tr("Tolerances"),
+                          Fill(Tr("R %1 %, C %2 %, %3, %4, %5 trials, seed %6, %7 points"),
+                               {texts.Given(plan.resistorPct), texts.Given(plan.capacitorPct),
+                                DistributionWords(plan.distribution), MatchingText(plan, texts),
+                                std::to_string(plan.trials), std::to_string(plan.seed),
+                                std::to_string(plan.points)}));
         const std::optional<double>& estimate = run.tolerance->study.estimateDb;
-        rows.emplace_back("Quick estimate (dB)", estimate
-                                                     ? texts.Fixed(*estimate, kDbDecimals, kBetter)
-                                                     : "none for sorted parts");
+        rows.emplace_back(Tr("Quick estimate (dB)"),
+                          estimate ? texts.Fixed(*estimate, kDbDecimals, kBetter)
+                                   : std::string(Tr("none for sorted parts")));
         if (result.trialsWithoutFigure > 0)
-            rows.emplace_back("Monte Carlo (dB)",
-                              "none: " + std::to_string(result.trialsWithoutFigure) + " of " +
-                                  std::to_string(result.trialsDone) +
-                                  " trials have a rejection that cannot be computed");
+            rows.emplace_back(
+                Tr("Monte Carlo (dB)"),
+                Fill(Tr("none: %1 of %2 trials have a rejection that cannot be computed"),
+                     {std::to_string(result.trialsWithoutFigure),
+                      std::to_string(result.trialsDone)}));
         else
-            rows.emplace_back("Monte Carlo (dB)",
-                              "mean " + texts.Fixed(result.mean, kDbDecimals, kBetter) + ", p50 " +
-                                  texts.Fixed(result.p50, kDbDecimals, kBetter) + ", p10 " +
-                                  texts.Fixed(result.p10, kDbDecimals, kBetter) + ", p1 " +
-                                  texts.Fixed(result.p1, kDbDecimals, kBetter) + ", worst " +
-                                  texts.Fixed(result.worst, kDbDecimals, kBetter));
+            rows.emplace_back(Tr("Monte Carlo (dB)"),
+                              Fill(Tr("mean %1, p50 %2, p10 %3, p1 %4, worst %5"),
+                                   {texts.Fixed(result.mean, kDbDecimals, kBetter),
+                                    texts.Fixed(result.p50, kDbDecimals, kBetter),
+                                    texts.Fixed(result.p10, kDbDecimals, kBetter),
+                                    texts.Fixed(result.p1, kDbDecimals, kBetter),
+                                    texts.Fixed(result.worst, kDbDecimals, kBetter)}));
         if (target && result.yield)
-            rows.emplace_back("Yield at " + texts.Given(*target) + " dB",
-                              texts.Fixed(*result.yield * 100.0, kYieldDecimals, kBetter) + " %");
+            rows.emplace_back(Fill(Tr("Yield at %1 dB"), {texts.Given(*target)}),
+                              PercentText(*result.yield, texts));
     }
     if (target)
-        rows.emplace_back("Fewest sections for " + texts.Given(*target) + " dB",
-                          figures.minSections
-                              ? std::to_string(*figures.minSections)
-                              : "more than " + std::to_string(analysis::kMaxReportedSections));
+        rows.emplace_back(Fill(Tr("Fewest sections for %1 dB"), {texts.Given(*target)}),
+                          figures.minSections ? std::to_string(*figures.minSections)
+                                              : MoreThan(analysis::kMaxReportedSections));
     if (run.yield)
         YieldResults(*run.yield, texts, rows);
-    for (auto& row : run.study->TableResults(texts.Separator()))
-        rows.push_back(std::move(row));
+    for (std::vector<std::string>& row : LineRows(run.study->ResultLines(), texts))
+        rows.emplace_back(std::move(row[0]), std::move(row[1]));
     return rows;
-}
-
-std::string PercentText(double fraction, const Texts& texts)
-{
-    return texts.Fixed(fraction * 100.0, kYieldDecimals, kBetter) + " %";
 }
 
 // "4", or why no count reaches the goal.
@@ -239,16 +326,16 @@ std::string FewestText(const forms::PlanSearch& plan, const Texts& texts)
     if (plan.minSections)
         return std::to_string(*plan.minSections);
     if (plan.heldByStock)
-        return "none the stock can fill";
+        return std::string(Tr("none the stock can fill"));
     if (plan.rows.empty())
-        return "more than " + std::to_string(forms::kMaxYieldSections);
-    return "none: the tolerances hold the rejection (best " + std::to_string(plan.bestSections) +
-           " sections, " + PercentText(plan.bestYield, texts) + ")";
+        return MoreThan(forms::kMaxYieldSections);
+    return Fill(Tr("none: the tolerances hold the rejection (best %1 sections, %2)"),
+                {std::to_string(plan.bestSections), PercentText(plan.bestYield, texts)});
 }
 
 std::string CountText(const std::optional<int>& count)
 {
-    return count ? std::to_string(*count) : "no count (identical parts)";
+    return count ? std::to_string(*count) : std::string(Tr("no count (identical parts)"));
 }
 
 std::string BuyText(const forms::PartsToBuy& buy)
@@ -258,48 +345,53 @@ std::string BuyText(const forms::PartsToBuy& buy)
         const auto& counts = *buy.resistorsPerSection;
         const bool same =
             std::adjacent_find(counts.begin(), counts.end(), std::not_equal_to<>()) == counts.end();
-        text += "resistors ";
         if (same && !counts.empty()) {
-            text += CountText(counts.front()) + " a section";
+            text += Fill(Tr("resistors %1 a section"), {CountText(counts.front())});
         } else {
+            std::string list;
             for (std::size_t j = 0; j < counts.size(); ++j) {
                 if (j > 0)
-                    text += ' ';
-                text += CountText(counts[j]);
+                    list += ' ';
+                list += CountText(counts[j]);
             }
-            text += " by section";
+            text += Fill(Tr("resistors %1 by section"), {list});
         }
     }
     if (buy.capacitors) {
         if (!text.empty())
             text += ", ";
-        text += "capacitors " + CountText(*buy.capacitors) + " for the network";
+        text += Fill(Tr("capacitors %1 for the network"), {CountText(*buy.capacitors)});
         // Each value is sorted from parts of its own: more parts than one pool.
         if (buy.capacitorValues > 1)
-            text += " (" + std::to_string(buy.capacitorValues) +
-                    (buy.tapered ? " values: the tapered sections need different values, each"
-                                 : " values, each") +
-                    " sorted from parts of its own)";
+            text += Fill(buy.tapered ? Tr(" (%1 values: the tapered sections need different "
+                                          "values, each sorted from parts of its own)")
+                                     : Tr(" (%1 values, each sorted from parts of its own)"),
+                         {std::to_string(buy.capacitorValues)});
     }
-    return text.empty() ? std::string("nothing to sort") : text;
+    return text.empty() ? std::string(Tr("nothing to sort")) : text;
 }
 
 // "sort capacitors to +-0.5 %" or "no sorting".
 std::string PlanText(analysis::Matching matching, double matchPct, const Texts& texts)
 {
-    if (matching == analysis::Matching::None)
-        return "no sorting";
-    const std::string kinds = matching == analysis::Matching::Both
-                                  ? std::string("resistors and capacitors")
-                                  : std::string(exports::MatchingName(matching));
-    return "sort " + kinds + " to +-" + texts.Given(matchPct) + " %";
+    switch (matching) {
+    case analysis::Matching::None:
+        break;
+    case analysis::Matching::Resistors:
+        return Fill(Tr("sort resistors to +-%1 %"), {texts.Given(matchPct)});
+    case analysis::Matching::Capacitors:
+        return Fill(Tr("sort capacitors to +-%1 %"), {texts.Given(matchPct)});
+    case analysis::Matching::Both:
+        return Fill(Tr("sort resistors and capacitors to +-%1 %"), {texts.Given(matchPct)});
+    }
+    return std::string(Tr("no sorting"));
 }
 
 // "(sort capacitors to +-0.5 %, 5 sections)": what a count is for.
 std::string BuyFor(const forms::PartsToBuy& buy, double matchPct, const Texts& texts)
 {
-    return "(" + PlanText(buy.matching, matchPct, texts) + ", " + std::to_string(buy.sections) +
-           " sections)";
+    return Fill(Tr("(%1, %2 sections)"),
+                {PlanText(buy.matching, matchPct, texts), std::to_string(buy.sections)});
 }
 
 // Buying the limiting kind tighter instead of sorting: why that kind, then a
@@ -307,89 +399,100 @@ std::string BuyFor(const forms::PartsToBuy& buy, double matchPct, const Texts& t
 void TighterRows(const forms::YieldStudy& yield, const Texts& texts, Labelled& rows)
 {
     const forms::TighterParts& tighter = *yield.tighter;
-    const std::string kind =
-        tighter.kind == forms::PartKind::Resistors ? "resistors" : "capacitors";
-    const auto next = [&](std::string_view name, const std::optional<double>& nextYield) {
-        return std::string(name) + " " +
-               (nextYield ? PercentText(*nextYield, texts) : std::string("none tighter"));
+    const bool resistors = tighter.kind == forms::PartKind::Resistors;
+    const std::string kind(resistors ? Tr("resistors") : Tr("capacitors"));
+    const auto next = [&](const std::optional<double>& nextYield) {
+        return nextYield ? PercentText(*nextYield, texts) : std::string(Tr("none tighter"));
     };
     rows.emplace_back(
-        "Limiting kind",
-        kind + " (at the next grade, " + std::to_string(yield.currentSections) +
-            " sections, no sorting: " + next("resistors", tighter.resistorsNextYield) + ", " +
-            next("capacitors", tighter.capacitorsNextYield) + ")");
+        Tr("Limiting kind"),
+        Fill(Tr("%1 (at the next grade, %2 sections, no sorting: resistors %3, capacitors %4)"),
+             {kind, std::to_string(yield.currentSections), next(tighter.resistorsNextYield),
+              next(tighter.capacitorsNextYield)}));
     for (const forms::GradeSearch& grade : tighter.grades) {
         const forms::PlanSearch& search = grade.search;
-        std::string text = (search.yieldAtCurrent ? PercentText(*search.yieldAtCurrent, texts)
-                                                  : std::string("-")) +
-                           " at " + std::to_string(yield.currentSections) + " sections, ";
+        std::string text = Fill(
+            Tr("%1 at %2 sections, "),
+            {search.yieldAtCurrent ? PercentText(*search.yieldAtCurrent, texts) : std::string("-"),
+             std::to_string(yield.currentSections)});
         if (search.minSections)
-            text += std::to_string(*search.minSections) + " for the goal, buy " +
-                    CountText(grade.parts) + " " + kind + " (" +
-                    forms::GradeOptions(tighter, grade, yield.currentSections) + ")";
+            text += Fill(resistors ? Tr("%1 for the goal, buy %2 resistors (%3)")
+                                   : Tr("%1 for the goal, buy %2 capacitors (%3)"),
+                         {std::to_string(*search.minSections), CountText(grade.parts),
+                          forms::GradeOptions(tighter, grade, yield.currentSections)});
         else
-            text += "never reaches the goal";
-        rows.emplace_back("  " + kind + " " + texts.Given(grade.tolerancePct) + " %, no sorting",
+            text += Tr("never reaches the goal");
+        rows.emplace_back("  " + Fill(resistors ? Tr("resistors %1 %, no sorting")
+                                                : Tr("capacitors %1 %, no sorting"),
+                                      {texts.Given(grade.tolerancePct)}),
                           text);
     }
 }
 
 void YieldResults(const forms::YieldStudy& yield, const Texts& texts, Labelled& rows)
 {
-    const std::string goal = texts.Given(yield.goal * 100.0) + " %";
-    rows.emplace_back("Yield goal", goal + " of builds at " + texts.Given(yield.targetDb) + " dB");
+    const std::string goal = Fill(Tr("%1 %"), {texts.Given(yield.goal * 100.0)});
+    rows.emplace_back(Tr("Yield goal"),
+                      Fill(Tr("%1 of builds at %2 dB"), {goal, texts.Given(yield.targetDb)}));
     if (yield.stockLimit)
-        rows.emplace_back("Stock", "cannot fill " + std::to_string(yield.stockLimit->sections) +
-                                       " sections (" + yield.stockLimit->shortfall.what() +
-                                       "): such counts are skipped");
+        rows.emplace_back(
+            Tr("Stock"),
+            Fill(Tr("cannot fill %1 sections (%2): such counts are skipped"),
+                 {std::to_string(yield.stockLimit->sections), yield.stockLimit->shortfall.what()}));
     if (const forms::PlanSearch* inUse = yield.InUse()) {
         for (const forms::YieldRow& row : inUse->rows)
-            rows.emplace_back("  " + std::to_string(row.sections) + " sections",
-                              "design " + texts.Fixed(row.designDb, kDbDecimals, kBetter) +
-                                  ", built " + texts.Fixed(row.builtDb, kDbDecimals, kBetter) +
-                                  ", p50 " + texts.Fixed(row.p50Db, kDbDecimals, kBetter) +
-                                  ", p10 " + texts.Fixed(row.p10Db, kDbDecimals, kBetter) +
-                                  " dB, yield " + PercentText(row.yield, texts));
-        rows.emplace_back("Fewest sections at " + goal, FewestText(*inUse, texts));
+            rows.emplace_back(Fill(catalogue::TrN("  %1 sections", "  %1 sections",
+                                                  static_cast<std::uint64_t>(row.sections)),
+                                   {std::to_string(row.sections)}),
+                              Fill(Tr("design %1, built %2, p50 %3, p10 %4 dB, yield %5"),
+                                   {texts.Fixed(row.designDb, kDbDecimals, kBetter),
+                                    texts.Fixed(row.builtDb, kDbDecimals, kBetter),
+                                    texts.Fixed(row.p50Db, kDbDecimals, kBetter),
+                                    texts.Fixed(row.p10Db, kDbDecimals, kBetter),
+                                    PercentText(row.yield, texts)}));
+        rows.emplace_back(Fill(Tr("Fewest sections at %1"), {goal}), FewestText(*inUse, texts));
     }
     std::string plans;
     for (const forms::PlanSearch& plan : yield.plans) {
         plans += plans.empty() ? "" : "; ";
-        plans += std::string(exports::MatchingName(plan.matching)) + " " +
-                 (plan.yieldAtCurrent ? PercentText(*plan.yieldAtCurrent, texts) : "-") + ", " +
-                 (plan.minSections ? std::to_string(*plan.minSections) + " for the goal"
-                                   : std::string("never"));
+        plans +=
+            std::string(PlanName(plan.matching)) + " " +
+            (plan.yieldAtCurrent ? PercentText(*plan.yieldAtCurrent, texts) : "-") + ", " +
+            (plan.minSections ? Fill(Tr("%1 for the goal"), {std::to_string(*plan.minSections)})
+                              : std::string(Tr("never")));
     }
-    rows.emplace_back("Plans at " + std::to_string(yield.currentSections) + " sections", plans);
+    rows.emplace_back(Fill(Tr("Plans at %1 sections"), {std::to_string(yield.currentSections)}),
+                      plans);
     if (yield.tighter)
         TighterRows(yield, texts, rows);
     if (!yield.recommended) {
-        rows.emplace_back("Recommended", "no plan reaches the goal");
+        rows.emplace_back(Tr("Recommended"), Tr("no plan reaches the goal"));
     } else {
         const forms::Recommendation& recommended = *yield.recommended;
-        rows.emplace_back("Recommended", PlanText(recommended.matching, yield.matchPct, texts) +
-                                             ", " + std::to_string(recommended.sections) +
-                                             " sections");
-        rows.emplace_back("Recommended options", forms::RecommendedOptions(yield));
+        rows.emplace_back(
+            Tr("Recommended"),
+            Fill(Tr("%1, %2 sections"), {PlanText(recommended.matching, yield.matchPct, texts),
+                                         std::to_string(recommended.sections)}));
+        rows.emplace_back(Tr("Recommended options"), forms::RecommendedOptions(yield));
     }
     if (yield.buy.matching != analysis::Matching::None)
-        rows.emplace_back("Parts to buy " + BuyFor(yield.buy, yield.matchPct, texts),
+        rows.emplace_back(Fill(Tr("Parts to buy %1"), {BuyFor(yield.buy, yield.matchPct, texts)}),
                           BuyText(yield.buy));
     const forms::PlanSearch* recommended = yield.Recommended();
     if (recommended && recommended->buy &&
         (recommended->buy->matching != yield.buy.matching ||
          recommended->buy->sections != yield.buy.sections))
-        rows.emplace_back("Parts to buy " + BuyFor(*recommended->buy, yield.matchPct, texts),
-                          BuyText(*recommended->buy));
+        rows.emplace_back(
+            Fill(Tr("Parts to buy %1"), {BuyFor(*recommended->buy, yield.matchPct, texts)}),
+            BuyText(*recommended->buy));
 }
 
 } // namespace
 
 std::string FormatFormDesign(const AnalysisRun& run, const std::string& separator)
 {
-    std::vector<std::vector<std::string>> rows;
-    for (auto& [label, text] : run.study->TableDesign(separator))
-        rows.push_back({label, text});
+    const std::vector<std::vector<std::string>> rows =
+        LineRows(run.study->DesignLines(), Texts(separator));
     return rows.empty() ? std::string() : AlignedRows(rows, {true, true});
 }
 
@@ -410,8 +513,8 @@ std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separ
         std::string left;
         for (const std::string& id : placement->leftOver)
             left += (left.empty() ? "" : ", ") + id;
-        results.insert(results.begin() + 1,
-                       {"Stock left over", left.empty() ? std::string("none") : left});
+        results.insert(results.begin() + 1, {std::string(Tr("Stock left over")),
+                                             left.empty() ? std::string(Tr("none")) : left});
     }
     return out + AlignedRows(results, {true, true});
 }

@@ -14,5 +14,5 @@
 std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separator);
 
 // The lines a form whose design is not the calculator's ring opens the table
-// with (FormStudy::TableDesign); "" when the calculator's design opens it.
+// with (FormStudy::DesignLines); "" when the calculator's design opens it.
 std::string FormatFormDesign(const AnalysisRun& run, const std::string& separator);

@@ -2,11 +2,15 @@
 #include "MeasureOptions.h"
 
 #include "ArgumentBytes.h"
+#include "Catalogue.h"
 #include "OptionValues.h"
 
 #include <algorithm>
 
 namespace {
+
+using catalogue::Fill;
+using catalogue::Tr;
 
 bool EndsWith(const std::string& text, std::string_view suffix)
 {
@@ -19,23 +23,32 @@ bool EndsWith(const std::string& text, std::string_view suffix)
 
 } // namespace
 
+QString AsQString(std::string_view text)
+{
+    return QString::fromStdString(std::string(text));
+}
+
 MeasureOptions::MeasureOptions()
-    : m_stimulus(QStringLiteral("stimulus"),
-                 "Test signal for measuring the built ring with a sound card, a stereo WAV "
-                 "(left +s, right -s).",
-                 "FILE"),
+    : m_stimulus(
+          QStringLiteral("stimulus"),
+          AsQString(Tr("Test signal for measuring the built ring with a sound card, a stereo "
+                       "WAV (left +s, right -s).")),
+          AsQString(Tr("FILE"))),
       m_rate(QStringLiteral("stimulus-rate"),
-             "Sample rate of the test signal: 44100, 48000, 96000 or 192000 (default 48000).",
+             AsQString(Tr(
+                 "Sample rate of the test signal: 44100, 48000, 96000 or 192000 (default 48000).")),
              "HZ"),
       m_tones(QStringLiteral("stimulus-tones"),
-              "Tones in the test signal, 2 to 2000 (default: as many as fit in a minute).", "K"),
+              AsQString(Tr("Tones in the test signal, 2 to 2000 (default: as many as fit in a "
+                           "minute).")),
+              "K"),
       m_measured(QStringLiteral("measured"),
-                 "The built ring measured: a recording of the test signal (left I, right Q), or "
-                 "two Touchstone files of S21 to I and to Q.",
+                 AsQString(Tr("The built ring measured: a recording of the test signal (left I, "
+                              "right Q), or two Touchstone files of S21 to I and to Q.")),
                  "REC.wav|I.s2p,Q.s2p"),
       m_calibration(QStringLiteral("calibration"),
-                    "The test signal recorded with both inputs on one output, to take out the "
-                    "inputs' difference.",
+                    AsQString(Tr("The test signal recorded with both inputs on one output, to take "
+                                 "out the inputs' difference.")),
                     "LOOP.wav")
 {}
 
@@ -50,10 +63,12 @@ std::optional<MeasureRequest> MeasureOptions::Read(const QCommandLineParser& par
         !parser.isSet(m_measured) && !parser.isSet(m_calibration))
         return std::nullopt;
     MeasureRequest request;
+    const std::string_view measuredExpected =
+        Tr("%1: expected a recording, REC.wav, or two Touchstone files, I.s2p,Q.s2p");
     if (parser.isSet(m_stimulus)) {
         const std::string path = ArgumentBytes(parser.value(m_stimulus));
         if (!EndsWith(path, ".wav"))
-            Fail("--stimulus: expected a file name ending in .wav");
+            Fail(Fill(Tr("%1: expected a file name ending in %2"), {"--stimulus", ".wav"}));
         request.stimulusPath = path;
     }
     if (parser.isSet(m_rate)) {
@@ -62,7 +77,7 @@ std::optional<MeasureRequest> MeasureOptions::Read(const QCommandLineParser& par
             std::find_if(measure::kStimulusRates.begin(), measure::kStimulusRates.end(),
                          [&](int known) { return std::to_string(known) == text; });
         if (rate == measure::kStimulusRates.end())
-            Fail("--stimulus-rate: expected 44100, 48000, 96000 or 192000");
+            Fail(Fill(Tr("%1: expected 44100, 48000, 96000 or 192000"), {"--stimulus-rate"}));
         request.sampleRateHz = *rate;
     }
     if (parser.isSet(m_tones))
@@ -74,29 +89,27 @@ std::optional<MeasureRequest> MeasureOptions::Read(const QCommandLineParser& par
         const std::size_t comma = text.find(',');
         if (comma == std::string::npos) {
             if (!EndsWith(text, ".wav"))
-                Fail("--measured: expected a recording, REC.wav, or two Touchstone files, "
-                     "I.s2p,Q.s2p");
+                Fail(Fill(measuredExpected, {"--measured"}));
             request.recordingPath = text;
         } else {
             const std::string i = text.substr(0, comma), q = text.substr(comma + 1);
             if (!EndsWith(i, ".s2p") || !EndsWith(q, ".s2p"))
-                Fail("--measured: expected a recording, REC.wav, or two Touchstone files, "
-                     "I.s2p,Q.s2p");
+                Fail(Fill(measuredExpected, {"--measured"}));
             request.touchstonePaths = std::pair(i, q);
         }
     }
     if (parser.isSet(m_calibration)) {
         if (!request.recordingPath)
-            Fail("--calibration: needs --measured with a recording");
+            Fail(Fill(Tr("%1: needs --measured with a recording"), {"--calibration"}));
         const std::string path = ArgumentBytes(parser.value(m_calibration));
         if (!EndsWith(path, ".wav"))
-            Fail("--calibration: expected a file name ending in .wav");
+            Fail(Fill(Tr("%1: expected a file name ending in %2"), {"--calibration", ".wav"}));
         request.calibrationPath = path;
     }
     if (!request.stimulusPath && !request.recordingPath)
         for (const QCommandLineOption* option : {&m_rate, &m_tones})
             if (parser.isSet(*option))
-                Fail("--" + option->names().front().toStdString() +
-                     ": needs --stimulus or --measured with a recording");
+                Fail(Fill(Tr("%1: needs --stimulus or --measured with a recording"),
+                          {"--" + option->names().front().toStdString()}));
     return request;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Measurement.h"
 
+#include "Catalogue.h"
 #include "Designators.h"
 #include "DisplayNumbers.h"
 #include "FileRead.h"
@@ -26,14 +27,16 @@ constexpr int kHzDecimals = 1;
 constexpr int kDegreeDecimals = 3;
 constexpr int kPercentDecimals = 1;
 
+using catalogue::Fill;
+using catalogue::Tr;
 using display::Figure;
 
 std::string ReadFile(const std::string& option, const std::string& path, std::size_t most)
 {
     auto read = exports::ReadWholeFile(path, most);
     if (const auto* failure = std::get_if<exports::ReadFailure>(&read))
-        Fail(option + " " + path +
-             ": cannot read the file: " + exports::EnglishReadFailure(*failure));
+        Fail(Fill(Tr("%1 %2: cannot read the file: %3"),
+                  {option, path, exports::EnglishReadFailure(*failure)}));
     return std::move(std::get<std::string>(read));
 }
 
@@ -66,7 +69,8 @@ std::vector<measure::OutputPair> ReadTouchstonePair(const std::string& iPath,
     for (std::size_t k = 0; same && k < i.size(); ++k)
         same = i[k].hz == q[k].hz;
     if (!same)
-        Fail("--measured " + iPath + "," + qPath + ": the two files hold different frequencies");
+        Fail(Fill(Tr("%1 %2: the two files hold different frequencies"),
+                  {"--measured", iPath + "," + qPath}));
     std::vector<measure::OutputPair> pairs;
     const double unknown = std::numeric_limits<double>::quiet_NaN();
     for (std::size_t k = 0; k < i.size(); ++k)
@@ -86,16 +90,17 @@ std::vector<double> PushPullRejection(analysis::BuiltNetwork network, const std:
 // "section 3: RC 2.9 % low, ±0.3 %: check R3_0…R3_3 and C3_0…C3_3"
 std::string SectionText(const measure::SectionError& error, const std::string& separator)
 {
-    const std::string section = std::to_string(error.section);
-    return "section " + section + ": RC " +
-           display::CutText(std::fabs(error.rcErrorPct), kPercentDecimals, Figure::Measure,
-                            separator) +
-           " % " + (error.rcErrorPct < 0.0 ? "low" : "high") + ", ±" +
-           display::CutText(error.uncertaintyPct, kPercentDecimals, Figure::Measure, separator) +
-           " %: check " + exports::ResistorDesignator(error.section, 0, 0, 1) + "…" +
-           exports::ResistorDesignator(error.section, 3, 0, 1) + " and " +
-           exports::CapacitorDesignator(error.section, 0) + "…" +
-           exports::CapacitorDesignator(error.section, 3);
+    return Fill(
+        error.rcErrorPct < 0.0 ? Tr("section %1: RC %2 % low, ±%3 %: check %4 and %5")
+                               : Tr("section %1: RC %2 % high, ±%3 %: check %4 and %5"),
+        {std::to_string(error.section),
+         display::CutText(std::fabs(error.rcErrorPct), kPercentDecimals, Figure::Measure,
+                          separator),
+         display::CutText(error.uncertaintyPct, kPercentDecimals, Figure::Measure, separator),
+         exports::ResistorDesignator(error.section, 0, 0, 1) + "…" +
+             exports::ResistorDesignator(error.section, 3, 0, 1),
+         exports::CapacitorDesignator(error.section, 0) + "…" +
+             exports::CapacitorDesignator(error.section, 3)});
 }
 
 std::string StimulusJson(const measure::StimulusPlan& plan)
@@ -125,8 +130,8 @@ MeasurementOutput RunMeasurement(const AnalysisRun& run, const MeasureRequest& r
     const bool recording = request.recordingPath.has_value();
     const std::optional<forms::RingNetworks> ring = forms::RingNetworksOf(*run.study);
     if ((recording || request.touchstonePaths) && !ring)
-        Fail("--measured: does not apply to --topology " + std::string(run.form->Name()) +
-             ", which is not the RC ring");
+        Fail(Fill(Tr("%1: does not apply to --topology %2, which is not the RC ring"),
+                  {"--measured", run.form->Name()}));
     const auto planned = measure::PlanStimulus(run.design.lowHz, run.design.highHz,
                                                request.sampleRateHz, request.tones);
     if (!planned.plan)
@@ -134,11 +139,13 @@ MeasurementOutput RunMeasurement(const AnalysisRun& run, const MeasureRequest& r
     const measure::StimulusPlan& plan = *planned.plan;
     if (request.stimulusPath || recording) {
         output.jsonKeys += ",\"stimulus\":" + StimulusJson(plan);
-        output.table += "\nTest signal  " + std::to_string(plan.sampleRateHz) + " Hz, " +
-                        std::to_string(plan.tones.size()) + " tones from " +
-                        cut(plan.tones.front().hz, kHzDecimals, Figure::Measure) + " to " +
-                        cut(plan.tones.back().hz, kHzDecimals, Figure::Measure) + " Hz, " +
-                        cut(plan.totalSeconds, kPercentDecimals, Figure::Measure) + " s\n";
+        output.table += "\n" +
+                        Fill(Tr("Test signal  %1 Hz, %2 tones from %3 to %4 Hz, %5 s"),
+                             {std::to_string(plan.sampleRateHz), std::to_string(plan.tones.size()),
+                              cut(plan.tones.front().hz, kHzDecimals, Figure::Measure),
+                              cut(plan.tones.back().hz, kHzDecimals, Figure::Measure),
+                              cut(plan.totalSeconds, kPercentDecimals, Figure::Measure)}) +
+                        "\n";
     }
     if (request.stimulusPath)
         output.files.push_back(
@@ -155,8 +162,8 @@ MeasurementOutput RunMeasurement(const AnalysisRun& run, const MeasureRequest& r
             outputs = measure::CalibratedOutputs(
                 measured, ReadRecording("--calibration", *request.calibrationPath, plan));
             if (outputs.empty())
-                Fail("--calibration " + *request.calibrationPath +
-                     ": none of the recording's tones found in it");
+                Fail(Fill(Tr("%1 %2: none of the recording's tones found in it"),
+                          {"--calibration", *request.calibrationPath}));
         } else
             outputs = measure::OutputsOf(measured);
     } else
@@ -176,9 +183,11 @@ MeasurementOutput RunMeasurement(const AnalysisRun& run, const MeasureRequest& r
         measure::DiagnoseRing(ring->built, outputs);
 
     std::string pointsJson = "[";
-    std::vector<std::vector<std::string>> rows = {{"f, Hz", "rejection, dB", "Q/I, dB",
-                                                   "phase error, deg", "SNR, dB", "design, dB",
-                                                   "built, dB"}};
+    std::vector<std::vector<std::string>> rows(1);
+    for (const std::string_view heading :
+         {Tr("f, Hz"), Tr("rejection, dB"), Tr("Q/I, dB"), Tr("phase error, deg"), Tr("SNR, dB"),
+          Tr("design, dB"), Tr("built, dB")})
+        rows.front().emplace_back(heading);
     for (std::size_t k = 0; k < points.size(); ++k) {
         const measure::MeasuredPoint& p = points[k];
         if (k > 0)
@@ -206,8 +215,8 @@ MeasurementOutput RunMeasurement(const AnalysisRun& run, const MeasureRequest& r
 
     std::string diagnosisJson = "null";
     std::vector<std::vector<std::string>> summary = {
-        {"Least measured rejection in the band",
-         cut(least, kDbDecimals, Figure::MoreIsBetter) + " dB"}};
+        {std::string(Tr("Least measured rejection in the band")),
+         Fill(Tr("%1 dB"), {cut(least, kDbDecimals, Figure::MoreIsBetter)})}};
     if (diagnosis) {
         const std::vector<measure::SectionError> named = diagnosis->Named();
         diagnosisJson =
@@ -225,15 +234,19 @@ MeasurementOutput RunMeasurement(const AnalysisRun& run, const MeasureRequest& r
                 .Raw("fits_ring", diagnosis->fitsRing ? "true" : "false")
                 .Close();
         if (!diagnosis->fitsRing)
-            summary.push_back({"Diagnosis", "the network does not behave like the ring: "
-                                            "look for a wiring fault"});
+            summary.push_back({std::string(Tr("Diagnosis")),
+                               std::string(Tr("the network does not behave like the ring: "
+                                              "look for a wiring fault"))});
         else if (named.empty())
-            summary.push_back({"Diagnosis", "no section off by more than its uncertainty"});
+            summary.push_back({std::string(Tr("Diagnosis")),
+                               std::string(Tr("no section off by more than its uncertainty"))});
         for (const measure::SectionError& section : named)
-            summary.push_back({named.front().section == section.section ? "Diagnosis" : "",
-                               SectionText(section, separator)});
-        summary.push_back({"Residual after the fit",
-                           cut(diagnosis->residualDb, kDbDecimals, Figure::Measure) + " dB"});
+            summary.push_back(
+                {named.front().section == section.section ? std::string(Tr("Diagnosis")) : "",
+                 SectionText(section, separator)});
+        summary.push_back(
+            {std::string(Tr("Residual after the fit")),
+             Fill(Tr("%1 dB"), {cut(diagnosis->residualDb, kDbDecimals, Figure::Measure)})});
     }
     output.jsonKeys +=
         ",\"measurement\":" + exports::JsonObject()
@@ -244,9 +257,10 @@ MeasurementOutput RunMeasurement(const AnalysisRun& run, const MeasureRequest& r
                                   .Raw("diagnosis", diagnosisJson)
                                   .Close();
     output.table +=
-        std::string("\nMeasured") +
-        (recording ? request.calibrationPath ? " (recording, calibrated)" : " (recording)"
-                   : " (network analyser)") +
+        "\n" +
+        std::string(recording ? request.calibrationPath ? Tr("Measured (recording, calibrated)")
+                                                        : Tr("Measured (recording)")
+                              : Tr("Measured (network analyser)")) +
         "\n" + AlignedRows(rows, {}) + "\n" + AlignedRows(summary, {true, true});
     return output;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OptionValues.h"
 
+#include "Catalogue.h"
 #include "FieldRules.h"
 
 void Fail(const std::string& text)
@@ -12,7 +13,7 @@ double ReadNumber(const std::string& name, const std::string& text)
 {
     const auto value = field_rules::ReadDouble(text);
     if (!value)
-        Fail(name + ": " + std::string(field_rules::kNumberMessage));
+        Fail(name + ": " + std::string(catalogue::Tr(field_rules::kNumberMessage)));
     return *value;
 }
 
@@ -21,8 +22,10 @@ std::uint32_t ReadCount(const std::string& name, const std::string& text, std::u
 {
     const auto value = field_rules::ReadUnsigned(text);
     if (!value)
-        Fail(name + ": " + std::string(field_rules::kPositiveIntegerMessage));
+        Fail(name + ": " + std::string(catalogue::Tr(field_rules::kPositiveIntegerMessage)));
     if (!field_rules::InRange(*value, min, max))
-        Fail(name + ": " + field_rules::RangeMessage(min, max));
+        Fail(name + ": " +
+             catalogue::Fill(catalogue::Tr(field_rules::kRangeMessageTemplate),
+                             {field_rules::WriteUnsigned(min), field_rules::WriteUnsigned(max)}));
     return *value;
 }

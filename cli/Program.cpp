@@ -5,6 +5,7 @@
 #include "AnalysisTable.h"
 #include "ArgumentBytes.h"
 #include "Buildable.h"
+#include "Catalogue.h"
 #include "DecimalSeparator.h"
 #include "DesignLimits.h"
 #include "DesignOutput.h"
@@ -13,6 +14,7 @@
 #include "FormParts.h"
 #include "Measurement.h"
 #include "OptionValues.h"
+#include "ParserTexts.h"
 #include "ProjectOptions.h"
 #include "Registry.h"
 #include "SeparatorOption.h"
@@ -33,6 +35,8 @@
 namespace {
 
 using namespace design_limits;
+using catalogue::Fill;
+using catalogue::Tr;
 
 // The parser's own message quotes an unknown option whole: the most of it
 // shown, room for its words and an excerpt of the option.
@@ -46,7 +50,7 @@ QString Text(const std::string& text)
 std::string ReadSeparator(const std::string& text)
 {
     if (const auto refusal = SeparatorRefusal(text))
-        Fail("--separator: " + *refusal);
+        Fail("--separator: " + std::string(Tr(*refusal)));
     return text;
 }
 
@@ -57,13 +61,13 @@ void CheckInputDomain(const DesignInputs& inputs)
         return;
     switch (*fault) {
     case DomainFault::LowNotPositive:
-        Fail("--low: the lower band edge must be greater than zero");
+        Fail(Fill(Tr("%1: the lower band edge must be greater than zero"), {"--low"}));
     case DomainFault::HighNotAboveLow:
-        Fail("--high: the upper band edge must be greater than the lower one");
+        Fail(Fill(Tr("%1: the upper band edge must be greater than the lower one"), {"--high"}));
     case DomainFault::CapacitanceNotPositive:
         break;
     }
-    Fail("--capacitance: the capacitor must be greater than zero");
+    Fail(Fill(Tr("%1: the capacitor must be greater than zero"), {"--capacitance"}));
 }
 
 // Where each design input came from, for a refusal to name what the user
@@ -97,22 +101,25 @@ void CheckDesignFinite(const Design& design, const DesignSources& sources)
 {
     const auto finite = [](double value) { return std::isfinite(value); };
     if (!std::all_of(design.freqs.begin(), design.freqs.end(), finite))
-        Fail(sources.low + ", " + sources.high +
-             ": the band gives section frequencies that are not finite numbers");
+        Fail(Fill(Tr("%1, %2: the band gives section frequencies that are not finite numbers"),
+                  {sources.low, sources.high}));
     if (std::all_of(design.resistances.begin(), design.resistances.end(), finite))
         return;
     constexpr double kFaradPerNanofarad = 1e-9;
     const bool capacitorTiny = !std::isnormal(design.inputs.dCapacitanceNf * kFaradPerNanofarad);
     const bool lowTiny = !std::isnormal(design.inputs.dLowFreq);
     if (capacitorTiny && !lowTiny)
-        Fail(sources.capacitance +
-             ": the capacitor gives section resistances that are not finite numbers");
+        Fail(Fill(Tr("%1: the capacitor gives section resistances that are not finite numbers"),
+                  {sources.capacitance}));
+    const std::string_view bandOnly =
+        Tr("%1: the band gives section resistances that are not finite numbers");
     if (lowTiny && !capacitorTiny)
-        Fail(sources.low + ": the band gives section resistances that are not finite numbers");
+        Fail(Fill(bandOnly, {sources.low}));
     if (capacitorTiny || sources.capacitanceGiven)
-        Fail(sources.low + ", " + sources.capacitance +
-             ": the band and the capacitor give section resistances that are not finite numbers");
-    Fail(sources.low + ": the band gives section resistances that are not finite numbers");
+        Fail(Fill(Tr("%1, %2: the band and the capacitor give section resistances that are not "
+                     "finite numbers"),
+                  {sources.low, sources.capacitance}));
+    Fail(Fill(bandOnly, {sources.low}));
 }
 
 // A project file is JSON, which holds UTF-8 only: a stock file's name that is
@@ -123,8 +130,9 @@ void CheckStockPathSaved(const std::string& path)
     for (std::string_view rest = path; !rest.empty();) {
         const std::size_t length = field_rules::Utf8SequenceLength(rest);
         if (length == 0)
-            Fail("--save-project: the stock file's path " + path +
-                 " is not UTF-8, which a project file cannot hold");
+            Fail(Fill(Tr("%1: the stock file's path %2 is not UTF-8, which a project file cannot "
+                         "hold"),
+                      {"--save-project", path}));
         rest.remove_prefix(length);
     }
 }
@@ -150,29 +158,39 @@ struct Options
 
     QCommandLineOption sections{
         {"n", "sections"},
-        Text("Number of sections, " + field_rules::WriteUnsigned(kMinSections) + " to " +
-             field_rules::WriteUnsigned(kMaxSections) + " (default " + defaultSections + ")."),
+        Text(Fill(Tr("Number of sections, %1 to %2 (default %3)."),
+                  {field_rules::WriteUnsigned(kMinSections),
+                   field_rules::WriteUnsigned(kMaxSections), defaultSections})),
         "N"};
     QCommandLineOption low{
-        {"l", "low"}, Text("Lower band edge in Hz (default " + defaultLow + ")."), "HZ"};
+        {"l", "low"}, Text(Fill(Tr("Lower band edge in Hz (default %1)."), {defaultLow})), "HZ"};
     QCommandLineOption high{
-        {"u", "high"}, Text("Upper band edge in Hz (default " + defaultHigh + ")."), "HZ"};
+        {"u", "high"}, Text(Fill(Tr("Upper band edge in Hz (default %1)."), {defaultHigh})), "HZ"};
     QCommandLineOption capacitance{
-        {"c", "capacitance"}, Text("Capacitor in nF (default " + defaultCapacitance + ")."), "NF"};
-    QCommandLineOption format{
-        {"f", "format"}, "Output: table, csv or json (default table).", "FORMAT"};
+        {"c", "capacitance"},
+        Text(Fill(Tr("Capacitor in nF (default %1)."), {defaultCapacitance})),
+        "NF"};
+    QCommandLineOption format{{"f", "format"},
+                              Text(std::string(Tr("Output: table, csv or json (default table)."))),
+                              "FORMAT"};
     QCommandLineOption separator{
-        {"s", "separator"}, "Decimal separator of the texts (default: the locale's).", "C"};
+        {"s", "separator"},
+        Text(std::string(Tr("Decimal separator of the texts (default: the locale's)."))),
+        "C"};
+    QCommandLineOption language{
+        QStringLiteral("language"),
+        Text(std::string(Tr("Language of the texts: en (English) or ru (Russian) (default en)."))),
+        "LANG"};
     ProjectOptions projectOptions;
     AnalysisOptions analysisOptions;
     MeasureOptions measureOptions;
 
     void AddTo(QCommandLineParser& parser) const
     {
-        parser.setApplicationDescription(QStringLiteral(
-            "Designs an RC polyphase (90-degree) network: section frequencies, resistances and\n"
-            "suppression for a band, a section count and a common capacitor."));
-        parser.addOptions({sections, low, high, capacitance, format, separator});
+        parser.setApplicationDescription(Text(std::string(
+            Tr("Designs an RC polyphase (90-degree) network: section frequencies, resistances and\n"
+               "suppression for a band, a section count and a common capacitor."))));
+        parser.addOptions({sections, low, high, capacitance, format, separator, language});
         parser.addOptions({projectOptions.project, projectOptions.saveProject});
         analysisOptions.AddTo(parser);
         measureOptions.AddTo(parser);
@@ -230,10 +248,11 @@ void AddAnalysis(const Design& design, const AnalysisRequest& choices,
     const std::size_t chosen = choices.analysis.parts.sectionCapacitorsFarad.size();
     const std::size_t sections = design.inputs.nSections;
     if (chosen != 0 && chosen != sections)
-        Fail("--capacitors-nf: " + std::to_string(chosen) + " values for " +
-             std::to_string(sections) + " sections, section " +
-             std::to_string(std::min(chosen, sections) + 1) +
-             (chosen < sections ? " has no capacitor" : " is not in the design"));
+        Fail(Fill(chosen < sections
+                      ? Tr("%1: %2 values for %3 sections, section %4 has no capacitor")
+                      : Tr("%1: %2 values for %3 sections, section %4 is not in the design"),
+                  {"--capacitors-nf", std::to_string(chosen), std::to_string(sections),
+                   std::to_string(std::min(chosen, sections) + 1)}));
     const AnalysisRun run = [&] {
         try {
             return RunAnalysis(design.inputs, choices);
@@ -267,7 +286,7 @@ void AddAnalysis(const Design& design, const AnalysisRequest& choices,
             continue;
         const std::optional<std::string> text = content();
         if (!text)
-            Fail(*path + ": the " + std::string(run.form->Name()) + " network has no such file");
+            Fail(Fill(Tr("%1: the %2 network has no such file"), {*path, run.form->Name()}));
         if (*path == kStandardOutputName)
             result.out = *text;
         else
@@ -295,10 +314,42 @@ void AddAnalysis(const Design& design, const AnalysisRequest& choices,
                                                measured.jsonKeys));
 }
 
-} // namespace
-
-ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
+// The value of the last --language among the arguments, read before the
+// options are made: their help is written in the language chosen. The
+// parser's reading, made later, is the one that counts (a value of another
+// option may look like --language).
+std::optional<QString> LanguageArgument(const QStringList& arguments)
 {
+    std::optional<QString> value;
+    const QString name = QStringLiteral("--language");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QStringLiteral("--"))
+            break;
+        if (argument == name && i + 1 < arguments.size())
+            value = arguments[++i];
+        else if (argument.startsWith(name + QLatin1Char('=')))
+            value = argument.mid(name.size() + 1);
+    }
+    return value;
+}
+
+// The language a value names; English for none or an unknown one (which
+// the parser's reading refuses).
+catalogue::Language LanguageOf(const std::optional<QString>& value)
+{
+    const std::optional<catalogue::Language> named =
+        value ? catalogue::FindLanguage(value->toStdString()) : std::nullopt;
+    return named.value_or(catalogue::Language::English);
+}
+
+// The run in the language that assumed names, made again in the one the
+// parser reads where the two differ.
+ProgramResult RunIn(const QStringList& arguments, const WorkLimits& limits,
+                    const std::optional<QString>& assumed)
+{
+    catalogue::SetLanguage(LanguageOf(assumed));
+    InstallParserTexts();
     const Options options(limits);
     QCommandLineParser parser;
     options.AddTo(parser);
@@ -307,6 +358,13 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
     if (!parser.parse(arguments))
         return UsageError(
             field_rules::ShownExcerpt(ArgumentBytes(parser.errorText()), kParserMessageCharacters));
+    const std::optional<QString> language = parser.isSet(options.language)
+                                                ? std::optional(parser.value(options.language))
+                                                : std::nullopt;
+    if (language && !catalogue::FindLanguage(language->toStdString()))
+        return UsageError(Fill(Tr("%1: expected en or ru"), {"--language"}));
+    if (language != assumed)
+        return RunIn(arguments, limits, language);
     if (parser.isSet(QStringLiteral("help-all"))) {
         result.qtHelpAll = true;
         return result;
@@ -322,12 +380,13 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
         return result;
     }
     if (!parser.positionalArguments().isEmpty())
-        return UsageError("unexpected argument: " + field_rules::ShownExcerpt(ArgumentBytes(
-                                                        parser.positionalArguments().first())));
+        return UsageError(
+            Fill(Tr("unexpected argument: %1"),
+                 {field_rules::ShownExcerpt(ArgumentBytes(parser.positionalArguments().first()))}));
 
     const std::string formatName = options.Value(parser, options.format, "table");
     if (formatName != "table" && formatName != "csv" && formatName != "json")
-        return UsageError("--format: expected table, csv or json");
+        return UsageError(Fill(Tr("%1: expected table, csv or json"), {"--format"}));
 
     try {
         const std::optional<forms::Project> project = options.projectOptions.Read(parser);
@@ -393,6 +452,13 @@ ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
         return UsageError(refusal.what());
     }
     return result;
+}
+
+} // namespace
+
+ProgramResult RunProgram(const QStringList& arguments, const WorkLimits& limits)
+{
+    return RunIn(arguments, limits, LanguageArgument(arguments));
 }
 
 void ShowQtHelpAll(const QStringList& arguments)

@@ -2,6 +2,7 @@
 #include "ProjectOptions.h"
 
 #include "ArgumentBytes.h"
+#include "Catalogue.h"
 #include "OptionValues.h"
 
 #include <filesystem>
@@ -24,7 +25,7 @@ std::optional<std::string> ProjectOptions::SavePath(const QCommandLineParser& pa
         return std::nullopt;
     const std::string path = ArgumentBytes(parser.value(saveProject));
     if (path.empty() || path == "-")
-        Fail("--save-project: expected a file name");
+        Fail(catalogue::Fill(catalogue::Tr("%1: expected a file name"), {"--save-project"}));
     return path;
 }
 

@@ -3,6 +3,7 @@
 // run's starting values, and a run's design and choices kept as one.
 #pragma once
 
+#include "Catalogue.h"
 #include "ProjectFile.h"
 
 #include <QCommandLineOption>
@@ -10,18 +11,25 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct ProjectOptions
 {
+    // Words of the catalogue as the parser takes them.
+    static QString Words(std::string_view text)
+    {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+
     QCommandLineOption project{
         QStringLiteral("project"),
-        QStringLiteral("Project file (.zeltarin.json): its design and choices are the defaults, "
-                       "the options given override them; adds the analysis."),
-        QStringLiteral("FILE")};
+        Words(catalogue::Tr("Project file (.zeltarin.json): its design and choices are the "
+                            "defaults, the options given override them; adds the analysis.")),
+        Words(catalogue::Tr("FILE"))};
     QCommandLineOption saveProject{
         QStringLiteral("save-project"),
-        QStringLiteral("Writes the run's design and choices as a project file."),
-        QStringLiteral("FILE")};
+        Words(catalogue::Tr("Writes the run's design and choices as a project file.")),
+        Words(catalogue::Tr("FILE"))};
 
     // The project --project names; nullopt without it. Throws Refusal for a
     // file refused, naming the file and the key at fault.

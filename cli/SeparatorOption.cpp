@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SeparatorOption.h"
 
+#include "Catalogue.h"
 #include "Utf8.h"
 
 #include <cstddef>
@@ -20,15 +21,15 @@ bool IsControl(char32_t c)
 std::optional<std::string> SeparatorRefusal(std::string_view text)
 {
     if (text.empty())
-        return "expected one character";
+        return catalogue::TrLater("expected one character");
     const field_rules::Utf8Character first = field_rules::DecodeUtf8(text);
     // Arguments reach the program through the locale's decoding, which turns
     // bytes that are not UTF-8 into U+FFFD: no one means that as a separator.
     if (first.length == 0 || first.codePoint == kReplacementCharacter)
-        return "not valid UTF-8";
+        return catalogue::TrLater("not valid UTF-8");
     if (first.length != text.size())
-        return "expected one character";
+        return catalogue::TrLater("expected one character");
     if (IsControl(first.codePoint))
-        return "a control character cannot be a separator";
+        return catalogue::TrLater("a control character cannot be a separator");
     return std::nullopt;
 }

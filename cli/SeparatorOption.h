@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
-// Why a separator text is refused, as the message after "--separator: ";
+// Why a separator text is refused, as the message after "--separator: " (a
+// catalogue id, English, shown through catalogue::Tr);
 // nullopt when the text is one printable character in valid UTF-8.
 std::optional<std::string> SeparatorRefusal(std::string_view text);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChoiceRows.h"
 
+#include "Catalogue.h"
 #include "DisplayNumbers.h"
 #include "Parameters.h"
 
@@ -13,6 +14,13 @@ namespace forms {
 namespace {
 
 constexpr std::string_view kNone = "нет";
+
+// The table of parameters' words (catalogue ids) as the rows show them: in
+// Russian.
+std::string_view Russian(std::string_view id)
+{
+    return catalogue::Shipped(catalogue::Language::Russian).Text({}, id);
+}
 
 struct Texts
 {
@@ -35,7 +43,8 @@ struct Texts
 // What a blank value means, "нет" unless the parameter says.
 std::string NoneTitle(const Parameter& parameter)
 {
-    return parameter.noneTitle.empty() ? std::string(kNone) : std::string(parameter.noneTitle);
+    return parameter.noneTitle.empty() ? std::string(kNone)
+                                       : std::string(Russian(parameter.noneTitle));
 }
 
 // The value as a person reads it: a number shown back as the window shows it
@@ -73,8 +82,8 @@ std::string ValueText(const Parameter& parameter, const ParameterValue& value, c
 std::string Label(const Parameter& parameter)
 {
     if (parameter.label.empty())
-        return std::string(parameter.rowLabel);
-    std::string label(parameter.label);
+        return std::string(Russian(parameter.rowLabel));
+    std::string label(Russian(parameter.label));
     label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
     return label;
 }
@@ -87,8 +96,8 @@ std::string Titled(const Parameter& parameter, std::string name)
         static_cast<std::size_t>(found - parameter.choices.begin()) >=
             parameter.choiceTitles.size())
         return name;
-    return std::string(
-        parameter.choiceTitles[static_cast<std::size_t>(found - parameter.choices.begin())]);
+    return std::string(Russian(
+        parameter.choiceTitles[static_cast<std::size_t>(found - parameter.choices.begin())]));
 }
 
 bool IsPartsKey(std::string_view key)
@@ -116,11 +125,11 @@ std::vector<ChoiceRow> ChoiceRows(const NetworkForm& form, const Choices& choice
         if (Label(*parameter).empty() || !Applies(form, *parameter))
             continue;
         const Reading reading = Read(*parameter, choices);
-        rows.push_back(
-            {parameter->key, Label(*parameter),
-             parameter->kind == ParameterKind::Choice
-                 ? Titled(*parameter, reading.text)
-                 : ValueText(*parameter, reading.value, Texts{separator, parameter->unit})});
+        rows.push_back({parameter->key, Label(*parameter),
+                        parameter->kind == ParameterKind::Choice
+                            ? Titled(*parameter, reading.text)
+                            : ValueText(*parameter, reading.value,
+                                        Texts{separator, Russian(parameter->unit)})});
     }
     return rows;
 }

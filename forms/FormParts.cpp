@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormParts.h"
 
+#include "Catalogue.h"
 #include "ChoiceNames.h"
 #include "CsvText.h"
 #include "FileNumbers.h"
@@ -72,18 +73,25 @@ PartsTable FittedPartsTable(const std::vector<analysis::FittedSection>& sections
     table.json = {kSection, kResistor, kPartValues, kJoined, kCapacitor, kBuiltHz, kErrorPct};
     if (withChains) {
         table.json.push_back(kChain);
-        table.table = {{kSection, "Section"},         {kChain, "Chain"},
-                       {kExactHz, "Pole (Hz)"},       {kExactOhm, "R exact (kOhm)"},
-                       {kResistor, "Resistor"},       {kCapacitor, "C (nF)"},
-                       {kBuiltHz, "Pole built (Hz)"}, {kErrorPct, "Error (%)"}};
+        table.table = {{kSection, catalogue::TrLater("Section")},
+                       {kChain, catalogue::TrLater("Chain")},
+                       {kExactHz, catalogue::TrLater("Pole (Hz)")},
+                       {kExactOhm, catalogue::TrLater("R exact (kOhm)")},
+                       {kResistor, catalogue::TrLater("Resistor")},
+                       {kCapacitor, catalogue::TrLater("C (nF)")},
+                       {kBuiltHz, catalogue::TrLater("Pole built (Hz)")},
+                       {kErrorPct, catalogue::TrLater("Error (%)")}};
         table.window = {{kSection, "Секция"},          {kChain, "Цепочка"},
                         {kExactHz, "Полюс расч., Гц"}, {kExactOhm, "R расч., Ом"},
                         {kResistor, "Резистор, Ом"},   {kCapacitor, "Конденсатор, нФ"},
                         {kBuiltHz, "Полюс дет., Гц"},  {kErrorPct, "Ошибка полюса, %"}};
     } else {
-        table.table = {{kSection, "Section"},      {kExactOhm, "R exact (kOhm)"},
-                       {kResistor, "Resistor"},    {kCapacitor, "C (nF)"},
-                       {kBuiltHz, "F built (Hz)"}, {kErrorPct, "Error (%)"}};
+        table.table = {{kSection, catalogue::TrLater("Section")},
+                       {kExactOhm, catalogue::TrLater("R exact (kOhm)")},
+                       {kResistor, catalogue::TrLater("Resistor")},
+                       {kCapacitor, catalogue::TrLater("C (nF)")},
+                       {kBuiltHz, catalogue::TrLater("F built (Hz)")},
+                       {kErrorPct, catalogue::TrLater("Error (%)")}};
         table.window = {{kSection, "Секция"},
                         {kExactHz, "F расч., Гц"},
                         {kExactOhm, "R расч., Ом"},
@@ -116,18 +124,14 @@ void WritePartsChoiceKeys(exports::JsonObject& object, const analysis::PartsRequ
                    }));
 }
 
-std::string PartsChoiceText(const analysis::PartsRequest& parts)
+LinePiece PartsChoicePiece(const analysis::PartsRequest& parts)
 {
-    std::string text = "resistors ";
-    text += exports::ResistorChoiceName(parts.resistors);
-    if (parts.resistors) {
-        text += " (";
-        text += analysis::FitName(parts.fit);
-        text += " fit)";
-    }
-    text += ", capacitors ";
-    text += exports::CapacitorChoiceName(parts);
-    return text;
+    const LineFigure resistors = NameFigure(exports::ResistorChoiceName(parts.resistors));
+    const LineFigure capacitors = NameFigure(exports::CapacitorChoiceName(parts));
+    if (parts.resistors)
+        return {catalogue::TrLater("resistors %1 (%2 fit), capacitors %3"),
+                {resistors, NameFigure(analysis::FitName(parts.fit)), capacitors}};
+    return {catalogue::TrLater("resistors %1, capacitors %2"), {resistors, capacitors}};
 }
 
 std::string GivenText(double value, std::string_view separator)

@@ -53,7 +53,7 @@ Figures FittedFigures(double lowHz, double highHz, const FittedStudy& study)
 void WritePartsChoiceKeys(exports::JsonObject& object, const analysis::PartsRequest& parts);
 
 // "resistors E24 (best fit), capacitors given".
-std::string PartsChoiceText(const analysis::PartsRequest& parts);
+LinePiece PartsChoicePiece(const analysis::PartsRequest& parts);
 
 // A value as given: the shortest text that reads back to it, with separator.
 std::string GivenText(double value, std::string_view separator);

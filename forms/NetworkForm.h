@@ -75,8 +75,52 @@ struct SortingSets
     std::vector<int> sectionsPerCapacitorValue;
 };
 
-// A label and its text, as the command line's table lists the choices.
+// A label and its text, as the window's summary lists its rows.
 using LabelledText = std::vector<std::pair<std::string, std::string>>;
+
+// A figure of a line the form hands out, worded by the front end: a value as
+// given (its shortest text), a computed one cut down to its decimals, a count,
+// or a name shown as it is (an option's value, a list of sections).
+struct LineFigure
+{
+    enum class Kind { Given, Cut, Count, Name };
+    Kind kind = Kind::Name;
+    double number = 0.0;
+    int decimals = 0;
+    std::string name;
+};
+
+// A piece of a line: a catalogue id (English) whose %1 .. %9 take the
+// figures; an empty id stands for its figures alone.
+struct LinePiece
+{
+    std::string_view id;
+    std::vector<LineFigure> figures = {};
+};
+
+// A line of what a study resolved: its label (an id) and its pieces, worded
+// one after another.
+struct StudyLine
+{
+    std::string_view label;
+    std::vector<LinePiece> pieces;
+};
+using StudyLines = std::vector<StudyLine>;
+
+inline LineFigure GivenFigure(double value)
+{
+    return {LineFigure::Kind::Given, value, 0, {}};
+}
+
+inline LineFigure CountFigure(long long count)
+{
+    return {LineFigure::Kind::Count, static_cast<double>(count), 0, {}};
+}
+
+inline LineFigure NameFigure(std::string_view name)
+{
+    return {LineFigure::Kind::Name, 0.0, 0, std::string(name)};
+}
 
 // One analysis of a design in a form: immutable once made, so that a
 // tolerance run on another thread can share it. Its figures, rows, sets and
@@ -108,16 +152,13 @@ public:
     // any after "min_sections" (before "topology").
     virtual void WriteChoiceKeys(exports::JsonObject& object) const = 0;
     virtual void WriteExtraKeys(exports::JsonObject& object) const = 0;
-    // The command line table's lines of choices ("Parts", "Circuit"), numbers
-    // with the separator given.
-    virtual LabelledText TableChoices(std::string_view separator) const = 0;
-    // The lines the command-line table opens with in place of the
-    // calculator's design (its suppression and each section's F and R), for
-    // a form whose design is not the ring's; empty: the calculator's.
-    virtual LabelledText TableDesign(std::string_view) const { return {}; }
-    // The command-line table's results of this form after those every form
-    // has, numbers with the separator given.
-    virtual LabelledText TableResults(std::string_view) const { return {}; }
+    // The choices as the study resolved them ("Parts", "Circuit").
+    virtual StudyLines ChoiceLines() const = 0;
+    // The design's lines, for a form whose design is not the calculator's (its
+    // suppression and each section's F and R); empty: the calculator's.
+    virtual StudyLines DesignLines() const { return {}; }
+    // The results of this form after the figures every form has.
+    virtual StudyLines ResultLines() const { return {}; }
     // The window summary's rows of this form beyond the figures every form
     // has, in Russian, numbers with the separator given.
     virtual LabelledText WindowSummary(std::string_view) const { return {}; }

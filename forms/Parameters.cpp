@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Parameters.h"
 
+#include "Catalogue.h"
 #include "ChoiceNames.h"
 #include "FieldRules.h"
 #include "InputLimits.h"
@@ -25,16 +26,18 @@ constexpr std::array<std::string_view, 5> kCapacitorNames = {"given", "E3", "E6"
 constexpr std::array<std::string_view, 3> kFitNames = {"nearest", "best", "pairs"};
 constexpr std::array<std::string_view, 2> kDistributionNames = {"uniform", "normal"};
 constexpr std::array<std::string_view, 8> kResistorTitles = {
-    "Точные значения", "E3", "E6", "E12", "E24", "E48", "E96", "E192"};
-constexpr std::array<std::string_view, 5> kCapacitorTitles = {"Расчётная ёмкость", "E3", "E6",
-                                                              "E12", "E24"};
-constexpr std::array<std::string_view, 3> kFitTitles = {"Ближайший номинал", "Лучший для цепи",
-                                                        "Один или два резистора"};
-constexpr std::array<std::string_view, 2> kDistributionTitles = {"Равномерное",
-                                                                 "Нормальное (σ = допуск / 3)"};
+    catalogue::TrLater("Exact values"), "E3", "E6", "E12", "E24", "E48", "E96", "E192"};
+constexpr std::array<std::string_view, 5> kCapacitorTitles = {
+    catalogue::TrLater("Design capacitance"), "E3", "E6", "E12", "E24"};
+constexpr std::array<std::string_view, 3> kFitTitles = {catalogue::TrLater("Nearest value"),
+                                                        catalogue::TrLater("Best for the network"),
+                                                        catalogue::TrLater("One or two resistors")};
+constexpr std::array<std::string_view, 2> kDistributionTitles = {
+    catalogue::TrLater("Uniform"), catalogue::TrLater("Normal (σ = tolerance / 3)")};
 constexpr std::array<std::string_view, 4> kMatchingTitles = {
-    "Нет (все детали независимы)", "Резисторы секции", "Конденсаторы секции",
-    "Резисторы и конденсаторы"};
+    catalogue::TrLater("None (every part independent)"),
+    catalogue::TrLater("A section's resistors"), catalogue::TrLater("A section's capacitors"),
+    catalogue::TrLater("Resistors and capacitors")};
 constexpr std::array<std::string_view, 4> kMatchingNames = {"none", "resistors", "capacitors",
                                                             "both"};
 
@@ -83,9 +86,9 @@ ParameterValue Whole(int value)
 const std::array<Parameter, 16> kShared = {
     {{.key = "resistors",
       .kind = ParameterKind::Choice,
-      .valueName = "SERIES",
-      .help = "Resistors: exact, or the series E3 to E192.",
-      .label = "Ряд &резисторов",
+      .valueName = catalogue::TrLater("SERIES"),
+      .help = catalogue::TrLater("Resistors: exact, or the series E3 to E192."),
+      .label = catalogue::TrLater("&Resistor series"),
       .choices = kResistorNames,
       .defaultText = "exact",
       .apply =
@@ -96,14 +99,14 @@ const std::array<Parameter, 16> kShared = {
           return ChoiceIndex{SeriesIndex(c.parts.resistors)};
       },
       .choiceTitles = kResistorTitles,
-      .group = "Детали",
+      .group = catalogue::TrLater("Parts"),
       .objectName = "resistorSeries",
       .place = 10},
      {.key = "fit",
       .kind = ParameterKind::Choice,
       .valueName = "FIT",
-      .help = "Resistors from a series: nearest, best or pairs.",
-      .label = "По&дбор резисторов",
+      .help = catalogue::TrLater("Resistors from a series: nearest, best or pairs."),
+      .label = catalogue::TrLater("Resistor &fit"),
       .choices = kFitNames,
       .defaultText = "best",
       .apply =
@@ -114,15 +117,15 @@ const std::array<Parameter, 16> kShared = {
           return ChoiceIndex{static_cast<std::size_t>(c.parts.fit)};
       },
       .choiceTitles = kFitTitles,
-      .group = "Детали",
+      .group = catalogue::TrLater("Parts"),
       .objectName = "fit",
       .place = 11,
       .idleAtFirstOf = "resistors"},
      {.key = "capacitors",
       .kind = ParameterKind::Choice,
-      .valueName = "SERIES",
-      .help = "Capacitors: given (the design's), or the series E3 to E24.",
-      .label = "Ряд &конденсаторов",
+      .valueName = catalogue::TrLater("SERIES"),
+      .help = catalogue::TrLater("Capacitors: given (the design's), or the series E3 to E24."),
+      .label = catalogue::TrLater("&Capacitor series"),
       .choices = kCapacitorNames,
       .defaultText = "given",
       .apply =
@@ -134,40 +137,41 @@ const std::array<Parameter, 16> kShared = {
       },
       .choiceTitles = kCapacitorTitles,
       .readName = [](const Choices& c) { return exports::CapacitorChoiceName(c.parts); },
-      .group = "Детали",
+      .group = catalogue::TrLater("Parts"),
       .objectName = "capacitorSeries",
       .place = 12},
      {.key = "tolerance-r",
       .kind = ParameterKind::Number,
       .valueName = "PCT",
-      .help = "Resistor tolerance in percent.",
-      .label = "Допуск р&езисторов",
+      .help = catalogue::TrLater("Resistor tolerance in percent."),
+      .label = catalogue::TrLater("R&esistor tolerance"),
       .unit = "%",
       .high = analysis::kMaxTolerancePct,
       .defaultText = "0",
       .apply = [](Choices& c, const ParameterValue& v) { c.tolerance.resistorPct = Number(v); },
       .read = [](const Choices& c) -> ParameterValue { return c.tolerance.resistorPct; },
-      .group = "Допуски",
+      .group = catalogue::TrLater("Tolerances"),
       .objectName = "resistorPct",
       .place = 40},
      {.key = "tolerance-c",
       .kind = ParameterKind::Number,
       .valueName = "PCT",
-      .help = "Capacitor tolerance in percent.",
-      .label = "Допуск ко&нденсаторов",
+      .help = catalogue::TrLater("Capacitor tolerance in percent."),
+      .label = catalogue::TrLater("Capacitor tolera&nce"),
       .unit = "%",
       .high = analysis::kMaxTolerancePct,
       .defaultText = "0",
       .apply = [](Choices& c, const ParameterValue& v) { c.tolerance.capacitorPct = Number(v); },
       .read = [](const Choices& c) -> ParameterValue { return c.tolerance.capacitorPct; },
-      .group = "Допуски",
+      .group = catalogue::TrLater("Tolerances"),
       .objectName = "capacitorPct",
       .place = 41},
      {.key = "match",
       .kind = ParameterKind::Choice,
-      .valueName = "PLAN",
-      .help = "Parts sorted to agree in each section: none, resistors, capacitors or both.",
-      .label = "План под&бора",
+      .valueName = catalogue::TrLater("PLAN"),
+      .help = catalogue::TrLater(
+          "Parts sorted to agree in each section: none, resistors, capacitors or both."),
+      .label = catalogue::TrLater("&Matching plan"),
       .choices = kMatchingNames,
       .defaultText = "none",
       .apply =
@@ -179,28 +183,28 @@ const std::array<Parameter, 16> kShared = {
           return ChoiceIndex{static_cast<std::size_t>(c.tolerance.matching)};
       },
       .choiceTitles = kMatchingTitles,
-      .group = "Допуски",
+      .group = catalogue::TrLater("Tolerances"),
       .objectName = "matching",
       .place = 42},
      {.key = "match-pct",
       .kind = ParameterKind::Number,
       .valueName = "M",
-      .help = "Sorted parts lie within +-M percent of their common value.",
-      .label = "&Точность подбора ±",
+      .help = catalogue::TrLater("Sorted parts lie within +-M percent of their common value."),
+      .label = catalogue::TrLater("Matc&hing within ±"),
       .unit = "%",
       .high = analysis::kMaxMatchPct,
       .defaultText = "0.5",
       .apply = [](Choices& c, const ParameterValue& v) { c.tolerance.matchPct = Number(v); },
       .read = [](const Choices& c) -> ParameterValue { return c.tolerance.matchPct; },
-      .group = "Допуски",
+      .group = catalogue::TrLater("Tolerances"),
       .objectName = "matchPct",
       .place = 43,
       .idleAtFirstOf = "match"},
      {.key = "matched",
       .kind = ParameterKind::Flag,
-      .help =
+      .help = catalogue::TrLater(
           "The same as --match both --match-pct 0: a section's four resistors identical, and its "
-          "four capacitors.",
+          "four capacitors."),
       .defaultText = "",
       .apply =
           [](Choices& c, const ParameterValue&) {
@@ -210,9 +214,10 @@ const std::array<Parameter, 16> kShared = {
       .excludes = "match match-pct"},
      {.key = "distribution",
       .kind = ParameterKind::Choice,
-      .valueName = "DIST",
-      .help = "Deviations: uniform, or normal with sigma a third of the tolerance.",
-      .label = "Распреде&ление",
+      .valueName = catalogue::TrLater("DIST"),
+      .help =
+          catalogue::TrLater("Deviations: uniform, or normal with sigma a third of the tolerance."),
+      .label = catalogue::TrLater("&Distribution"),
       .choices = kDistributionNames,
       .defaultText = "uniform",
       .apply =
@@ -225,93 +230,95 @@ const std::array<Parameter, 16> kShared = {
           return ChoiceIndex{c.tolerance.distribution == analysis::Distribution::Uniform ? 0U : 1U};
       },
       .choiceTitles = kDistributionTitles,
-      .group = "Допуски",
+      .group = catalogue::TrLater("Tolerances"),
       .objectName = "distribution",
       .place = 44},
      {.key = "trials",
       .kind = ParameterKind::Count,
       .valueName = "N",
-      .help = "Monte-Carlo trials.",
-      .label = "Ис&пытаний",
+      .help = catalogue::TrLater("Monte-Carlo trials."),
+      .label = catalogue::TrLater("&Trials"),
       .low = analysis::kMinTrials,
       .high = analysis::kMaxTrials,
       .defaultText = "10000",
       .apply = [](Choices& c, const ParameterValue& v) { c.tolerance.trials = Count(v); },
       .read = [](const Choices& c) -> ParameterValue { return Whole(c.tolerance.trials); },
-      .group = "Допуски",
+      .group = catalogue::TrLater("Tolerances"),
       .objectName = "trials",
       .place = 45},
      {.key = "seed",
       .kind = ParameterKind::Seed,
       .valueName = "N",
-      .help = "Random seed.",
+      .help = catalogue::TrLater("Random seed."),
       .high = static_cast<double>(analysis::kMaxSeed),
       .defaultText = "1",
       .apply = [](Choices& c,
                   const ParameterValue& v) { c.tolerance.seed = std::get<std::uint64_t>(v); },
       .read = [](const Choices& c) -> ParameterValue { return c.tolerance.seed; },
-      .rowLabel = "Начальное число генератора"},
+      .rowLabel = catalogue::TrLater("Random seed")},
      {.key = "mc-points",
       .kind = ParameterKind::Count,
       .valueName = "K",
-      .help = "Frequencies of the tolerance study over the band.",
+      .help = catalogue::TrLater("Frequencies of the tolerance study over the band."),
       .low = analysis::kMinTolerancePoints,
       .high = analysis::kMaxTolerancePoints,
       .defaultText = "65",
       .apply = [](Choices& c, const ParameterValue& v) { c.tolerance.points = Count(v); },
       .read = [](const Choices& c) -> ParameterValue { return Whole(c.tolerance.points); },
-      .rowLabel = "Частот Монте-Карло"},
+      .rowLabel = catalogue::TrLater("Monte Carlo frequencies")},
      {.key = "threads",
       .kind = ParameterKind::Count,
       .valueName = "N",
-      .help = "Threads of the tolerance study.",
+      .help = catalogue::TrLater("Threads of the tolerance study."),
       .low = analysis::kMinThreads,
       .high = analysis::kMaxThreads,
-      .defaultText = "all cores",
+      .defaultText = catalogue::TrLater("all cores"),
       .apply = [](Choices& c, const ParameterValue& v) { c.tolerance.threads = Count(v); },
       .read = [](const Choices& c) -> ParameterValue { return Whole(c.tolerance.threads); }},
      {.key = "target",
       .kind = ParameterKind::OptionalNumber,
       .valueName = "DB",
-      .help = "Rejection target in dB: the yield and the fewest sections for it.",
-      .label = "&Цель",
-      .unit = "дБ",
+      .help =
+          catalogue::TrLater("Rejection target in dB: the yield and the fewest sections for it."),
+      .label = catalogue::TrLater("T&arget"),
+      .unit = catalogue::TrLater("dB"),
       .high = analysis::kMaxTargetDb,
       .lowExcluded = true,
-      .defaultText = "none",
+      .defaultText = catalogue::TrLater("none"),
       .apply = [](Choices& c, const ParameterValue& v) { c.targetDb = OptionalNumber(v); },
       .read = [](const Choices& c) -> ParameterValue { return Optional(c.targetDb); },
-      .group = "Допуски",
+      .group = catalogue::TrLater("Tolerances"),
       .objectName = "targetDb",
       .place = 46},
      {.key = "yield",
       .kind = ParameterKind::OptionalNumber,
       .valueName = "Y",
-      .help =
+      .help = catalogue::TrLater(
+          // xgettext:no-c-format
           "Yield goal in percent: the fewest sections that reach the target in Y % of builds, and "
-          "the matching plans side by side.",
-      .label = "&Выход",
+          "the matching plans side by side."),
+      .label = catalogue::TrLater("&Yield"),
       .unit = "%",
       .low = analysis::kMinYieldPct,
       .high = analysis::kMaxYieldPct,
-      .defaultText = "none",
+      .defaultText = catalogue::TrLater("none"),
       .apply = [](Choices& c, const ParameterValue& v) { c.yieldPct = OptionalNumber(v); },
       .read = [](const Choices& c) -> ParameterValue { return Optional(c.yieldPct); },
       .needs = "target",
-      .group = "Допуски",
+      .group = catalogue::TrLater("Tolerances"),
       .objectName = "yieldPct",
       .place = 47,
-      .needsTitle = "Выход считается для заданной цели: введите цель."},
+      .needsTitle = catalogue::TrLater("The yield is counted for a target: enter the target.")},
      {.key = "points",
       .kind = ParameterKind::Count,
       .valueName = "N",
-      .help = "Response points from low/2 to 2*high.",
+      .help = catalogue::TrLater("Response points from low/2 to 2*high."),
       .low = analysis::kMinResponsePoints,
       .high = analysis::kMaxResponsePoints,
       .defaultText = "201",
       .apply = [](Choices& c, const ParameterValue& v) { c.responsePoints = Count(v); },
       .read = [](const Choices& c) -> ParameterValue { return Whole(c.responsePoints); },
-      .rowLabel = "Точек отклика"}}};
+      .rowLabel = catalogue::TrLater("Response points")}}};
 
 // A whole number by one rule for every count and the seed: blanks around it
 // and a leading "+" allowed, digits only; nullopt for anything else.
@@ -365,7 +372,7 @@ std::string NamesText(std::span<const std::string_view> names)
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)
-            text += i + 1 == names.size() ? " or " : ", ";
+            text += i + 1 == names.size() ? catalogue::Tr(" or ") : ", ";
         text += names[i];
     }
     return text;
@@ -541,31 +548,32 @@ std::string EnglishRefusal(const Parameter& parameter, Problem problem, std::siz
     text += parameter.key;
     text += ": ";
     if (item > 0)
-        text += std::string(parameter.itemName) + " " + std::to_string(item) + ": ";
+        text += std::string(catalogue::Tr(parameter.itemName)) + " " + std::to_string(item) + ": ";
     const bool whole = parameter.kind == ParameterKind::Count ||
                        parameter.kind == ParameterKind::OptionalCount ||
                        parameter.kind == ParameterKind::Seed;
+    // The words in the language of the catalogue (English unless chosen).
+    using catalogue::Fill;
+    using catalogue::Tr;
+    const std::string low = LimitText(parameter.low);
+    const std::string high = LimitText(parameter.high);
     switch (problem) {
     case Problem::Unreadable:
-        return text + "cannot read the file";
     case Problem::NotRegularFile:
-        return text + "cannot read the file";
+        return text + std::string(Tr("cannot read the file"));
     case Problem::Malformed:
-        return text + "malformed stock file";
+        return text + std::string(Tr("malformed stock file"));
     case Problem::UnknownName:
-        return text + "expected " + NamesText(parameter.choices);
+        return text + Fill(Tr("expected %1"), {NamesText(parameter.choices)});
     case Problem::NotANumber:
-        return text + std::string(field_rules::kNumberMessage);
+        return text + std::string(Tr(field_rules::kNumberMessage));
     case Problem::NotACount:
     case Problem::OutOfRange:
         if (whole)
-            return text + "Please enter an integer between " + LimitText(parameter.low) + " and " +
-                   LimitText(parameter.high) + ".";
+            return text + Fill(Tr(field_rules::kRangeMessageTemplate), {low, high});
         if (parameter.lowExcluded)
-            return text + "Please enter a number above " + LimitText(parameter.low) +
-                   " and at most " + LimitText(parameter.high) + ".";
-        return text + "Please enter a number from " + LimitText(parameter.low) + " to " +
-               LimitText(parameter.high) + ".";
+            return text + Fill(Tr("Please enter a number above %1 and at most %2."), {low, high});
+        return text + Fill(Tr("Please enter a number from %1 to %2."), {low, high});
     case Problem::None:
         break;
     }

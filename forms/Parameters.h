@@ -5,9 +5,13 @@
 // rules are all made from these descriptions, so the two front ends accept
 // exactly the same values. Judging a text gives a value or what was wrong
 // with it; each front end says that in its own words (English for the command
-// line, Russian in the window) from the same limits.
+// line, Russian in the window) from the same limits. The words a person reads
+// (help, label, unit, box, titles, row label, the blank's meaning) are
+// catalogue ids, English, marked with catalogue::TrLater and looked up when
+// shown.
 #pragma once
 
+#include "Catalogue.h"
 #include "Choices.h"
 #include "FileRead.h"
 #include "ParameterValue.h"
@@ -42,7 +46,7 @@ struct Parameter
     std::string_view valueName = {}; // the option's value in --help: "OHM"
     std::string_view help = {};      // --help text, without limits and default
     std::string_view label = {};     // the window's label (with its access key), "" if none
-    std::string_view unit = {};      // after a window field: "Ом", "нФ", "%", "дБ"
+    std::string_view unit = {};      // after a window field: "Ohm", "nF", "%", "dB"
     double low = 0.0;                // Number, OptionalNumber, Count, each of a NumberList
     double high = 0.0;
     bool lowExcluded = false;                       // low < value rather than low <= value
@@ -58,8 +62,8 @@ struct Parameter
     // and the keys (separated by blanks) of those it cannot be given with.
     std::string_view needs = {};
     std::string_view excludes = {};
-    std::string_view itemName = "value"; // a NumberList's values: "section"
-    // A Choice's names as the window's list and the report show them, in the
+    std::string_view itemName = catalogue::TrLater("value"); // a NumberList's values: "section"
+    // A Choice's titles as the window's list and the report show them, in the
     // order of `choices`; empty where the names themselves are shown.
     std::span<const std::string_view> choiceTitles = {};
     // A Choice's name where the choices say more than its value (the

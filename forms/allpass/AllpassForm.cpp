@@ -4,6 +4,7 @@
 #include "AllpassExports.h"
 #include "AllpassStudy.h"
 #include "Buildable.h"
+#include "Catalogue.h"
 #include "ChoiceNames.h"
 #include "FormParts.h"
 #include "InputLimits.h"
@@ -27,26 +28,26 @@ const std::array<Parameter, 2> kOwnParameters = {
     {{.key = "gain-ohm",
       .kind = ParameterKind::Number,
       .valueName = "OHM",
-      .help = "Gain resistors of the all-pass sections (allpass).",
-      .label = "Резисторы &усиления Rg",
-      .unit = "Ом",
+      .help = catalogue::TrLater("Gain resistors of the all-pass sections (allpass)."),
+      .label = catalogue::TrLater("&Gain resistors Rg"),
+      .unit = catalogue::TrLater("Ohm"),
       .high = analysis::kMaxOhm,
       .lowExcluded = true,
       .defaultText = "10000",
-      .group = "Включение",
+      .group = catalogue::TrLater("Connection"),
       .objectName = "gainOhm",
       .place = 23},
      {.key = "opamp-gbw",
       .kind = ParameterKind::OptionalNumber,
       .valueName = "HZ",
-      .help = "Gain-bandwidth of every op-amp, a single pole (allpass).",
-      .label = "Полоса ОУ (&GBW)",
-      .unit = "Гц",
+      .help = catalogue::TrLater("Gain-bandwidth of every op-amp, a single pole (allpass)."),
+      .label = catalogue::TrLater("Op-amp bandwidth (&GBW)"),
+      .unit = catalogue::TrLater("Hz"),
       .high = analysis::kMaxOpAmpGbwHz,
       .lowExcluded = true,
-      .defaultText = "ideal",
-      .noneTitle = "идеальные",
-      .group = "Включение",
+      .defaultText = catalogue::TrLater("ideal"),
+      .noneTitle = catalogue::TrLater("ideal"),
+      .group = catalogue::TrLater("Connection"),
       .objectName = "opAmpGbw",
       .place = 24}}};
 
@@ -130,16 +131,19 @@ public:
         object.Number("gain_ohm", m_request.gainOhm).Number("opamp_gbw_hz", m_request.opAmpGbwHz);
     }
 
-    LabelledText TableChoices(std::string_view separator) const override
+    StudyLines ChoiceLines() const override
     {
-        std::string circuit = "two all-pass chains, ";
-        circuit += exports::kAllpassDrive;
-        circuit += " drive, ";
-        circuit += m_request.opAmpGbwHz
-                       ? "op-amps of " + GivenText(*m_request.opAmpGbwHz, separator) + " Hz GBW"
-                       : std::string("ideal op-amps");
-        circuit += ", gain resistors " + GivenText(m_request.gainOhm, separator) + " Ohm";
-        return {{"Parts", PartsChoiceText(m_request.parts)}, {"Circuit", circuit}};
+        std::vector<LinePiece> circuit = {{catalogue::TrLater("two all-pass chains, %1 drive, "),
+                                           {NameFigure(exports::kAllpassDrive)}}};
+        if (m_request.opAmpGbwHz)
+            circuit.push_back(
+                {catalogue::TrLater("op-amps of %1 Hz GBW"), {GivenFigure(*m_request.opAmpGbwHz)}});
+        else
+            circuit.push_back({catalogue::TrLater("ideal op-amps")});
+        circuit.push_back(
+            {catalogue::TrLater(", gain resistors %1 Ohm"), {GivenFigure(m_request.gainOhm)}});
+        return {{catalogue::TrLater("Parts"), {PartsChoicePiece(m_request.parts)}},
+                {catalogue::TrLater("Circuit"), circuit}};
     }
 
 private:

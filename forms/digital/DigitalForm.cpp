@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DigitalForm.h"
 
+#include "Catalogue.h"
 #include "DigitalExports.h"
 #include "DigitalStudy.h"
 #include "DisplayNumbers.h"
@@ -22,25 +23,26 @@ const std::array<Parameter, 2> kOwnParameters = {
     {{.key = "sample-rate",
       .kind = ParameterKind::Number,
       .valueName = "HZ",
-      .help = "Sample rate of the digital pair in Hz (digital).",
-      .label = "&Частота дискретизации",
-      .unit = "Гц",
+      .help = catalogue::TrLater("Sample rate of the digital pair in Hz (digital)."),
+      .label = catalogue::TrLater("&Sample rate"),
+      .unit = catalogue::TrLater("Hz"),
       .high = analysis::kMaxSampleRateHz,
       .lowExcluded = true,
       .defaultText = "48000",
-      .group = "Цифровая пара",
+      .group = catalogue::TrLater("Digital pair"),
       .objectName = "sampleRate",
       .place = 30},
      {.key = "coefficient-bits",
       .kind = ParameterKind::OptionalCount,
       .valueName = "B",
-      .help = "Fractional bits of the digital pair's fixed-point coefficients (digital).",
-      .label = "&Бит коэффициентов",
+      .help = catalogue::TrLater(
+          "Fractional bits of the digital pair's fixed-point coefficients (digital)."),
+      .label = catalogue::TrLater("Coefficient &bits"),
       .low = analysis::kMinCoefficientBits,
       .high = analysis::kMaxCoefficientBits,
-      .defaultText = "none: double precision",
-      .noneTitle = "двойная точность",
-      .group = "Цифровая пара",
+      .defaultText = catalogue::TrLater("none: double precision"),
+      .noneTitle = catalogue::TrLater("double precision"),
+      .group = catalogue::TrLater("Digital pair"),
       .objectName = "coefficientBits",
       .place = 31}}};
 
@@ -81,13 +83,15 @@ PartsTable DigitalParts(const analysis::DigitalStudyRequest& request,
         parts.rows.push_back(std::move(row));
     }
     parts.json = {0, 1, 2, 3, 4};
-    parts.table = {{0, "N"}, {1, "Chain"}, {2, "Pole, Hz"}, {3, "a"}};
+    parts.table = {
+        {0, "N"}, {1, catalogue::TrLater("Chain")}, {2, catalogue::TrLater("Pole, Hz")}, {3, "a"}};
     parts.window = {{0, "№"}, {1, "Цепочка"}, {2, "Полюс, Гц"}, {3, "a"}};
     if (request.bits) {
         // In the half-band form a pair of sections shares one stage, whose c
         // is what is rounded.
         const bool halfBand = analysis::HasHalfBandForm(design);
-        parts.table.push_back({4, halfBand ? "a or c rounded" : "a rounded"});
+        parts.table.push_back(
+            {4, halfBand ? catalogue::TrLater("a or c rounded") : catalogue::TrLater("a rounded")});
         parts.window.push_back({4, halfBand ? "a или c округлённый" : "a округлённый"});
     }
     return parts;
@@ -101,9 +105,11 @@ std::string SectionList(const std::vector<int>& sections)
     return text;
 }
 
-std::string FormName(bool halfBand)
+// " (half-band form)" after a count, where the form is.
+void AddFormName(std::vector<LinePiece>& pieces, bool halfBand)
 {
-    return halfBand ? " (half-band form)" : "";
+    if (halfBand)
+        pieces.push_back({catalogue::TrLater(" (half-band form)")});
 }
 
 class Study final : public FormStudy
@@ -122,9 +128,10 @@ public:
         m_figures.lawLow = m_study.design.omegaLow;
         m_figures.lawHigh = m_study.design.omegaHigh;
         m_figures.gainOutput = "A"; // both chains pass every frequency at 0 dB
-        m_figures.builtLabel = m_request.bits ? "Rejection of the rounded coefficients (dB)"
-                                              : "Rejection of the coefficients (dB)";
-        m_figures.gainLabel = "Gain of both chains in the band (dB)";
+        m_figures.builtLabel =
+            m_request.bits ? catalogue::TrLater("Rejection of the rounded coefficients (dB)")
+                           : catalogue::TrLater("Rejection of the coefficients (dB)");
+        m_figures.gainLabel = catalogue::TrLater("Gain of both chains in the band (dB)");
         m_figures.noNoise = Text::NoNoiseWithoutResistors;
         m_parts = DigitalParts(m_request, m_study);
     }
@@ -201,56 +208,74 @@ public:
             .Raw("min_coefficient_bits", count(m_study.fewestBits));
     }
 
-    LabelledText TableDesign(std::string_view separator) const override
+    StudyLines DesignLines() const override
     {
-        const bool halfBand = analysis::HasHalfBandForm(m_study.design);
+        constexpr int kDbDecimals = 2;
+        std::vector<LinePiece> multiplies = {{{}, {CountFigure(m_study.multiplies)}}};
+        AddFormName(multiplies, analysis::HasHalfBandForm(m_study.design));
         return {
-            {"Design", "digital all-pass pair, " + std::to_string(m_request.sections) +
-                           " sections, " + GivenText(m_request.lowHz, separator) + " to " +
-                           GivenText(m_request.highHz, separator) + " Hz at " +
-                           GivenText(m_request.sampleHz, separator) + " Hz"},
-            {"Design rejection (dB)",
-             display::CutText(m_study.designDb, 2, display::Figure::MoreIsBetter, separator)},
-            {"Multiplies a sample", std::to_string(m_study.multiplies) + FormName(halfBand)},
+            {catalogue::TrLater("Design"),
+             {{catalogue::TrLater("digital all-pass pair, %1 sections, %2 to %3 Hz at %4 Hz"),
+               {CountFigure(m_request.sections), GivenFigure(m_request.lowHz),
+                GivenFigure(m_request.highHz), GivenFigure(m_request.sampleHz)}}}},
+            {catalogue::TrLater("Design rejection (dB)"),
+             {{{}, {{LineFigure::Kind::Cut, m_study.designDb, kDbDecimals, {}}}}}},
+            {catalogue::TrLater("Multiplies a sample"), multiplies},
         };
     }
 
-    LabelledText TableResults(std::string_view) const override
+    StudyLines ResultLines() const override
     {
-        LabelledText rows;
+        StudyLines lines;
         if (m_study.fewestCost && m_study.cheapestCost) {
             const analysis::SectionsCost& fewest = *m_study.fewestCost;
             const analysis::SectionsCost& cheapest = *m_study.cheapestCost;
-            const bool halfBand = m_study.design.symmetric && cheapest.sections % 2 != 0;
-            rows.emplace_back("Multiplies at the fewest sections",
-                              std::to_string(fewest.multiplies) + " a sample");
-            std::string text = std::to_string(cheapest.sections) + " sections" +
-                               FormName(halfBand) + ", " + std::to_string(cheapest.multiplies) +
-                               " multiplies a sample";
+            lines.push_back(
+                {catalogue::TrLater("Multiplies at the fewest sections"),
+                 {{catalogue::TrLater("%1 a sample"), {CountFigure(fewest.multiplies)}}}});
+            std::vector<LinePiece> text = {
+                {catalogue::TrLater("%1 sections"), {CountFigure(cheapest.sections)}}};
+            AddFormName(text, m_study.design.symmetric && cheapest.sections % 2 != 0);
+            text.push_back({catalogue::TrLater(", %1 multiplies a sample"),
+                            {CountFigure(cheapest.multiplies)}});
             if (cheapest.sections != fewest.sections)
-                text += ": more sections than the fewest, fewer multiplies";
-            rows.emplace_back("Recommended (fewest multiplies)", text);
+                text.push_back(
+                    {catalogue::TrLater(": more sections than the fewest, fewer multiplies")});
+            lines.push_back({catalogue::TrLater("Recommended (fewest multiplies)"), text});
         }
         if (!m_study.marginal.empty())
-            rows.emplace_back("Warning", MarginalText());
-        return rows;
+            lines.push_back({catalogue::TrLater("Warning"),
+                             {{catalogue::TrLater(
+                                   "the coefficients of sections %1 round to magnitude 1: a pole "
+                                   "on the unit circle, where an error of the arithmetic never "
+                                   "dies away; give more bits"),
+                               {NameFigure(SectionList(m_study.marginal))}}}});
+        return lines;
     }
 
-    LabelledText TableChoices(std::string_view separator) const override
+    StudyLines ChoiceLines() const override
     {
-        std::string circuit = "two chains of digital all-pass sections at " +
-                              GivenText(m_request.sampleHz, separator) + " Hz, ";
-        circuit += m_request.bits ? std::to_string(*m_request.bits) + " fractional bits"
-                                  : std::string("double-precision coefficients");
+        std::vector<LinePiece> circuit = {
+            {catalogue::TrLater("two chains of digital all-pass sections at %1 Hz, "),
+             {GivenFigure(m_request.sampleHz)}}};
+        if (m_request.bits)
+            circuit.push_back(
+                {catalogue::TrLater("%1 fractional bits"), {CountFigure(*m_request.bits)}});
+        else
+            circuit.push_back({catalogue::TrLater("double-precision coefficients")});
         if (analysis::HasHalfBandForm(m_study.design))
-            circuit += ", half-band form (band symmetric about fs/4)";
+            circuit.push_back({catalogue::TrLater(", half-band form (band symmetric about fs/4)")});
         else if (m_study.design.symmetric)
-            circuit += ", band symmetric about fs/4";
-        LabelledText lines = {{"Circuit", circuit}};
-        if (m_request.targetDb)
-            lines.emplace_back("Fewest bits", m_study.fewestBits
-                                                  ? std::to_string(*m_study.fewestBits)
-                                                  : std::string("none up to 53"));
+            circuit.push_back({catalogue::TrLater(", band symmetric about fs/4")});
+        StudyLines lines = {{catalogue::TrLater("Circuit"), circuit}};
+        if (m_request.targetDb) {
+            if (m_study.fewestBits)
+                lines.push_back({catalogue::TrLater("Fewest bits"),
+                                 {{{}, {CountFigure(*m_study.fewestBits)}}}});
+            else
+                lines.push_back(
+                    {catalogue::TrLater("Fewest bits"), {{catalogue::TrLater("none up to 53")}}});
+        }
         return lines;
     }
 
@@ -291,13 +316,6 @@ public:
                                   " округлены до модуля 1: полюс на единичной окружности, "
                                   "ошибки вычислений в этих звеньях не затухают; добавьте бит");
         return rows;
-    }
-
-    std::string MarginalText() const
-    {
-        return "the coefficients of sections " + SectionList(m_study.marginal) +
-               " round to magnitude 1: a pole on the unit circle, where an error of the "
-               "arithmetic never dies away; give more bits";
     }
 
 private:

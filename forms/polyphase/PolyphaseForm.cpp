@@ -2,6 +2,7 @@
 #include "PolyphaseForm.h"
 
 #include "Buildable.h"
+#include "Catalogue.h"
 #include "ChoiceNames.h"
 #include "Designators.h"
 #include "FileNumbers.h"
@@ -28,12 +29,14 @@ constexpr double kCapacitorMaxNf = 10000.0;
 constexpr std::array<std::string_view, 3> kOrderNames = {"ascending", "descending", "best"};
 constexpr std::size_t kBestOrderIndex = 2;
 constexpr std::array<std::string_view, 2> kTaperNames = {"none", "optimal"};
-constexpr std::array<std::string_view, 3> kOrderTitles = {"Секция 1 у входа", "Секция N у входа",
-                                                          "С наименьшими потерями"};
-constexpr std::array<std::string_view, 2> kTaperTitles = {"Одинаковые (конденсатор C)",
-                                                          "Оптимальные (наименьшие потери)"};
-constexpr std::array<std::string_view, 3> kDriveTitles = {"Двухтактное", "Несимметричное",
-                                                          "Квадратурное (четыре источника)"};
+constexpr std::array<std::string_view, 3> kOrderTitles = {
+    catalogue::TrLater("Section 1 at the input"), catalogue::TrLater("Section N at the input"),
+    catalogue::TrLater("With the least loss")};
+constexpr std::array<std::string_view, 2> kTaperTitles = {
+    catalogue::TrLater("Equal (capacitor C)"), catalogue::TrLater("Optimal (least loss)")};
+constexpr std::array<std::string_view, 3> kDriveTitles = {
+    catalogue::TrLater("Push-pull"), catalogue::TrLater("Single-ended"),
+    catalogue::TrLater("Quadrature (four sources)")};
 constexpr std::array<std::string_view, 3> kDriveNames = {
     exports::kPushPullDrive, exports::kSingleEndedDrive, exports::kQuadratureDrive};
 
@@ -71,85 +74,88 @@ ParameterValue SectionCapacitors(const Choices& c)
 const std::array<Parameter, 8> kOwnParameters = {
     {{.key = "drive",
       .kind = ParameterKind::Choice,
-      .valueName = "DRIVE",
-      .help = "Drive: push-pull, single-ended (one source, the other pair to ground) or quadrature "
-              "(four sources, one a node) (polyphase).",
-      .label = "Во&збуждение",
+      .valueName = catalogue::TrLater("DRIVE"),
+      .help = catalogue::TrLater(
+          "Drive: push-pull, single-ended (one source, the other pair to ground) or quadrature "
+          "(four sources, one a node) (polyphase)."),
+      .label = catalogue::TrLater("Dri&ve"),
       .choices = kDriveNames,
       .defaultText = "push-pull",
       .choiceTitles = kDriveTitles,
-      .group = "Включение",
+      .group = catalogue::TrLater("Connection"),
       .objectName = "drive",
       .place = 27},
      {.key = "source-ohm",
       .kind = ParameterKind::Number,
       .valueName = "OHM",
-      .help = "Source resistance on each side of the drive (polyphase).",
-      .label = "&Источник Rs",
-      .unit = "Ом",
+      .help = catalogue::TrLater("Source resistance on each side of the drive (polyphase)."),
+      .label = catalogue::TrLater("&Source Rs"),
+      .unit = catalogue::TrLater("Ohm"),
       .high = analysis::kMaxOhm,
       .defaultText = "0",
-      .group = "Включение",
+      .group = catalogue::TrLater("Connection"),
       .objectName = "sourceOhm",
       .place = 20},
      {.key = "load-ohm",
       .kind = ParameterKind::OptionalNumber,
       .valueName = "OHM",
-      .help = "Load resistance from each output to ground (polyphase).",
-      .label = "Н&агрузка RL",
-      .unit = "Ом",
+      .help = catalogue::TrLater("Load resistance from each output to ground (polyphase)."),
+      .label = catalogue::TrLater("&Load RL"),
+      .unit = catalogue::TrLater("Ohm"),
       .high = analysis::kMaxOhm,
       .lowExcluded = true,
-      .defaultText = "none",
-      .group = "Включение",
+      .defaultText = catalogue::TrLater("none"),
+      .group = catalogue::TrLater("Connection"),
       .objectName = "loadOhm",
       .place = 21},
      {.key = "load-nf",
       .kind = ParameterKind::OptionalNumber,
       .valueName = "NF",
-      .help = "Load capacitor from each output to ground (polyphase).",
-      .label = "На&грузка CL",
-      .unit = "нФ",
+      .help = catalogue::TrLater("Load capacitor from each output to ground (polyphase)."),
+      .label = catalogue::TrLater("Load &CL"),
+      .unit = catalogue::TrLater("nF"),
       .high = analysis::kMaxLoadNf,
       .lowExcluded = true,
-      .defaultText = "none",
-      .group = "Включение",
+      .defaultText = catalogue::TrLater("none"),
+      .group = catalogue::TrLater("Connection"),
       .objectName = "loadNf",
       .place = 22},
      {.key = "order",
       .kind = ParameterKind::Choice,
-      .valueName = "ORDER",
-      .help = "Sections from the input: ascending, descending, or best (the one whose band's "
-              "lowest gain "
-              "is higher) (polyphase).",
-      .label = "П&орядок секций",
+      .valueName = catalogue::TrLater("ORDER"),
+      .help = catalogue::TrLater(
+          "Sections from the input: ascending, descending, or best (the one whose band's "
+          "lowest gain "
+          "is higher) (polyphase)."),
+      .label = catalogue::TrLater("Section &order"),
       .choices = kOrderNames,
       .defaultText = "ascending",
       .choiceTitles = kOrderTitles,
-      .group = "Включение",
+      .group = catalogue::TrLater("Connection"),
       .objectName = "order",
       .place = 25},
      {.key = "taper",
       .kind = ParameterKind::Choice,
-      .valueName = "TAPER",
-      .help =
+      .valueName = catalogue::TrLater("TAPER"),
+      .help = catalogue::TrLater(
           "Each section's impedance level: none (the typed capacitor in every section) or optimal "
           "(each section its own capacitor, within a decade of the typed one, for the highest "
           "lowest gain over the band; taken to the capacitor series when one is given) "
-          "(polyphase).",
-      .label = "И&мпедансы секций",
+          "(polyphase)."),
+      .label = catalogue::TrLater("Section &impedances"),
       .choices = kTaperNames,
       .defaultText = "none",
       .choiceTitles = kTaperTitles,
-      .group = "Включение",
+      .group = catalogue::TrLater("Connection"),
       .objectName = "taper",
       .place = 26},
      {.key = "capacitors-nf",
       .kind = ParameterKind::NumberList,
       .valueName = "C1,C2,...",
-      .help = "Each section's capacitor in nF, in the design's order, instead of --capacitors "
-              "(polyphase).",
-      .unit = "нФ",
+      .help = catalogue::TrLater(
+          "Each section's capacitor in nF, in the design's order, instead of --capacitors "
+          "(polyphase)."),
+      .unit = catalogue::TrLater("nF"),
       .low = kCapacitorMinNf,
       .high = kCapacitorMaxNf,
       .defaultText = "",
@@ -160,13 +166,14 @@ const std::array<Parameter, 8> kOwnParameters = {
                   c.parts.sectionCapacitorsFarad.push_back(nf * kFaradPerNanofarad);
           },
       .read = SectionCapacitors,
-      .itemName = "section",
-      .rowLabel = "Конденсаторы секций"},
+      .itemName = catalogue::TrLater("section"),
+      .rowLabel = catalogue::TrLater("Section capacitors")},
      {.key = "stock",
       .kind = ParameterKind::StockFile,
-      .valueName = "FILE",
-      .help = "Measured parts (CSV id,kind,value) to place into the ring for the most rejection "
-              "(polyphase).",
+      .valueName = catalogue::TrLater("FILE"),
+      .help = catalogue::TrLater(
+          "Measured parts (CSV id,kind,value) to place into the ring for the most rejection "
+          "(polyphase)."),
       .defaultText = "",
       .apply =
           [](Choices& c, const ParameterValue& v) {
@@ -176,7 +183,7 @@ const std::array<Parameter, 8> kOwnParameters = {
           [](const Choices& c) {
               return c.stock ? ParameterValue(c.stock) : ParameterValue(std::monostate{});
           },
-      .rowLabel = "Детали из запаса"}}};
+      .rowLabel = catalogue::TrLater("Parts from the stock")}}};
 
 // The ring's own parameter of that key.
 const Parameter& Own(std::string_view key)
@@ -287,24 +294,30 @@ public:
 
     void WriteExtraKeys(exports::JsonObject&) const override {}
 
-    LabelledText TableChoices(std::string_view separator) const override
+    StudyLines ChoiceLines() const override
     {
         const analysis::Termination& t = m_request.termination;
-        std::string circuit(exports::DriveName(t.drive));
-        circuit += " drive, source " + GivenText(t.sourceOhm, separator) + " Ohm, load ";
-        if (!t.loadOhm && !t.loadFarad)
-            circuit += "open";
-        if (t.loadOhm)
-            circuit += GivenText(*t.loadOhm, separator) + " Ohm";
+        std::vector<LinePiece> circuit = {
+            {catalogue::TrLater("%1 drive, source %2 Ohm, "),
+             {NameFigure(exports::DriveName(t.drive)), GivenFigure(t.sourceOhm)}}};
+        const auto nanofarad = [](double farad) {
+            return GivenFigure(exports::FaradToNanofarad(farad));
+        };
         if (t.loadOhm && t.loadFarad)
-            circuit += " and ";
-        if (t.loadFarad)
-            circuit += GivenText(exports::FaradToNanofarad(*t.loadFarad), separator) + " nF";
-        circuit += ", sections ";
-        circuit += exports::OrderName(m_request.order);
+            circuit.push_back({catalogue::TrLater("load %1 Ohm and %2 nF"),
+                               {GivenFigure(*t.loadOhm), nanofarad(*t.loadFarad)}});
+        else if (t.loadOhm)
+            circuit.push_back({catalogue::TrLater("load %1 Ohm"), {GivenFigure(*t.loadOhm)}});
+        else if (t.loadFarad)
+            circuit.push_back({catalogue::TrLater("load %1 nF"), {nanofarad(*t.loadFarad)}});
+        else
+            circuit.push_back({catalogue::TrLater("load open")});
+        circuit.push_back({catalogue::TrLater(", sections %1"),
+                           {NameFigure(exports::OrderName(m_request.order))}});
         if (m_request.taper == analysis::Taper::Optimal)
-            circuit += ", impedance taper optimal";
-        return {{"Parts", PartsChoiceText(m_request.parts)}, {"Circuit", circuit}};
+            circuit.push_back({catalogue::TrLater(", impedance taper optimal")});
+        return {{catalogue::TrLater("Parts"), {PartsChoicePiece(m_request.parts)}},
+                {catalogue::TrLater("Circuit"), circuit}};
     }
 
     RingNetworks Networks() const

@@ -140,7 +140,7 @@ TEST(ChoiceRows, LabelsAreTheWindowsWithoutTheAccessKey)
     ASSERT_NE(nullptr, form);
     const std::vector<forms::ChoiceRow> rows = forms::ChoiceRows(*form, forms::Choices{}, ".");
     ASSERT_FALSE(rows.empty());
-    // Parameters.h: "Ряд &резисторов" is the resistors' field label.
+    // The resistors' field label, "&Resistor series", is "Ряд &резисторов" in Russian.
     EXPECT_EQ("resistors", rows.front().key);
     EXPECT_EQ("Ряд резисторов", rows.front().label);
 }

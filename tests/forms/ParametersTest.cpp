@@ -3,10 +3,12 @@
 // and the value just past it refused, one rule for whole numbers, and the
 // command line's words for a refusal.
 #include "Parameters.h"
+#include "Catalogue.h"
 #include "Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,42 @@ TEST(Parameters, BlankOptionalNumberIsNone)
     const forms::Judgement judged = forms::Judge(*forms::FindParameter("target"), " \t");
     EXPECT_EQ(judged.problem, forms::Problem::None);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(judged.value));
+}
+
+// The words the tables give a person (the window's labels, units, boxes and
+// list items, the rows' labels, the blank's meaning, the help of the command
+// line) are the catalogue's English ids, each with its Russian.
+TEST(ParameterWords, AreEnglishIdsWithTheirRussian)
+{
+    std::vector<const forms::Parameter*> parameters;
+    for (const forms::Parameter& parameter : forms::SharedParameters())
+        parameters.push_back(&parameter);
+    for (const forms::NetworkForm* form : forms::AllForms())
+        for (const forms::Parameter& parameter : form->OwnParameters())
+            parameters.push_back(&parameter);
+    // The lead bytes of U+0400 .. U+047F in UTF-8: Russian's letters.
+    const auto cyrillic = [](std::string_view text) {
+        return text.find_first_of("\xD0\xD1") != std::string_view::npos;
+    };
+    // A series' name and a unit without letters are no words.
+    const std::regex noWord("E[0-9]+|%");
+    const catalogue::Catalogue& russian = catalogue::Shipped(catalogue::Language::Russian);
+    for (const forms::Parameter* parameter : parameters) {
+        std::vector<std::string_view> words = {
+            parameter->help,     parameter->label,     parameter->unit,      parameter->group,
+            parameter->rowLabel, parameter->noneTitle, parameter->needsTitle};
+        words.insert(words.end(), parameter->choiceTitles.begin(), parameter->choiceTitles.end());
+        for (const std::string_view word : words) {
+            const std::string text(word);
+            if (text.empty() || std::regex_match(text, noWord))
+                continue;
+            EXPECT_FALSE(cyrillic(text)) << parameter->key << ": " << text;
+            const catalogue::PoEntry* entry = russian.Find({}, word);
+            ASSERT_NE(entry, nullptr) << parameter->key << ": " << text;
+            EXPECT_TRUE(cyrillic(entry->translations.front()))
+                << parameter->key << ": " << text << " -> " << entry->translations.front();
+        }
+    }
 }
 
 } // namespace

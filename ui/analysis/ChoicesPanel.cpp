@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChoicesPanel.h"
 
+#include "Catalogue.h"
 #include "InputRules.h"
 #include "Parameters.h"
 #include "Registry.h"
 #include "WheelWithFocus.h"
+#include "WindowsLanguage.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -36,12 +38,18 @@ QString FromView(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The table of parameters' words (catalogue ids) in the windows' language.
+QString Words(std::string_view id)
+{
+    return FromView(catalogue::Shipped(framework::WindowsLanguage()).Text({}, id));
+}
+
 // A choice's items as the table of parameters titles them.
 QStringList Titles(const forms::Parameter& parameter)
 {
     QStringList items;
     for (const std::string_view title : parameter.choiceTitles)
-        items.append(FromView(title));
+        items.append(Words(title));
     return items;
 }
 
@@ -64,7 +72,7 @@ QString BlankMeaning(const forms::Parameter& parameter)
                           parameter.kind == forms::ParameterKind::OptionalCount;
     if (!optional)
         return {};
-    return parameter.noneTitle.empty() ? QStringLiteral("нет") : FromView(parameter.noneTitle);
+    return parameter.noneTitle.empty() ? QStringLiteral("нет") : Words(parameter.noneTitle);
 }
 
 // The parameters with a field in the panel: the shared ones and every form's
@@ -158,7 +166,7 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
     std::string_view boxTitle;
     for (const forms::Parameter* parameter : PanelParameters()) {
         if (box == nullptr || parameter->group != boxTitle) {
-            box = group(FromView(parameter->group));
+            box = group(Words(parameter->group));
             boxTitle = parameter->group;
         }
         const forms::Reading shown = forms::Read(*parameter, defaults);
@@ -327,7 +335,7 @@ std::optional<AnalysisChoices> CChoicesPanel::Read()
                                  judged[j].value.has_value() &&
                                  std::holds_alternative<std::monostate>(*judged[j].value);
             if (missing)
-                judged[i] = {std::nullopt, std::string(parameter.needsTitle)};
+                judged[i] = {std::nullopt, Words(parameter.needsTitle).toStdString()};
         }
     }
     bool accepted = true;

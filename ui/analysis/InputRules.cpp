@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InputRules.h"
 
+#include "Catalogue.h"
 #include "Parameters.h"
 #include "Registry.h"
+#include "WindowsLanguage.h"
 
 #include <string>
 #include <variant>
@@ -47,9 +49,10 @@ std::string RussianRefusal(const forms::Parameter& p, forms::Problem problem)
 std::string LabelOf(std::string_view key)
 {
     const forms::Parameter& p = ParameterOf(key);
-    std::string label(p.label);
+    const catalogue::Catalogue& words = catalogue::Shipped(framework::WindowsLanguage());
+    std::string label(words.Text({}, p.label));
     if (!p.unit.empty())
-        label += ", " + std::string(p.unit);
+        label += ", " + std::string(words.Text({}, p.unit));
     return label;
 }
 
