@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtCoreStandIn.h"
 
+#include "Catalogue.h"
+
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// The parser's words in the catalogue's language, as the desktop's parser
+// gives them through its translator (cli/ParserTexts.cpp holds the same ids).
+QString Words(std::string_view id, const QString& argument)
+{
+    return QString::fromStdString(catalogue::Fill(catalogue::Tr(id), {argument.toStdString()}));
+}
 
 constexpr char16_t kReplacement = 0xFFFD;
 
@@ -213,13 +222,12 @@ bool QCommandLineParser::parse(const QStringList& arguments)
             const bool takesValue = !m_options[static_cast<std::size_t>(i)].valueName().isEmpty();
             if (takesValue && !inlineValue) {
                 if (a + 1 == arguments.size()) {
-                    m_error = QString("Missing value after '") + argument + "'.";
+                    m_error = Words("Missing value after '%1'.", argument);
                     return false;
                 }
                 value = arguments[++a];
             } else if (!takesValue && inlineValue) {
-                m_error =
-                    QString("Unexpected value after '") + argument.mid(0, name.size() + 2) + "'.";
+                m_error = Words("Unexpected value after '%1'.", argument.mid(0, name.size() + 2));
                 return false;
             }
             Give(i, value);
@@ -241,7 +249,7 @@ bool QCommandLineParser::parse(const QStringList& arguments)
             QString value = argument.mid(k + 1);
             if (value.isEmpty()) {
                 if (a + 1 == arguments.size()) {
-                    m_error = QString("Missing value after '-") + name + "'.";
+                    m_error = Words("Missing value after '%1'.", QString("-") + name);
                     return false;
                 }
                 value = arguments[++a];
@@ -251,12 +259,12 @@ bool QCommandLineParser::parse(const QStringList& arguments)
         }
     }
     if (unknown.size() == 1)
-        m_error = QString("Unknown option '") + unknown.front() + "'.";
+        m_error = Words("Unknown option '%1'.", unknown.front());
     else if (!unknown.empty()) {
-        m_error = "Unknown options: ";
+        QString names;
         for (std::size_t i = 0; i < unknown.size(); ++i)
-            m_error += (i > 0 ? QString(", ") : QString()) + unknown[i];
-        m_error += ".";
+            names += (i > 0 ? QString(", ") : QString()) + unknown[i];
+        m_error = Words("Unknown options: %1.", names);
     }
     return unknown.empty();
 }
@@ -282,8 +290,9 @@ QString QCommandLineParser::value(const QString& name) const
 
 QString QCommandLineParser::helpText() const
 {
-    QString text = QString("Usage: ") + QCoreApplication::applicationName() + " [options]\n" +
-                   m_description + "\n\nOptions:\n";
+    QString text = Words("Usage: %1", QCoreApplication::applicationName()) + " " +
+                   Words("[options]", {}) + "\n" + m_description + "\n\n" + Words("Options:", {}) +
+                   "\n";
     for (const QCommandLineOption& option : m_options) {
         QString names;
         for (const QString& name : option.names())
