@@ -105,7 +105,7 @@ std::optional<std::string_view> WhyNotFor(const forms::NetworkForm& form,
     for (const forms::Parameter& shared : forms::SharedParameters())
         if (shared.key == parameter.key && !why)
             return std::nullopt;
-    return why ? forms::Say(*why, forms::Language::English) : std::string_view();
+    return why ? forms::SayWithin(*why) : std::string_view();
 }
 
 // The blank-separated words of a text.
@@ -129,7 +129,7 @@ std::string TopologyHelp()
         if (i > 0)
             text += i + 1 == forms.size() ? " or " : ", ";
         text += std::string(forms[i]->Name()) + " (" +
-                std::string(forms::TitleOf(*forms[i], forms::Language::English)) + ")";
+                std::string(forms::SayWithin(forms[i]->Title())) + ")";
     }
     return text + " (default " + std::string(forms.front()->Name()) + ").";
 }
@@ -167,11 +167,10 @@ AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
                             [&](const FileOption& o) { return o.file->key == file.key; });
             if (!known)
                 m_files.push_back(
-                    {&file, QCommandLineOption(
-                                Text(std::string(file.key)),
-                                Text(std::string(forms::Say(file.help, forms::Language::English)) +
-                                     " (- for standard output)."),
-                                "FILE")});
+                    {&file, QCommandLineOption(Text(std::string(file.key)),
+                                               Text(std::string(forms::Say(file.help)) +
+                                                    " (- for standard output)."),
+                                               "FILE")});
         }
 }
 
@@ -297,7 +296,7 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
         if (parser.isSet(file.option) && !forms::FindFile(*choices.form, file.file->key))
             Fail(OptionName(file.option) + ": does not apply to --topology " +
                  std::string(choices.form->Name()) + ", which has " +
-                 std::string(forms::Say(file.file->lacking, forms::Language::English)));
+                 std::string(forms::Say(file.file->lacking)));
     std::vector<std::pair<std::string, std::filesystem::path>> files; // option, absolute path
     for (const auto& [option, path] : exports) {
         if (!parser.isSet(*option))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChoiceRows.h"
 
+#include "Catalogue.h"
 #include "DisplayNumbers.h"
 #include "Parameters.h"
 
@@ -12,7 +13,9 @@
 namespace forms {
 namespace {
 
-constexpr std::string_view kNone = "нет";
+using catalogue::Tr;
+
+constexpr const char* kNone = catalogue::TrLater("none");
 
 struct Texts
 {
@@ -32,10 +35,11 @@ struct Texts
     }
 };
 
-// What a blank value means, "нет" unless the parameter says.
+// What a blank value means, "none" unless the parameter says.
 std::string NoneTitle(const Parameter& parameter)
 {
-    return parameter.noneTitle.empty() ? std::string(kNone) : std::string(parameter.noneTitle);
+    return std::string(
+        Tr(parameter.noneTitle.empty() ? std::string_view(kNone) : parameter.noneTitle));
 }
 
 // The value as a person reads it: a number shown back as the window shows it
@@ -60,7 +64,7 @@ std::string ValueText(const Parameter& parameter, const ParameterValue& value, c
                 }
                 return t.WithUnit(text);
             } else if constexpr (std::is_same_v<T, std::shared_ptr<const analysis::Stock>>) {
-                return held ? "деталей: " + std::to_string(held->parts.size())
+                return held ? catalogue::Fill(Tr("parts: %1"), {std::to_string(held->parts.size())})
                             : NoneTitle(parameter);
             } else {
                 return NoneTitle(parameter);

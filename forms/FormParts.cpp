@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormParts.h"
 
+#include "Catalogue.h"
 #include "ChoiceNames.h"
 #include "CsvText.h"
 #include "FileNumbers.h"
 
 namespace forms {
 namespace {
+
+using catalogue::TrLater;
 
 enum FittedColumn : std::size_t {
     kSection,
@@ -76,21 +79,20 @@ PartsTable FittedPartsTable(const std::vector<analysis::FittedSection>& sections
                        {kExactHz, "Pole (Hz)"},       {kExactOhm, "R exact (kOhm)"},
                        {kResistor, "Resistor"},       {kCapacitor, "C (nF)"},
                        {kBuiltHz, "Pole built (Hz)"}, {kErrorPct, "Error (%)"}};
-        table.window = {{kSection, "Секция"},          {kChain, "Цепочка"},
-                        {kExactHz, "Полюс расч., Гц"}, {kExactOhm, "R расч., Ом"},
-                        {kResistor, "Резистор, Ом"},   {kCapacitor, "Конденсатор, нФ"},
-                        {kBuiltHz, "Полюс дет., Гц"},  {kErrorPct, "Ошибка полюса, %"}};
+        table.window = {
+            {kSection, TrLater("Section")},           {kChain, TrLater("Chain")},
+            {kExactHz, TrLater("Pole designed, Hz")}, {kExactOhm, TrLater("R designed, Ω")},
+            {kResistor, TrLater("Resistor, Ω")},      {kCapacitor, TrLater("Capacitor, nF")},
+            {kBuiltHz, TrLater("Pole of parts, Hz")}, {kErrorPct, TrLater("Pole error, %")}};
     } else {
         table.table = {{kSection, "Section"},      {kExactOhm, "R exact (kOhm)"},
                        {kResistor, "Resistor"},    {kCapacitor, "C (nF)"},
                        {kBuiltHz, "F built (Hz)"}, {kErrorPct, "Error (%)"}};
-        table.window = {{kSection, "Секция"},
-                        {kExactHz, "F расч., Гц"},
-                        {kExactOhm, "R расч., Ом"},
-                        {kResistor, "Резистор, Ом"},
-                        {kCapacitor, "Конденсатор, нФ"},
-                        {kBuiltHz, "F дет., Гц"},
-                        {kErrorPct, "Ошибка F, %"}};
+        table.window = {
+            {kSection, TrLater("Section")},         {kExactHz, TrLater("F designed, Hz")},
+            {kExactOhm, TrLater("R designed, Ω")},  {kResistor, TrLater("Resistor, Ω")},
+            {kCapacitor, TrLater("Capacitor, nF")}, {kBuiltHz, TrLater("F of parts, Hz")},
+            {kErrorPct, TrLater("F error, %")}};
     }
     return table;
 }

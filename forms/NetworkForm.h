@@ -118,9 +118,9 @@ public:
     // The command-line table's results of this form after those every form
     // has, numbers with the separator given.
     virtual LabelledText TableResults(std::string_view) const { return {}; }
-    // The window summary's rows of this form beyond the figures every form
-    // has, in Russian, numbers with the separator given.
-    virtual LabelledText WindowSummary(std::string_view) const { return {}; }
+    // The summary's rows of this form beyond the figures every form has, in
+    // the catalogue's current language, numbers with the separator given.
+    virtual LabelledText SummaryRows(std::string_view) const { return {}; }
 
 protected:
     Figures m_figures;
