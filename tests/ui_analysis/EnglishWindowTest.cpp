@@ -368,6 +368,7 @@ private slots:
     {
         const QString html = QString::fromUtf8(Report(analysis_window::ReportFormat::Html));
         QVERIFY(html.contains(QStringLiteral("Network analysis report")));
+        QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">")));
         const QStringList russian = CyrillicLines(html.split(QLatin1Char('\n')));
         QVERIFY2(russian.isEmpty(), qPrintable(russian.join(QLatin1Char('\n'))));
     }
