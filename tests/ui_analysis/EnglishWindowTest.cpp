@@ -405,5 +405,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EnglishWindowTest)
+DIALOG_SUITE_MAIN(EnglishWindowTest)
 #include "EnglishWindowTest.moc"
