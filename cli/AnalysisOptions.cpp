@@ -116,7 +116,7 @@ std::optional<std::string_view> WhyNotFor(const forms::NetworkForm& form,
     for (const forms::Parameter& shared : forms::SharedParameters())
         if (shared.key == parameter.key && !why)
             return std::nullopt;
-    return why ? forms::Say(*why, forms::Language::English) : std::string_view();
+    return why ? forms::SayWithin(*why) : std::string_view();
 }
 
 // The blank-separated words of a text.
@@ -140,7 +140,7 @@ std::string TopologyHelp()
         if (i > 0)
             names += i + 1 == forms.size() ? Tr(" or ") : ", ";
         names += std::string(forms[i]->Name()) + " (" +
-                 std::string(forms::TitleOf(*forms[i], forms::Language::English)) + ")";
+                 std::string(forms::SayWithin(forms[i]->Title())) + ")";
     }
     return Fill(Tr("Network: %1 (default %2)."), {names, forms.front()->Name()});
 }
@@ -189,8 +189,7 @@ AnalysisOptions::AnalysisOptions(const WorkLimits& limits)
             if (!known)
                 m_files.push_back(
                     {&file, QCommandLineOption(Text(std::string(file.key)),
-                                               Text(ToStandardOutput(forms::Say(
-                                                   file.help, forms::Language::English))),
+                                               Text(ToStandardOutput(forms::Say(file.help))),
                                                Text(std::string(Tr("FILE"))))});
         }
 }
@@ -316,7 +315,7 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
         if (parser.isSet(file.option) && !forms::FindFile(*choices.form, file.file->key))
             Fail(Fill(Tr("%1: does not apply to --topology %2, which has %3"),
                       {OptionName(file.option), choices.form->Name(),
-                       forms::Say(file.file->lacking, forms::Language::English)}));
+                       forms::Say(file.file->lacking)}));
     std::vector<std::pair<std::string, std::filesystem::path>> files; // option, absolute path
     for (const auto& [option, path] : exports) {
         if (!parser.isSet(*option))

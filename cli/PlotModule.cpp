@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlotModule.h"
 
+#include "Catalogue.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -58,5 +60,6 @@ PlotRequest MakePlotRequest(const PlotData& plot, const std::string& drawPath)
     request.hasTarget = plot.targetDb.has_value();
     request.targetDb = plot.targetDb.value_or(0.0);
     request.subtitle = plot.subtitle.c_str();
+    request.language = catalogue::Info(catalogue::CurrentLanguage()).code.data();
     return request;
 }

@@ -8,6 +8,7 @@
 // standard error; every file written is whole). A signal that stops it (SIGINT,
 // SIGTERM, SIGHUP, SIGPIPE) leaves no temporary file behind.
 #include "ArgumentBytes.h"
+#include "Catalogue.h"
 #include "Exports.h"
 #include "PlotModule.h"
 #include "Program.h"
@@ -138,6 +139,8 @@ std::optional<std::string> WriteReport(const ReportData& report, const PlotModul
                                  request.design = &report.design;
                                  request.choices = &report.choices;
                                  request.separator = report.separator.c_str();
+                                 request.language =
+                                     catalogue::Info(catalogue::CurrentLanguage()).code.data();
                                  return module.writeReport(&request, error, size);
                              });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Buildable.h"
 
+#include "Catalogue.h"
 #include "FileNumbers.h"
 #include "StandardSeries.h"
 
@@ -9,6 +10,9 @@
 
 namespace forms {
 namespace {
+
+using catalogue::Fill;
+using catalogue::Tr;
 
 bool FinitePositive(double value)
 {
@@ -31,14 +35,14 @@ void CheckDesignParts(std::span<const double> sectionHz, std::span<const double>
     if (!std::all_of(sectionHz.begin(), sectionHz.end(), FinitePositive))
         throw Unbuildable("--low, --high: the band gives section frequencies that are not "
                           "finite positive numbers; no network has them",
-                          "Полоса даёт частоты секций, не выражаемые конечными положительными "
-                          "числами: такой цепи не построить.");
+                          std::string(Tr("The band gives section frequencies that are not "
+                                         "finite positive numbers: no network has them.")));
     if (!FinitePositive(capacitanceFarad) ||
         !std::all_of(resistanceOhm.begin(), resistanceOhm.end(), FinitePositive))
         throw Unbuildable("--capacitance: the capacitor gives section resistances that are not "
                           "finite positive numbers; no network has them",
-                          "Конденсатор даёт сопротивления секций, не выражаемые конечными "
-                          "положительными числами: такой цепи не построить.");
+                          std::string(Tr("The capacitor gives section resistances that are not "
+                                         "finite positive numbers: no network has them.")));
     if (parts.resistors) {
         const auto [lowestAt, highestAt] =
             std::minmax_element(resistanceOhm.begin(), resistanceOhm.end());
@@ -49,8 +53,9 @@ void CheckDesignParts(std::span<const double> sectionHz, std::span<const double>
             throw Unbuildable(
                 "--resistors: the design's resistance " + exports::RoundedNumber(outside, 6) +
                     " Ohm lies outside 1 Ohm to 10 MOhm, the range of the series' parts",
-                "Расчётное сопротивление " + exports::RoundedNumber(outside, 6) +
-                    " Ом вне диапазона 1 Ом – 10 МОм, в котором есть резисторы ряда.");
+                Fill(Tr("The design's resistance %1 Ω lies outside 1 Ω – 10 MΩ, the range of "
+                        "the series' resistors."),
+                     {exports::RoundedNumber(outside, 6)}));
         }
     }
     if (parts.capacitors && (capacitanceFarad < analysis::kCapacitorMinFarad ||
@@ -58,9 +63,9 @@ void CheckDesignParts(std::span<const double> sectionHz, std::span<const double>
         throw Unbuildable("--capacitors: the design's capacitor " +
                               exports::RoundedNumber(capacitanceFarad * 1e9, 6) +
                               " nF lies outside 1 pF to 10 uF, the range of the series' parts",
-                          "Расчётный конденсатор " +
-                              exports::RoundedNumber(capacitanceFarad * 1e9, 6) +
-                              " нФ вне диапазона 1 пФ – 10 мкФ, в котором есть конденсаторы ряда.");
+                          Fill(Tr("The design's capacitor %1 nF lies outside 1 pF – 10 µF, the "
+                                  "range of the series' capacitors."),
+                               {exports::RoundedNumber(capacitanceFarad * 1e9, 6)}));
 }
 
 void CheckFigures(const Figures& figures)
@@ -72,8 +77,9 @@ void CheckFigures(const Figures& figures)
     if (!computed)
         throw Unbuildable("the network's response cannot be computed in double precision for "
                           "this design and circuit (a value too small or too large)",
-                          "Отклик цепи не вычисляется в числах двойной точности для этого "
-                          "расчёта и схемы (слишком малое или слишком большое значение).");
+                          std::string(Tr("The network's response cannot be computed in double "
+                                         "precision for this design and circuit (a value too "
+                                         "small or too large).")));
 }
 
 } // namespace forms

@@ -2,7 +2,8 @@
 // Whether a design can become a network of real parts whose response a
 // double can hold. A form's Run refuses a design that cannot, instead of
 // showing figures that are not numbers: quadrature-calc ends with its
-// English text (exit 2), the window shows the Russian one.
+// English text (exit 2), the window shows its own sentence, in the
+// catalogue's language when the refusal was made.
 #pragma once
 
 #include "NetworkForm.h"
@@ -17,13 +18,13 @@ namespace forms {
 class Unbuildable : public std::runtime_error
 {
 public:
-    Unbuildable(const std::string& english, std::string russian)
-        : std::runtime_error(english), m_russian(std::move(russian))
+    Unbuildable(const std::string& english, std::string shown)
+        : std::runtime_error(english), m_shown(std::move(shown))
     {}
-    const std::string& Russian() const { return m_russian; }
+    const std::string& Shown() const { return m_shown; }
 
 private:
-    std::string m_russian;
+    std::string m_shown;
 };
 
 // Throws Unbuildable when a section frequency or resistance of the design is

@@ -13,14 +13,9 @@
 namespace forms {
 namespace {
 
-constexpr std::string_view kNone = "нет";
+using catalogue::Tr;
 
-// The table of parameters' words (catalogue ids) as the rows show them: in
-// Russian.
-std::string_view Russian(std::string_view id)
-{
-    return catalogue::Shipped(catalogue::Language::Russian).Text({}, id);
-}
+constexpr const char* kNone = catalogue::TrLater("none");
 
 struct Texts
 {
@@ -40,11 +35,11 @@ struct Texts
     }
 };
 
-// What a blank value means, "нет" unless the parameter says.
+// What a blank value means, "none" unless the parameter says.
 std::string NoneTitle(const Parameter& parameter)
 {
-    return parameter.noneTitle.empty() ? std::string(kNone)
-                                       : std::string(Russian(parameter.noneTitle));
+    return std::string(
+        Tr(parameter.noneTitle.empty() ? std::string_view(kNone) : parameter.noneTitle));
 }
 
 // The value as a person reads it: a number shown back as the window shows it
@@ -69,7 +64,7 @@ std::string ValueText(const Parameter& parameter, const ParameterValue& value, c
                 }
                 return t.WithUnit(text);
             } else if constexpr (std::is_same_v<T, std::shared_ptr<const analysis::Stock>>) {
-                return held ? "деталей: " + std::to_string(held->parts.size())
+                return held ? catalogue::Fill(Tr("parts: %1"), {std::to_string(held->parts.size())})
                             : NoneTitle(parameter);
             } else {
                 return NoneTitle(parameter);
@@ -82,8 +77,8 @@ std::string ValueText(const Parameter& parameter, const ParameterValue& value, c
 std::string Label(const Parameter& parameter)
 {
     if (parameter.label.empty())
-        return std::string(Russian(parameter.rowLabel));
-    std::string label(Russian(parameter.label));
+        return std::string(Tr(parameter.rowLabel));
+    std::string label(Tr(parameter.label));
     label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
     return label;
 }
@@ -96,7 +91,7 @@ std::string Titled(const Parameter& parameter, std::string name)
         static_cast<std::size_t>(found - parameter.choices.begin()) >=
             parameter.choiceTitles.size())
         return name;
-    return std::string(Russian(
+    return std::string(Tr(
         parameter.choiceTitles[static_cast<std::size_t>(found - parameter.choices.begin())]));
 }
 
@@ -129,7 +124,7 @@ std::vector<ChoiceRow> ChoiceRows(const NetworkForm& form, const Choices& choice
                         parameter->kind == ParameterKind::Choice
                             ? Titled(*parameter, reading.text)
                             : ValueText(*parameter, reading.value,
-                                        Texts{separator, Russian(parameter->unit)})});
+                                        Texts{separator, Tr(parameter->unit)})});
     }
     return rows;
 }

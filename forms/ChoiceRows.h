@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The choices of an analysis as a person reads them on paper: a row for each
-// parameter the form takes, labelled in Russian as the window labels its
-// field, with its value as typed (numbers with the separator given, a
-// choice as the window's list titles it, "нет" for none). The report lists
-// them.
+// parameter the form takes, labelled as the window labels its field, with
+// its value as typed (numbers with the separator given, a choice as the
+// window's list titles it, "none" for none), in the catalogue's current
+// language. The report lists them.
 #pragma once
 
 #include "Choices.h"

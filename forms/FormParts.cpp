@@ -9,6 +9,8 @@
 namespace forms {
 namespace {
 
+using catalogue::TrLater;
+
 enum FittedColumn : std::size_t {
     kSection,
     kExactHz,
@@ -81,10 +83,11 @@ PartsTable FittedPartsTable(const std::vector<analysis::FittedSection>& sections
                        {kCapacitor, catalogue::TrLater("C (nF)")},
                        {kBuiltHz, catalogue::TrLater("Pole built (Hz)")},
                        {kErrorPct, catalogue::TrLater("Error (%)")}};
-        table.window = {{kSection, "Секция"},          {kChain, "Цепочка"},
-                        {kExactHz, "Полюс расч., Гц"}, {kExactOhm, "R расч., Ом"},
-                        {kResistor, "Резистор, Ом"},   {kCapacitor, "Конденсатор, нФ"},
-                        {kBuiltHz, "Полюс дет., Гц"},  {kErrorPct, "Ошибка полюса, %"}};
+        table.window = {
+            {kSection, TrLater("Section")},           {kChain, TrLater("Chain")},
+            {kExactHz, TrLater("Pole designed, Hz")}, {kExactOhm, TrLater("R designed, Ω")},
+            {kResistor, TrLater("Resistor, Ω")},      {kCapacitor, TrLater("Capacitor, nF")},
+            {kBuiltHz, TrLater("Pole of parts, Hz")}, {kErrorPct, TrLater("Pole error, %")}};
     } else {
         table.table = {{kSection, catalogue::TrLater("Section")},
                        {kExactOhm, catalogue::TrLater("R exact (kOhm)")},
@@ -92,13 +95,11 @@ PartsTable FittedPartsTable(const std::vector<analysis::FittedSection>& sections
                        {kCapacitor, catalogue::TrLater("C (nF)")},
                        {kBuiltHz, catalogue::TrLater("F built (Hz)")},
                        {kErrorPct, catalogue::TrLater("Error (%)")}};
-        table.window = {{kSection, "Секция"},
-                        {kExactHz, "F расч., Гц"},
-                        {kExactOhm, "R расч., Ом"},
-                        {kResistor, "Резистор, Ом"},
-                        {kCapacitor, "Конденсатор, нФ"},
-                        {kBuiltHz, "F дет., Гц"},
-                        {kErrorPct, "Ошибка F, %"}};
+        table.window = {
+            {kSection, TrLater("Section")},         {kExactHz, TrLater("F designed, Hz")},
+            {kExactOhm, TrLater("R designed, Ω")},  {kResistor, TrLater("Resistor, Ω")},
+            {kCapacitor, TrLater("Capacitor, nF")}, {kBuiltHz, TrLater("F of parts, Hz")},
+            {kErrorPct, TrLater("F error, %")}};
     }
     return table;
 }

@@ -3,77 +3,86 @@
 
 #include "NetworkForm.h"
 
+#include "Catalogue.h"
+
 #include <array>
 #include <cstddef>
 
 namespace forms {
 namespace {
 
+using catalogue::TrLater;
+
+// A text's catalogue ids: its words, and where a sentence of the command
+// line takes it in other words, those.
 struct Words
 {
     Text text;
-    std::string_view english;
-    std::string_view russian;
+    const char* words;
+    const char* within = nullptr;
 };
 
 // In the order of the enumeration: a test checks that every row sits at its
 // id's place.
 constexpr std::array kWords = {
-    Words{Text::PolyphaseTitle, "the passive RC ring", "Полифазная RC-цепь"},
-    Words{Text::AllpassTitle, "two chains of op-amp all-pass sections",
-          "Две цепочки фазовращателей (ОУ)"},
-    Words{Text::DigitalTitle, "two chains of digital (IIR) all-pass sections",
-          "Цифровая пара (БИХ)"},
-    Words{Text::NoOpAmps, "",
-          "Не действует для пассивной RC-цепи: в ней нет операционных усилителей."},
-    Words{Text::OpAmpsIsolateSourceAndLoad, "",
-          "Не действует для цепочек на ОУ: операционные усилители развязывают вход "
-          "и выходы, источник и нагрузка на отклик не влияют."},
-    Words{Text::OneSource, "", "Не действует для цепочек на ОУ: у них один вход, источник один."},
-    Words{Text::SectionOrderIrrelevant, "",
-          "Не действует для цепочек на ОУ: каждая секция развязана усилителем, порядок "
-          "не важен."},
-    Words{Text::SectionsDoNotLoadEachOther, "",
-          "Не действует для цепочек на ОУ: усилители развязывают секции, их импедансы "
-          "не нагружают друг друга."},
-    Words{Text::PartsVaryAlone, "whose parts all vary on their own",
-          "Не действует для цепочек на ОУ: у каждой секции свои детали, подбирать их в "
-          "комплекты не нужно — все детали считаются независимыми."},
+    Words{Text::PolyphaseTitle, TrLater("Polyphase RC network"), TrLater("the passive RC ring")},
+    Words{Text::AllpassTitle, TrLater("Two chains of all-pass sections (op-amps)"),
+          TrLater("two chains of op-amp all-pass sections")},
+    Words{Text::DigitalTitle, TrLater("Digital pair (IIR)"),
+          TrLater("two chains of digital (IIR) all-pass sections")},
+    Words{Text::NoOpAmps,
+          TrLater("Does not apply to the passive RC network: it has no operational amplifiers.")},
+    Words{Text::OpAmpsIsolateSourceAndLoad,
+          TrLater("Does not apply to the op-amp chains: the operational amplifiers isolate the "
+                  "input and the outputs, the source and the load do not affect the response.")},
+    Words{Text::OneSource,
+          TrLater("Does not apply to the op-amp chains: they have one input, so one source.")},
+    Words{Text::SectionOrderIrrelevant,
+          TrLater("Does not apply to the op-amp chains: an amplifier isolates each section, their "
+                  "order does not matter.")},
+    Words{Text::SectionsDoNotLoadEachOther,
+          TrLater("Does not apply to the op-amp chains: the amplifiers isolate the sections, their "
+                  "impedances do not load each other.")},
+    Words{Text::PartsVaryAlone,
+          TrLater("Does not apply to the op-amp chains: each section has parts of its own, there "
+                  "is no need to sort them into sets — every part is taken as independent."),
+          TrLater("whose parts all vary on their own")},
     Words{Text::SectionsAreCoefficients,
-          "whose sections are coefficients, not resistors and capacitors",
-          "Не действует для цифровой пары: её секции — коэффициенты, а не резисторы "
-          "и конденсаторы."},
+          TrLater("Does not apply to the digital pair: its sections are coefficients, not "
+                  "resistors and capacitors."),
+          TrLater("whose sections are coefficients, not resistors and capacitors")},
     Words{Text::CoefficientsDoNotDrift,
-          "whose coefficients do not drift: there is no tolerance study "
-          "(--coefficient-bits gives their rounding)",
-          "Не действует для цифровой пары: коэффициенты не имеют допусков; их "
-          "округление задаёт число бит."},
-    Words{Text::NoAnalogCircuit, "", "Не действует для цифровой пары: в ней нет аналоговых цепей."},
-    Words{Text::NotForForm, "", "Не действует для схемы «%1»."},
-    Words{Text::NoNoiseOfOpAmps, "",
-          "Для цепочек на ОУ шум не рассчитывается: он зависит от шума выбранных ОУ."},
-    Words{Text::NoNoiseWithoutResistors, "",
-          "У цифровой пары нет резисторов — нет и теплового шума."},
-    Words{Text::NoNoiseForForm, "", "Для схемы «%1» шум не рассчитывается."},
-    Words{Text::NetlistHelp, "Netlist of the built network for ngspice", ""},
-    Words{Text::NetlistLacking, "no netlist", ""},
-    Words{Text::NetlistMenu, "", "Список соединений &SPICE..."},
-    Words{Text::NetlistSaveTitle, "", "Сохранить список соединений SPICE"},
-    Words{Text::NetlistFileType, "", "Список соединений SPICE"},
-    Words{Text::BomHelp, "Bill of materials as CSV", ""},
-    Words{Text::BomLacking, "no bill of materials", ""},
-    Words{Text::BomMenu, "", "&Спецификация деталей (BOM, CSV)..."},
-    Words{Text::BomSaveTitle, "", "Сохранить спецификацию деталей"},
-    Words{Text::HeaderHelp, "C header of the digital pair's coefficients", ""},
-    Words{Text::HeaderLacking, "no coefficient header", ""},
-    Words{Text::HeaderMenu, "", "&Заголовок C с коэффициентами..."},
-    Words{Text::HeaderSaveTitle, "", "Сохранить заголовок C"},
-    Words{Text::HeaderFileType, "", "Заголовок C"},
-    Words{Text::CoefficientsHelp, "The digital pair's coefficients as CSV", ""},
-    Words{Text::CoefficientsLacking, "no coefficients", ""},
-    Words{Text::CoefficientsMenu, "", "&Коэффициенты (CSV)..."},
-    Words{Text::CoefficientsSaveTitle, "", "Сохранить коэффициенты"},
-    Words{Text::CsvFileType, "", "Таблица CSV"},
+          TrLater("Does not apply to the digital pair: the coefficients have no tolerances; the "
+                  "number of bits sets their rounding."),
+          TrLater("whose coefficients do not drift: there is no tolerance study "
+                  "(--coefficient-bits gives their rounding)")},
+    Words{Text::NoAnalogCircuit,
+          TrLater("Does not apply to the digital pair: it has no analogue circuits.")},
+    Words{Text::NotForForm, TrLater("Does not apply to the “%1” network.")},
+    Words{Text::NoNoiseOfOpAmps, TrLater("The noise of the op-amp chains is not computed: it "
+                                         "depends on the noise of the op-amps chosen.")},
+    Words{Text::NoNoiseWithoutResistors,
+          TrLater("The digital pair has no resistors, and so no thermal noise.")},
+    Words{Text::NoNoiseForForm, TrLater("The noise of the “%1” network is not computed.")},
+    Words{Text::NetlistHelp, TrLater("Netlist of the built network for ngspice")},
+    Words{Text::NetlistLacking, TrLater("no netlist")},
+    Words{Text::NetlistMenu, TrLater("&SPICE netlist...")},
+    Words{Text::NetlistSaveTitle, TrLater("Save the SPICE netlist")},
+    Words{Text::NetlistFileType, TrLater("SPICE netlist")},
+    Words{Text::BomHelp, TrLater("Bill of materials as CSV")},
+    Words{Text::BomLacking, TrLater("no bill of materials")},
+    Words{Text::BomMenu, TrLater("&Bill of materials (BOM, CSV)...")},
+    Words{Text::BomSaveTitle, TrLater("Save the bill of materials")},
+    Words{Text::HeaderHelp, TrLater("C header of the digital pair's coefficients")},
+    Words{Text::HeaderLacking, TrLater("no coefficient header")},
+    Words{Text::HeaderMenu, TrLater("C &header with the coefficients...")},
+    Words{Text::HeaderSaveTitle, TrLater("Save the C header")},
+    Words{Text::HeaderFileType, TrLater("C header")},
+    Words{Text::CoefficientsHelp, TrLater("The digital pair's coefficients as CSV")},
+    Words{Text::CoefficientsLacking, TrLater("no coefficients")},
+    Words{Text::CoefficientsMenu, TrLater("&Coefficients (CSV)...")},
+    Words{Text::CoefficientsSaveTitle, TrLater("Save the coefficients")},
+    Words{Text::CsvFileType, TrLater("CSV table")},
 };
 
 constexpr bool InOrder()
@@ -87,32 +96,32 @@ static_assert(InOrder(), "every text's row sits at its id's place");
 
 } // namespace
 
-std::string_view Say(Text text, Language language)
+std::string_view Say(Text text)
 {
-    const Words& words = kWords[static_cast<std::size_t>(text)];
-    return language == Language::English ? words.english : words.russian;
+    return catalogue::Tr(kWords[static_cast<std::size_t>(text)].words);
 }
 
-std::string Say(Text text, Language language, std::string_view argument)
+std::string Say(Text text, std::string_view argument)
 {
-    std::string said(Say(text, language));
-    const std::size_t at = said.find("%1");
-    if (at != std::string::npos)
-        said.replace(at, 2, argument);
-    return said;
+    return catalogue::Fill(Say(text), {argument});
 }
 
-std::string WhyNotText(const NetworkForm& form, std::string_view key, Language language)
+std::string_view SayWithin(Text text)
+{
+    const char* within = kWords[static_cast<std::size_t>(text)].within;
+    return within != nullptr ? catalogue::Tr(within) : std::string_view();
+}
+
+std::string WhyNotText(const NetworkForm& form, std::string_view key)
 {
     if (const std::optional<Text> why = form.Refuses(key))
-        if (const std::string_view words = Say(*why, language); !words.empty())
-            return std::string(words);
-    return Say(Text::NotForForm, language, TitleOf(form, language));
+        return std::string(Say(*why));
+    return Say(Text::NotForForm, TitleOf(form));
 }
 
-std::string_view TitleOf(const NetworkForm& form, Language language)
+std::string_view TitleOf(const NetworkForm& form)
 {
-    return Say(form.Title(), language);
+    return Say(form.Title());
 }
 
 } // namespace forms

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The words of what the forms hand out: a form hands out a text's id (its
 // title, why a parameter does not apply to it, why its figures have no
-// noise, what its files are called) and each front end puts it in its
-// language. Every such text of both languages is here, one row an id, the
-// English and the Russian side by side; a row without words in a language
-// has none shown in it yet.
+// noise, what its files are called) and each front end puts it in words in
+// the catalogue's current language. Every such text is here, one row an id,
+// its English words the catalogue's id (po/ has their translations).
 #pragma once
 
 #include <string>
@@ -13,8 +12,6 @@
 namespace forms {
 
 class NetworkForm;
-
-enum class Language { English, Russian };
 
 enum class Text {
     // A form's title: the command line's --topology help, the window's
@@ -66,18 +63,23 @@ enum class Text {
     CsvFileType,
 };
 
-// The words of the text in the language; "" where it has none in it yet.
-std::string_view Say(Text text, Language language);
+// The words of the text in the current language.
+std::string_view Say(Text text);
 
 // The words with %1 replaced by argument.
-std::string Say(Text text, Language language, std::string_view argument);
+std::string Say(Text text, std::string_view argument);
 
-// Why the parameter of this key does not apply to the form, in the language:
-// the form's reason where it has words in the language, or NotForForm with
-// its title.
-std::string WhyNotText(const NetworkForm& form, std::string_view key, Language language);
+// The text as the command line's sentences take it, in the current
+// language: a title within "polyphase (the passive RC ring)", a reason after
+// "does not apply to --topology allpass, " ("whose parts all vary on their
+// own"); "" where a sentence takes the text in no words of its own.
+std::string_view SayWithin(Text text);
 
-// The form's title in the language.
-std::string_view TitleOf(const NetworkForm& form, Language language);
+// Why the parameter of this key does not apply to the form: the form's
+// reason, or NotForForm with its title.
+std::string WhyNotText(const NetworkForm& form, std::string_view key);
+
+// The form's title.
+std::string_view TitleOf(const NetworkForm& form);
 
 } // namespace forms

@@ -159,9 +159,9 @@ public:
     virtual StudyLines DesignLines() const { return {}; }
     // The results of this form after the figures every form has.
     virtual StudyLines ResultLines() const { return {}; }
-    // The window summary's rows of this form beyond the figures every form
-    // has, in Russian, numbers with the separator given.
-    virtual LabelledText WindowSummary(std::string_view) const { return {}; }
+    // The summary's rows of this form beyond the figures every form has, in
+    // the catalogue's current language, numbers with the separator given.
+    virtual LabelledText SummaryRows(std::string_view) const { return {}; }
 
 protected:
     Figures m_figures;

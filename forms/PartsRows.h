@@ -53,7 +53,7 @@ struct PartsTable
     std::vector<std::vector<Cell>> rows; // a cell per column
     std::vector<std::size_t> json;       // the columns each JSON part has, in order
     std::vector<Shown> table;            // quadrature-calc's table, English headings
-    std::vector<Shown> window;           // the window's table, Russian headings
+    std::vector<Shown> window;           // the window's table, headings as catalogue ids
 };
 
 // Where each part of the builder's stock went: its designator in the netlist

@@ -11,10 +11,12 @@
 
 namespace forms {
 
-// "Полифазная RC-цепь · полоса 200–4000 Гц · секций: 6 · C = 22 нФ ·
-// резисторы E24 (best), конденсаторы given · допуски R 1 %, C 2 %, uniform,
-// испытаний: 500 · цель 40 дБ", in Russian like the charts; numbers as typed,
-// "." as the point. Parts and tolerances appear only where the form uses them.
+// "Polyphase RC network · band 200–4000 Hz · sections: 6 · C = 22 nF ·
+// resistors E24 (best for the network), capacitors designed capacitance ·
+// tolerances R 1 %, C 2 %, uniform, trials: 500 · target 40 dB", in the
+// catalogue's current language like the charts, each choice by the title the
+// window's list gives it; numbers as typed, "." as the point. Parts and
+// tolerances appear only where the form uses them.
 std::string PlotSubtitle(const NetworkForm& form, const DesignInput& design,
                          const Choices& choices);
 

@@ -130,6 +130,18 @@ bool CQuadratureDlg::OnInitDialog()
 
     setWindowIcon(m_hIcon);
 
+    // A language chosen in the analysis window is this window's too; the
+    // guard keeps this window's own choice, which sets it, from coming back.
+    framework::OnWindowsLanguageSet(this, [this] {
+        static bool following = false;
+        if (following)
+            return;
+        following = true;
+        window_language::Apply(framework::WindowsLanguage());
+        Retranslate();
+        following = false;
+    });
+
     // Section j's label sits on the same pixel row as its F and R lines.
     framework::AlignFirstLine(GetDlgItem(IDC_LABELS), GetDlgItem(IDC_FREQ_LIST));
 

@@ -14,7 +14,7 @@ namespace window_language {
 namespace {
 
 constexpr std::string_view kOption = "--language";
-const QString kLanguageKey = QStringLiteral("language");
+const QString kLanguageKey = QLatin1String(framework::kLanguageSetting);
 
 QString g_organisation = QStringLiteral("zeltarin");
 QString g_application = QStringLiteral("quadrature");

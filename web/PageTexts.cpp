@@ -10,7 +10,7 @@ using catalogue::TrLater;
 std::span<const char* const> PageTexts()
 {
     static constexpr const char* kTexts[] = {
-        TrLater("Capacitor, nF"),
+        TrLater("Capacitance, nF"),
         TrLater("Suppression, dB"),
         TrLater("Network analysis"),
         TrLater("Network"),

@@ -85,14 +85,18 @@ PartsTable DigitalParts(const analysis::DigitalStudyRequest& request,
     parts.json = {0, 1, 2, 3, 4};
     parts.table = {
         {0, "N"}, {1, catalogue::TrLater("Chain")}, {2, catalogue::TrLater("Pole, Hz")}, {3, "a"}};
-    parts.window = {{0, "№"}, {1, "Цепочка"}, {2, "Полюс, Гц"}, {3, "a"}};
+    parts.window = {{0, catalogue::TrLater("No.")},
+                    {1, catalogue::TrLater("Chain")},
+                    {2, catalogue::TrLater("Pole, Hz")},
+                    {3, "a"}};
     if (request.bits) {
         // In the half-band form a pair of sections shares one stage, whose c
         // is what is rounded.
         const bool halfBand = analysis::HasHalfBandForm(design);
         parts.table.push_back(
             {4, halfBand ? catalogue::TrLater("a or c rounded") : catalogue::TrLater("a rounded")});
-        parts.window.push_back({4, halfBand ? "a или c округлённый" : "a округлённый"});
+        parts.window.push_back(
+            {4, halfBand ? catalogue::TrLater("a or c rounded") : catalogue::TrLater("a rounded")});
     }
     return parts;
 }
@@ -282,39 +286,47 @@ public:
     // The largest phase error over the band follows from the least rejection
     // of an all-pass pair (g = 1): R = 20 log10(cot(e / 2)), so
     // e = 2 atan(10^(-R / 20)).
-    LabelledText WindowSummary(std::string_view separator) const override
+    LabelledText SummaryRows(std::string_view separator) const override
     {
+        using catalogue::Fill;
+        using catalogue::Tr;
         const double errorDeg =
             2.0 * std::atan(std::pow(10.0, -m_study.minimum.db / 20.0)) * 180.0 / std::numbers::pi;
         LabelledText rows = {
-            {"Наибольшая ошибка фазы",
+            {std::string(Tr("Largest phase error")),
              display::CutText(errorDeg, 3, display::Figure::Measure, separator) + "°"},
-            {"Коэффициенты", m_request.bits ? std::to_string(*m_request.bits) + " бит дробной части"
-                                            : std::string("двойная точность")}};
+            {std::string(Tr("Coefficients")),
+             m_request.bits ? Fill(Tr("%1 fractional bits"), {std::to_string(*m_request.bits)})
+                            : std::string(Tr("double precision"))}};
         if (m_request.targetDb)
-            rows.emplace_back("Наименьшая разрядность для цели",
-                              m_study.fewestBits ? std::to_string(*m_study.fewestBits) + " бит"
-                                                 : std::string("нет до 53 бит"));
+            rows.emplace_back(std::string(Tr("Fewest bits for the target")),
+                              m_study.fewestBits
+                                  ? Fill(Tr("%1 bits"), {std::to_string(*m_study.fewestBits)})
+                                  : std::string(Tr("none up to 53 bits")));
         const bool halfBand = analysis::HasHalfBandForm(m_study.design);
-        rows.emplace_back("Умножений на отсчёт", std::to_string(m_study.multiplies) +
-                                                     (halfBand ? " (полуполосная форма)" : ""));
+        const std::string halfBandForm = std::string(Tr(" (half-band form)"));
+        rows.emplace_back(std::string(Tr("Multiplications a sample")),
+                          std::to_string(m_study.multiplies) + (halfBand ? halfBandForm : ""));
         if (m_study.fewestCost && m_study.cheapestCost) {
             const analysis::SectionsCost& fewest = *m_study.fewestCost;
             const analysis::SectionsCost& cheapest = *m_study.cheapestCost;
-            std::string text = "N = " + std::to_string(cheapest.sections) +
-                               ", умножений на отсчёт: " + std::to_string(cheapest.multiplies);
+            std::string text =
+                Fill(Tr("N = %1, multiplications a sample: %2"),
+                     {std::to_string(cheapest.sections), std::to_string(cheapest.multiplies)});
             if (m_study.design.symmetric && cheapest.sections % 2 != 0)
-                text += " (полуполосная форма)";
+                text += halfBandForm;
             if (cheapest.sections != fewest.sections)
-                text += "; при наименьшем N = " + std::to_string(fewest.sections) + " — " +
-                        std::to_string(fewest.multiplies);
-            rows.emplace_back("Дешевле всего для цели", text);
+                text += Fill(Tr("; at the fewest N = %1: %2"),
+                             {std::to_string(fewest.sections), std::to_string(fewest.multiplies)});
+            rows.emplace_back(std::string(Tr("Cheapest for the target")), text);
         }
         if (!m_study.marginal.empty())
-            rows.emplace_back("Внимание",
-                              "коэффициенты секций " + SectionList(m_study.marginal) +
-                                  " округлены до модуля 1: полюс на единичной окружности, "
-                                  "ошибки вычислений в этих звеньях не затухают; добавьте бит");
+            rows.emplace_back(
+                std::string(Tr("Warning")),
+                Fill(Tr("the coefficients of sections %1 round to magnitude 1: a pole on the unit "
+                        "circle, where the errors of the arithmetic never die away; give more "
+                        "bits"),
+                     {SectionList(m_study.marginal)}));
         return rows;
     }
 

@@ -380,16 +380,18 @@ private:
             !choices.parts.sectionCapacitorsFarad.empty())
             throw Unbuildable("--taper optimal chooses each section's capacitor; leave out "
                               "--capacitors-nf or use --taper none",
-                              "Оптимальные импедансы сами выбирают конденсатор каждой секции: "
-                              "уберите конденсаторы секций или выберите «нет».");
+                              std::string(catalogue::Tr(
+                                  "Optimal impedances choose each section's capacitor "
+                                  "themselves: remove the section capacitors or choose “none”.")));
         if (request.taper == analysis::Taper::Optimal && choices.stock)
             throw Unbuildable(
                 "--stock and --taper optimal do not combine: the taper asks each "
                 "section for its own capacitor, the stock is placed at the "
                 "design's; use --taper none with a stock",
-                "Запас и оптимальные импедансы не сочетаются: импедансы задают "
-                "каждой секции свой конденсатор, а запас размещается под "
-                "конденсатор расчёта. Выберите «Одинаковые (конденсатор C)» или уберите запас.");
+                std::string(catalogue::Tr(
+                    "A stock and optimal impedances do not combine: the impedances give each "
+                    "section a capacitor of its own, and the stock is placed for the design's "
+                    "capacitor. Choose “Equal (capacitor C)” or remove the stock.")));
         request.termination.drive = static_cast<analysis::Drive>(own.Index(Own("drive")));
         request.termination.sourceOhm = own.Number(Own("source-ohm"));
         request.termination.loadOhm = own.OptionalNumber(Own("load-ohm"));

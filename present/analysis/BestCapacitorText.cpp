@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BestCapacitorText.h"
 
+#include "Catalogue.h"
 #include "DisplayNumbers.h"
 #include "StandardSeries.h"
 
@@ -15,16 +16,16 @@ constexpr int kDbDecimals = 1;
 
 std::string BestCapacitorText(const forms::BestCapacitor& best, std::string_view separator)
 {
-    std::string text =
-        "Лучший общий конденсатор (" + std::string(analysis::SeriesName(best.series)) +
-        "): " + display::PartText(best.capacitanceNf, separator) + " нФ, усиление в полосе от " +
-        display::CutText(best.gainMinDb, kDbDecimals, display::Figure::MoreIsBetter, separator) +
-        " дБ";
+    const auto db = [&](double value, display::Figure figure) {
+        return display::CutText(value, kDbDecimals, figure, separator);
+    };
+    std::string text = catalogue::Fill(
+        catalogue::Tr("Best common capacitor (%1): %2 nF, gain in the band from %3 dB"),
+        {analysis::SeriesName(best.series), display::PartText(best.capacitanceNf, separator),
+         db(best.gainMinDb, display::Figure::MoreIsBetter)});
     if (std::isfinite(best.noiseFigureMaxDb))
-        text += ", коэффициент шума до " +
-                display::CutText(best.noiseFigureMaxDb, kDbDecimals, display::Figure::Measure,
-                                 separator) +
-                " дБ";
+        text += catalogue::Fill(catalogue::Tr(", noise figure up to %1 dB"),
+                                {db(best.noiseFigureMaxDb, display::Figure::Measure)});
     return text;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PartsTable.h"
 
+#include "Catalogue.h"
 #include "DisplayNumbers.h"
 
 #include <limits>
@@ -58,7 +59,7 @@ TextTable PartsTableOf(const forms::PartsTable& parts, std::string_view separato
 {
     TextTable table;
     for (const forms::Shown& shown : parts.window)
-        table.headers.emplace_back(shown.heading);
+        table.headers.emplace_back(catalogue::Tr(shown.heading));
     for (const std::vector<forms::Cell>& row : parts.rows) {
         std::vector<std::string> cells;
         for (const forms::Shown& shown : parts.window)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlanTable.h"
 
+#include "Catalogue.h"
 #include "FormParts.h"
 #include "ResultTexts.h"
 #include "StockTexts.h"
@@ -10,73 +11,80 @@
 namespace analysis_window {
 namespace {
 
+using catalogue::Fill;
+using catalogue::Tr;
+using catalogue::TrC;
+
 constexpr int kYieldDecimals = 1;
 constexpr std::string_view kNone = "—";
 // A plan whose search has not reached it yet.
-constexpr std::string_view kSearching = "считается…";
+constexpr const char* kSearching = catalogue::TrLater("being searched…");
 
 std::string PlanName(analysis::Matching matching)
 {
     switch (matching) {
     case analysis::Matching::None:
-        return "Без подбора";
+        return std::string(Tr("No sorting"));
     case analysis::Matching::Resistors:
-        return "Резисторы";
+        return std::string(Tr("Resistors"));
     case analysis::Matching::Capacitors:
-        return "Конденсаторы";
+        return std::string(Tr("Capacitors"));
     case analysis::Matching::Both:
         break;
     }
-    return "Резисторы и конденсаторы";
+    return std::string(Tr("Resistors and capacitors"));
 }
 
-// The plan as a sentence names it: "подобрать конденсаторы".
+// The plan as a sentence names it: "sort the capacitors".
 std::string PlanNameInSentence(analysis::Matching matching)
 {
     switch (matching) {
     case analysis::Matching::None:
-        return "без подбора";
+        return std::string(Tr("no sorting"));
     case analysis::Matching::Resistors:
-        return "резисторы";
+        return std::string(TrC("in a sentence", "resistors"));
     case analysis::Matching::Capacitors:
-        return "конденсаторы";
+        return std::string(TrC("in a sentence", "capacitors"));
     case analysis::Matching::Both:
         break;
     }
-    return "резисторы и конденсаторы";
+    return std::string(TrC("in a sentence", "resistors and capacitors"));
 }
 
 std::string Percent(double fraction, std::string_view separator)
 {
-    return FormatFixed(fraction * 100.0, kYieldDecimals, separator) + " %";
+    return Fill(Tr("%1 %"), {FormatFixed(fraction * 100.0, kYieldDecimals, separator)});
 }
 
 std::string Count(const std::optional<int>& count)
 {
-    return count ? std::to_string(*count) : std::string("не подобрать");
+    return count ? std::to_string(*count) : std::string(Tr("cannot be sorted"));
 }
 
-// "R: 7 на секцию; C: 31", for the kinds the counts' plan sorts.
+// "R: 7 a section; C: 31", for the kinds the counts' plan sorts.
 std::string BuyText(const forms::PartsToBuy& buy)
 {
     std::string text;
     if (buy.resistorsPerSection && !buy.resistorsPerSection->empty()) {
         const auto& counts = *buy.resistorsPerSection;
-        text += "R: " + Count(*std::max_element(counts.begin(), counts.end())) + " на секцию";
+        text +=
+            Fill(Tr("R: %1 a section"), {Count(*std::max_element(counts.begin(), counts.end()))});
     }
     if (buy.capacitors) {
         text += (text.empty() ? "" : "; ") + std::string("C: ") + Count(*buy.capacitors);
         // Each value is sorted from parts of its own: more parts than one pool.
         if (buy.capacitorValues > 1)
-            text += " (номиналов " + std::to_string(buy.capacitorValues) +
-                    (buy.tapered ? ": секциям с разными импедансами нужны разные конденсаторы)"
-                                 : ", каждый подбирается из своих деталей)");
+            text += Fill(buy.tapered ? Tr(" (%1 values: sections of different impedances need "
+                                          "different capacitors)")
+                                     : Tr(" (%1 values, each sorted from parts of its own)"),
+                         {std::to_string(buy.capacitorValues)});
     }
     return text.empty() ? std::string(kNone) : text;
 }
 
-// The limiting kind bought to each tighter grade, without sorting: "Конденсаторы
-// 2 %, без подбора", its yield, fewest sections and the parts of the kind.
+// The limiting kind bought to each tighter grade, without sorting:
+// "Capacitors 2 %, no sorting", its yield, fewest sections and the parts of
+// the kind.
 void AddTighterRows(const forms::TighterParts& tighter, std::string_view separator,
                     TextTable& table)
 {
@@ -87,10 +95,10 @@ void AddTighterRows(const forms::TighterParts& tighter, std::string_view separat
         if (search.minSections)
             fewest = std::to_string(*search.minSections);
         else if (search.heldByTolerances && search.rows.size() >= 4)
-            fewest = "нет (предел допусков)";
+            fewest = Tr("none (the tolerances' limit)");
         table.rows.push_back(
-            {std::string(resistors ? "Резисторы " : "Конденсаторы ") +
-                 forms::GivenText(grade.tolerancePct, separator) + " %, без подбора",
+            {Fill(resistors ? Tr("Resistors %1 %, no sorting") : Tr("Capacitors %1 %, no sorting"),
+                  {forms::GivenText(grade.tolerancePct, separator)}),
              search.yieldAtCurrent ? Percent(*search.yieldAtCurrent, separator)
                                    : std::string(kNone),
              fewest,
@@ -104,20 +112,22 @@ void AddTighterRows(const forms::TighterParts& tighter, std::string_view separat
 TextTable PlanTableOf(const forms::YieldStudy& study, std::string_view separator, bool searching)
 {
     TextTable table;
-    table.headers = {"План", "Выход при N = " + std::to_string(study.currentSections),
-                     "Наименьшее N с допусками", "Купить при наименьшем N"};
+    table.headers = {std::string(Tr("Plan")),
+                     Fill(Tr("Yield at N = %1"), {std::to_string(study.currentSections)}),
+                     std::string(Tr("Fewest N with tolerances")),
+                     std::string(Tr("Buy at the fewest N"))};
     for (const forms::PlanSearch& plan : study.plans) {
         std::string fewest(kNone);
         if (plan.minSections)
             fewest = std::to_string(*plan.minSections);
         else if (plan.heldByStock)
-            fewest = "нет (не хватает запаса)";
+            fewest = Tr("none (the stock runs short)");
         else if (!plan.rows.empty() && plan.rows.size() >= 4)
-            fewest = "нет (предел допусков)";
+            fewest = Tr("none (the tolerances' limit)");
         else if (plan.rows.empty() && searching)
-            fewest = kSearching;
+            fewest = Tr(kSearching);
         else if (plan.rows.empty() && !study.cancelled)
-            fewest = "больше " + std::to_string(forms::kMaxYieldSections);
+            fewest = Fill(Tr("more than %1"), {std::to_string(forms::kMaxYieldSections)});
         table.rows.push_back(
             {PlanName(plan.matching),
              plan.yieldAtCurrent ? Percent(*plan.yieldAtCurrent, separator) : std::string(kNone),
@@ -133,24 +143,25 @@ std::string StockLimitText(const forms::YieldStudy& study, std::string_view sepa
 {
     if (!study.stockLimit)
         return {};
-    return " При N = " + std::to_string(study.stockLimit->sections) +
-           " запас не заполняет цепь: такие числа секций пропущены. " +
+    return Fill(Tr(" At N = %1 the stock does not fill the network: such counts of sections "
+                   "are skipped. "),
+                {std::to_string(study.stockLimit->sections)}) +
            RussianShortfall(study.stockLimit->shortfall, separator);
 }
 
 std::string RecommendationText(const forms::YieldStudy& study, std::string_view separator)
 {
     if (!study.recommended)
-        return "Ни один план подбора не даёт цели с выходом " + Percent(study.goal, separator) +
-               "." + StockLimitText(study, separator);
+        return Fill(Tr("No sorting plan reaches the target with a yield of %1."),
+                    {Percent(study.goal, separator)}) +
+               StockLimitText(study, separator);
     const forms::Recommendation& r = *study.recommended;
-    std::string text = "Рекомендация: ";
-    if (r.matching == analysis::Matching::None)
-        text += "без подбора";
-    else
-        text += "подобрать " + PlanNameInSentence(r.matching) + " (±" +
-                forms::GivenText(study.matchPct, separator) + " %)";
-    return text + ", секций: " + std::to_string(r.sections) + "." +
+    const std::string plan =
+        r.matching == analysis::Matching::None
+            ? std::string(Tr("no sorting"))
+            : Fill(Tr("sort the %1 (±%2 %)"),
+                   {PlanNameInSentence(r.matching), forms::GivenText(study.matchPct, separator)});
+    return Fill(Tr("Recommendation: %1, sections: %2."), {plan, std::to_string(r.sections)}) +
            StockLimitText(study, separator);
 }
 
@@ -159,8 +170,8 @@ std::string RecommendedBuyText(const forms::YieldStudy& study)
     const forms::PlanSearch* plan = study.Recommended();
     if (!plan || !plan->buy)
         return {};
-    return "Купить для " + std::to_string(plan->buy->sections) + " секций: " + BuyText(*plan->buy) +
-           ".";
+    return Fill(Tr("Buy for %1 sections: %2."),
+                {std::to_string(plan->buy->sections), BuyText(*plan->buy)});
 }
 
 } // namespace analysis_window

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StockTexts.h"
 
+#include "Catalogue.h"
 #include "DisplayNumbers.h"
 #include "FileNumbers.h"
 
@@ -11,6 +12,9 @@
 namespace analysis_window {
 
 namespace {
+
+using catalogue::Fill;
+using catalogue::Tr;
 
 // The figures of a value range in a refusal, as quadrature-calc gives them.
 constexpr int kRangeDigits = 4;
@@ -26,7 +30,7 @@ std::string LeftOverText(const std::vector<std::string>& ids)
     for (std::size_t i = 0; i < ids.size() && i < kListedLeftOver; ++i)
         text += (i == 0 ? ": " : ", ") + ids[i];
     if (ids.size() > kListedLeftOver)
-        text += " и ещё " + std::to_string(ids.size() - kListedLeftOver);
+        text += Fill(Tr(" and %1 more"), {std::to_string(ids.size() - kListedLeftOver)});
     return text;
 }
 
@@ -36,34 +40,36 @@ std::string RussianStockProblem(analysis::StockProblem problem)
 {
     switch (problem) {
     case analysis::StockProblem::Empty:
-        return "файл пуст (нужен заголовок id,kind,value)";
+        return std::string(Tr("the file is empty (it needs the header id,kind,value)"));
     case analysis::StockProblem::NoHeader:
-        return "нужен заголовок id,kind,value";
+        return std::string(Tr("it needs the header id,kind,value"));
     case analysis::StockProblem::ColumnCount:
-        return "нужны три столбца: id,kind,value";
+        return std::string(Tr("it needs three columns: id,kind,value"));
     case analysis::StockProblem::BadId:
-        return "номер детали пуст, длиннее " + std::to_string(analysis::kMaxStockIdLength) +
-               " знаков или содержит знак, отличный от печатного ASCII, кавычку или обратную "
-               "косую черту";
+        return Fill(Tr("the part's id is empty, longer than %1 characters, or holds a character "
+                       "other than printable ASCII, a quote or a backslash"),
+                    {std::to_string(analysis::kMaxStockIdLength)});
     case analysis::StockProblem::UnknownKind:
-        return "неизвестный вид детали (нужно R или C)";
+        return std::string(Tr("unknown kind of part (R or C is needed)"));
     case analysis::StockProblem::NotANumber:
-        return "значение — не число";
+        return std::string(Tr("the value is not a number"));
     case analysis::StockProblem::NotPositive:
-        return "значение не больше 0";
+        return std::string(Tr("the value is not above 0"));
     case analysis::StockProblem::TooLarge:
-        return "значение больше " + analysis::StockLimitText(analysis::kMaxStockOhm) + " Ом или " +
-               analysis::StockLimitText(analysis::kMaxStockNanofarad) + " нФ";
+        return Fill(Tr("the value is above %1 Ω or %2 nF"),
+                    {analysis::StockLimitText(analysis::kMaxStockOhm),
+                     analysis::StockLimitText(analysis::kMaxStockNanofarad)});
     case analysis::StockProblem::TooSmall:
-        return "значение слишком мало: меньше " +
-               analysis::StockLimitText(analysis::kMinStockUnitValue) +
-               " Ом или Ф, где число теряет точность";
+        return Fill(Tr("the value is too small: below %1 Ω or F, where the number loses "
+                       "precision"),
+                    {analysis::StockLimitText(analysis::kMinStockUnitValue)});
     case analysis::StockProblem::DuplicateId:
-        return "этот номер детали уже есть в строке выше";
+        return std::string(Tr("a line above already has this part's id"));
     case analysis::StockProblem::LineTooLong:
-        return "строка длиннее " + std::to_string(analysis::kMaxStockLineLength) + " знаков";
+        return Fill(Tr("the line is longer than %1 characters"),
+                    {std::to_string(analysis::kMaxStockLineLength)});
     case analysis::StockProblem::TooManyParts:
-        return "больше " + std::to_string(analysis::kMaxStockParts) + " деталей";
+        return Fill(Tr("more than %1 parts"), {std::to_string(analysis::kMaxStockParts)});
     }
     return {};
 }
@@ -71,12 +77,13 @@ std::string RussianStockProblem(analysis::StockProblem problem)
 std::string RussianStockRefusal(const forms::Judgement& judgement)
 {
     if (judgement.problem == forms::Problem::Malformed)
-        return "Файл запаса не принят. Строка " + std::to_string(judgement.stockError.line) + ": " +
-               RussianStockProblem(judgement.stockError.problem) + ".";
+        return Fill(Tr("The stock file is refused. Line %1: %2."),
+                    {std::to_string(judgement.stockError.line),
+                     RussianStockProblem(judgement.stockError.problem)});
     if (judgement.problem == forms::Problem::NotRegularFile)
-        return "Файл запаса не прочитан: это не обычный файл (канал, устройство или папка не "
-               "читаются).";
-    return "Файл запаса не прочитан: " + RussianReadFailure(judgement.readFailure) + ".";
+        return std::string(Tr("The stock file is not read: it is not a regular file (a pipe, a "
+                              "device or a folder is not read)."));
+    return Fill(Tr("The stock file is not read: %1."), {RussianReadFailure(judgement.readFailure)});
 }
 
 std::string RussianReadFailure(const exports::ReadFailure& failure)
@@ -85,23 +92,26 @@ std::string RussianReadFailure(const exports::ReadFailure& failure)
     case exports::ReadProblem::System:
         switch (failure.error) {
         case ENOENT:
-            return "его нет";
+            return std::string(Tr("it does not exist"));
         case EACCES:
         case EPERM:
-            return "нет прав на чтение";
+            return std::string(Tr("no permission to read it"));
         case ELOOP:
-            return "петля символических ссылок";
+            return std::string(Tr("a loop of symbolic links"));
         case ENOTDIR:
-            return "одна из папок пути — не папка";
+            return std::string(Tr("one of the path's folders is not a folder"));
         default:
             return std::strerror(failure.error);
         }
     case exports::ReadProblem::Folder:
-        return "это папка";
+        return std::string(Tr("it is a folder"));
     case exports::ReadProblem::NotRegular:
-        return "это не обычный файл (канал, устройство или папка не читаются)";
+        return std::string(
+            Tr("it is not a regular file (a pipe, a device or a folder is not read)"));
     case exports::ReadProblem::TooLarge:
-        return "он больше " + exports::SizeText(failure.most, "МБ", "КиБ");
+        return Fill(
+            Tr("it is larger than %1"),
+            {exports::SizeText(failure.most, std::string(Tr("MB")), std::string(Tr("KiB")))});
     }
     return {};
 }
@@ -113,18 +123,21 @@ std::string RussianShortfall(const analysis::StockShortfall& shortfall, std::str
     const auto value = [&](double v) {
         return display::SignificantText(v, kRangeDigits, separator);
     };
-    return "Запас не заполняет секцию " + std::to_string(shortfall.section) + ": нужны " +
-           std::to_string(analysis::kPhases) + (resistor ? " резистора" : " конденсатора") +
-           " от " + value(wanted / analysis::kPlacementValueFactor) + " до " +
-           value(wanted * analysis::kPlacementValueFactor) + (resistor ? " Ом" : " нФ") +
-           ", подходящих в запасе осталось " + std::to_string(shortfall.found) + ".";
+    return Fill(resistor ? Tr("The stock does not fill section %1: it needs %2 resistors from "
+                              "%3 to %4 Ω, and %5 that fit are left in the stock.")
+                         : Tr("The stock does not fill section %1: it needs %2 capacitors from "
+                              "%3 to %4 nF, and %5 that fit are left in the stock."),
+                {std::to_string(shortfall.section), std::to_string(analysis::kPhases),
+                 value(wanted / analysis::kPlacementValueFactor),
+                 value(wanted * analysis::kPlacementValueFactor), std::to_string(shortfall.found)});
 }
 
 TextTable PlacementTableOf(const forms::PlacementRows& placement, std::string_view separator)
 {
     TextTable table;
-    table.headers = {"Резистор",    "Номер в запасе", "Сопротивление, Ом",
-                     "Конденсатор", "Номер в запасе", "Ёмкость, нФ"};
+    table.headers = {std::string(Tr("Resistor")),        std::string(Tr("Id in the stock")),
+                     std::string(Tr("Resistance, Ω")),   std::string(Tr("Capacitor")),
+                     std::string(Tr("Id in the stock")), std::string(Tr("Capacitance, nF"))};
     std::vector<const forms::PlacedPart*> resistors;
     std::vector<const forms::PlacedPart*> capacitors;
     for (const forms::PlacedPart& part : placement.parts)
@@ -143,11 +156,11 @@ std::vector<SummaryRow> PlacementSummaryRows(const forms::PlacementRows& placeme
 {
     const std::string db =
         std::isfinite(minimumDb)
-            ? display::CutText(minimumDb, kDbDecimals, display::Figure::MoreIsBetter, separator) +
-                  " дБ"
+            ? Fill(Tr("%1 dB"), {display::CutText(minimumDb, kDbDecimals,
+                                                  display::Figure::MoreIsBetter, separator)})
             : std::string(display::kNoFigure);
-    return {{"Подавление с деталями запаса", db},
-            {"Деталей запаса осталось", LeftOverText(placement.leftOver)}};
+    return {{std::string(Tr("Rejection with the stock's parts")), db},
+            {std::string(Tr("Parts of the stock left")), LeftOverText(placement.leftOver)}};
 }
 
 } // namespace analysis_window

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Summary.h"
 
+#include "Catalogue.h"
 #include "DisplayNumbers.h"
 #include "RussianPlural.h"
 #include "SectionCount.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace analysis_window {
 
@@ -13,7 +16,17 @@ namespace {
 
 constexpr int kDecimals = 1;
 
+using catalogue::Fill;
+using catalogue::Tr;
 using display::Figure;
+
+// The count with its noun in the case given, in the current language.
+std::string Counted(int count, const display::CountedNoun& noun)
+{
+    return std::to_string(count) + ' ' +
+           std::string(catalogue::TrNC(noun.grammaticalCase, noun.one, noun.many,
+                                       static_cast<std::uint64_t>(std::max(count, 0))));
+}
 
 // A figure cut to kDecimals, without the sign of a figure cut to zero, cut
 // down when more of it is better.
@@ -28,31 +41,45 @@ std::string Db(double value, std::string_view separator, Figure figure = Figure:
 {
     if (!std::isfinite(value))
         return std::string(display::kNoFigure);
-    return Cut(value, separator, figure) + " дБ";
+    return Fill(Tr("%1 dB"), {Cut(value, separator, figure)});
+}
+
+// The target of rejection, "60 dB".
+std::string TargetText(double targetDb, std::string_view separator)
+{
+    return Fill(Tr("%1 dB"),
+                {display::SignificantText(targetDb, display::kValueDigits, separator)});
+}
+
+// The fewest sections, or "more than" the most the search counts.
+std::string FewestText(std::optional<int> fewest)
+{
+    return fewest ? std::to_string(*fewest)
+                  : Fill(Tr("more than %1"), {std::to_string(analysis::kMaxReportedSections)});
 }
 
 std::string ToleranceRunText(const SummaryFacts& facts)
 {
-    using display::RussianCount;
     const int requested = facts.requestedTrials;
     const int without = facts.tolerance != nullptr ? facts.tolerance->trialsWithoutFigure : 0;
-    const std::string uncomputed =
-        without > 0
-            ? "; не вычислено подавление в " + RussianCount(without, display::kTrialsPrepositional)
-            : std::string();
+    const std::string uncomputed = without > 0
+                                       ? Fill(Tr("; no rejection computed in %1"),
+                                              {Counted(without, display::kTrialsPrepositional)})
+                                       : std::string();
     switch (facts.stage) {
     case ToleranceStage::Waiting:
-        return "не запускался";
+        return std::string(Tr("not started"));
     case ToleranceStage::Running:
-        return "идёт расчёт (" + RussianCount(requested, display::kTrialsNominative) + ")…";
+        return Fill(Tr("running (%1)…"), {Counted(requested, display::kTrialsNominative)});
     case ToleranceStage::Finished:
-        return RussianCount(requested, display::kTrialsNominative) + uncomputed;
+        return Counted(requested, display::kTrialsNominative) + uncomputed;
     case ToleranceStage::Stopped:
         break;
     }
     const int done = facts.tolerance != nullptr ? facts.tolerance->trialsDone : 0;
-    return "остановлен после " + RussianCount(done, display::kTrialsGenitive) + " из " +
-           std::to_string(requested) + uncomputed;
+    return Fill(Tr("stopped after %1 of %2"),
+                {Counted(done, display::kTrialsGenitive), std::to_string(requested)}) +
+           uncomputed;
 }
 
 } // namespace
@@ -80,7 +107,7 @@ SummaryFacts FactsOf(const forms::FormStudy& study, const forms::NetworkForm& fo
     facts.requestedTrials = choices.tolerance.trials;
     facts.tolerance = tolerance;
     facts.tolerances = form.HasTolerances();
-    for (auto& [label, value] : study.WindowSummary(separator))
+    for (auto& [label, value] : study.SummaryRows(separator))
         facts.extra.push_back({label, value});
     return facts;
 }
@@ -88,14 +115,17 @@ SummaryFacts FactsOf(const forms::FormStudy& study, const forms::NetworkForm& fo
 std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_view separator)
 {
     std::vector<SummaryRow> rows;
-    rows.push_back({"Подавление расчётной цепи", Db(facts.designDb, separator)});
-    rows.push_back(
-        {"Подавление цепи из деталей", Db(facts.builtDb, separator) + " на " +
-                                           Cut(facts.builtHz, separator, Figure::Measure) + " Гц"});
-    rows.push_back({"Усиление в полосе",
-                    Cut(facts.gainMinDb, separator) + " … " + Db(facts.gainMaxDb, separator)});
+    const auto row = [&rows](std::string_view label, std::string value) {
+        rows.push_back({std::string(label), std::move(value)});
+    };
+    row(Tr("Rejection of the designed network"), Db(facts.designDb, separator));
+    row(Tr("Rejection of the network of parts"),
+        Fill(Tr("%1 at %2 Hz"),
+             {Db(facts.builtDb, separator), Cut(facts.builtHz, separator, Figure::Measure)}));
+    row(Tr("Gain in the band"),
+        Cut(facts.gainMinDb, separator) + " … " + Db(facts.gainMaxDb, separator));
     if (std::isfinite(facts.noiseFigureMaxDb))
-        rows.push_back({"Наибольший коэффициент шума",
+        rows.push_back({std::string(Tr("Largest noise figure")),
                         Db(facts.noiseFigureMaxDb, separator, Figure::Measure)});
     const auto sectionList = [](const std::vector<int>& sections) {
         std::string text;
@@ -104,55 +134,49 @@ std::vector<SummaryRow> SummaryRowsOf(const SummaryFacts& facts, std::string_vie
         return text;
     };
     if (!facts.lowResistorSections.empty())
-        rows.push_back(
-            {"Резисторы меньше 1 кОм",
-             "секции " + sectionList(facts.lowResistorSections) + " (нагружают выход ОУ)"});
+        row(Tr("Resistors below 1 kΩ"), Fill(Tr("sections %1 (they load the op-amp's output)"),
+                                             {sectionList(facts.lowResistorSections)}));
     if (!facts.highResistorSections.empty())
-        rows.push_back(
-            {"Резисторы больше 1 МОм",
-             "секции " + sectionList(facts.highResistorSections) + " (шум и входной ток ОУ)"});
+        row(Tr("Resistors above 1 MΩ"),
+            Fill(Tr("sections %1 (the op-amp's noise and input current)"),
+                 {sectionList(facts.highResistorSections)}));
     if (!facts.tolerances) {
         if (facts.targetDb) {
-            const std::string target =
-                display::SignificantText(*facts.targetDb, display::kValueDigits, separator) + " дБ";
-            rows.push_back({"Наименьшее число секций для " + target,
-                            facts.fewestSections
-                                ? std::to_string(*facts.fewestSections)
-                                : "больше " + std::to_string(analysis::kMaxReportedSections)});
+            row(Fill(Tr("Fewest sections for %1"), {TargetText(*facts.targetDb, separator)}),
+                FewestText(facts.fewestSections));
         }
         rows.insert(rows.end(), facts.extra.begin(), facts.extra.end());
         return rows;
     }
-    rows.push_back({"Оценка с допусками", facts.estimateDb ? Db(*facts.estimateDb, separator)
-                                          : facts.matched
-                                              ? "нет: оценка — только для независимых деталей"
-                                              : "нет"});
+    row(Tr("Estimate with tolerances"),
+        facts.estimateDb ? Db(*facts.estimateDb, separator)
+        : facts.matched  ? std::string(Tr("none: the estimate is for independent parts only"))
+                         : std::string(Tr("none")));
 
-    rows.push_back({"Монте-Карло", ToleranceRunText(facts)});
+    row(Tr("Monte Carlo"), ToleranceRunText(facts));
     const analysis::ToleranceResult* result = facts.tolerance;
     const bool haveFigures =
         result != nullptr && result->trialsDone > 0 && result->trialsWithoutFigure == 0 &&
         (facts.stage == ToleranceStage::Finished || facts.stage == ToleranceStage::Stopped);
-    const auto figure = [&](double value) { return haveFigures ? Db(value, separator) : "—"; };
-    rows.push_back({"Медиана (p50)", figure(haveFigures ? result->p50 : 0.0)});
-    rows.push_back({"10 % цепей хуже (p10)", figure(haveFigures ? result->p10 : 0.0)});
-    rows.push_back({"Худшая цепь", figure(haveFigures ? result->worst : 0.0)});
+    const auto figure = [&](double value) {
+        return haveFigures ? Db(value, separator) : std::string("—");
+    };
+    row(Tr("Median (p50)"), figure(haveFigures ? result->p50 : 0.0));
+    // xgettext:no-c-format
+    row(Tr("10 % of networks worse (p10)"), figure(haveFigures ? result->p10 : 0.0));
+    row(Tr("Worst network"), figure(haveFigures ? result->worst : 0.0));
 
     if (facts.targetDb) {
-        const std::string target =
-            display::SignificantText(*facts.targetDb, display::kValueDigits, separator) + " дБ";
-        rows.push_back(
-            {"Выход годных (не меньше " + target + ")",
-             haveFigures && result->yield ? Cut(*result->yield * 100.0, separator) + " %" : "—"});
+        row(Fill(Tr("Yield (at least %1)"), {TargetText(*facts.targetDb, separator)}),
+            haveFigures && result->yield
+                ? Fill(Tr("%1 %"), {Cut(*result->yield * 100.0, separator)})
+                : std::string("—"));
         // The ideal network's count; the plans give the built network's, with
         // its parts' tolerances: each says which it is.
-        rows.push_back({"Наименьшее N без допусков",
-                        facts.fewestSections
-                            ? std::to_string(*facts.fewestSections)
-                            : "больше " + std::to_string(analysis::kMaxReportedSections)});
+        row(Tr("Fewest N without tolerances"), FewestText(facts.fewestSections));
     } else {
-        rows.push_back({"Выход годных", "цель не задана"});
-        rows.push_back({"Наименьшее число секций", "цель не задана"});
+        row(Tr("Yield"), std::string(Tr("no target set")));
+        row(Tr("Fewest sections"), std::string(Tr("no target set")));
     }
     rows.insert(rows.end(), facts.extra.begin(), facts.extra.end());
     return rows;

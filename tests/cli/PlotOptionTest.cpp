@@ -353,7 +353,9 @@ TEST(PlotOption, RealModuleDrawsPngAndSvg)
     EXPECT_EQ(QString("svg"), rootElement);
     EXPECT_GT(elements, 10);
 
-    // The subtitle names the design and the choices given above, as typed.
+    // The subtitle names the design and the choices given above, as typed,
+    // in the command line's language, English; each choice by its title,
+    // never by its option's name.
     // The SVG writes each wrapped line and each run of one script as a text
     // of its own, so the texts are compared without their spaces.
     QXmlStreamReader texts(QByteArray::fromStdString(drawing));
@@ -362,9 +364,12 @@ TEST(PlotOption, RealModuleDrawsPngAndSvg)
         if (texts.readNext() == QXmlStreamReader::Characters)
             drawn += texts.text();
     drawn.remove(QRegularExpression(QStringLiteral("\\s")));
-    for (const char* piece : {"Полифазная RC-цепь", "полоса 250–3400 Гц", "секций: 5", "C = 15 нФ",
-                              "резисторы E24 (pairs), конденсаторы given",
-                              "допуски R 1 %, C 2.5 %, normal", "испытаний: 500", "цель 45 дБ"}) {
+    for (const char* name : {"(pairs)", "given", "normal"})
+        EXPECT_FALSE(drawn.contains(QString::fromUtf8(name)))
+            << name << " in " << drawn.toStdString();
+    for (const char* piece :
+         {"Polyphase RC network", "band 250–3400 Hz", "sections: 5", "C = 15 nF", "resistors E24 (",
+          ", capacitors ", "tolerances R 1 %, C 2.5 %, ", "trials: 500", "target 45 dB"}) {
         QString expected = QString::fromUtf8(piece);
         expected.remove(QRegularExpression(QStringLiteral("\\s")));
         EXPECT_TRUE(drawn.contains(expected)) << piece << " not in " << drawn.toStdString();

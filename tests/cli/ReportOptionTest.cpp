@@ -284,7 +284,9 @@ TEST(ReportOption, HtmlPageStandsAloneWithTheRunsNumbers)
     const QString page = QString::fromStdString(html);
     EXPECT_EQ(page.count("url("), page.count("url(#"));
     // Each of the window's charts drawn into the page.
-    for (const char* chart : {"Подавление", "Передача", "Фаза и амплитуда", "Число секций", "Шум"})
+    // The command line's report speaks its language, English.
+    for (const char* chart :
+         {"Rejection", "Transfer", "Phase and amplitude", "Number of sections", "Noise"})
         EXPECT_NE(std::string::npos,
                   html.find(std::string("<figure aria-label=\"") + chart + "\">\n<svg"))
             << chart;
@@ -295,10 +297,10 @@ TEST(ReportOption, HtmlPageStandsAloneWithTheRunsNumbers)
 
     // The design's sections as the command line's table prints them; each
     // text the figure cut to its decimals (one for hertz, three for kOhm).
-    const auto design = SectionRows(html, "Расчёт");
+    const auto design = SectionRows(html, "Design");
     const QJsonArray sections = object["sections"].toArray();
     const auto header = std::find(design.begin(), design.end(),
-                                  std::vector<std::string>{"Секция", "F (Hz)", "R (kOhm)"});
+                                  std::vector<std::string>{"Section", "F (Hz)", "R (kOhm)"});
     ASSERT_NE(design.end(), header);
     ASSERT_EQ(sections.size(), design.end() - header - 1);
     for (qsizetype i = 0; i < sections.size(); ++i) {
@@ -312,14 +314,14 @@ TEST(ReportOption, HtmlPageStandsAloneWithTheRunsNumbers)
         ExpectCutOf(section["f_hz"].toDouble(), row[1], 0.1);
         ExpectCutOf(section["r_kohm"].toDouble(), row[2], 0.001);
     }
-    EXPECT_EQ(object["suppression_text"].toString().toStdString() + " дБ",
-              ValueOf(design, "Подавление"));
+    EXPECT_EQ(object["suppression_text"].toString().toStdString() + " dB",
+              ValueOf(design, "Rejection"));
 
     // The parts: each section's chosen resistor and capacitor as themselves,
     // its built frequency and error cut to the window's decimals.
     const QJsonObject analysis = object["analysis"].toObject();
     const QJsonArray parts = analysis["parts"].toArray();
-    const auto table = SectionRows(html, "Детали по секциям");
+    const auto table = SectionRows(html, "Parts by section");
     ASSERT_EQ(parts.size() + 1, static_cast<qsizetype>(table.size()));
     const std::vector<std::string>& headers = table.front();
     const auto column = [&](const char* heading) {
@@ -331,10 +333,10 @@ TEST(ReportOption, HtmlPageStandsAloneWithTheRunsNumbers)
         const QJsonObject part = parts[i].toObject();
         const std::vector<std::string>& row = table[static_cast<std::size_t>(i + 1)];
         SCOPED_TRACE(i);
-        EXPECT_EQ(std::to_string(part["section"].toInt()), row[column("Секция")]);
-        EXPECT_EQ(part["r_ohm"].toDouble(), Leading(row[column("Резистор, Ом")]));
-        EXPECT_EQ(part["c_nf"].toDouble(), Leading(row[column("Конденсатор, нФ")]));
-        ExpectCutOf(part["f_hz"].toDouble(), row[column("F дет., Гц")], 0.01);
+        EXPECT_EQ(std::to_string(part["section"].toInt()), row[column("Section")]);
+        EXPECT_EQ(part["r_ohm"].toDouble(), Leading(row[column("Resistor, Ω")]));
+        EXPECT_EQ(part["c_nf"].toDouble(), Leading(row[column("Capacitor, nF")]));
+        ExpectCutOf(part["f_hz"].toDouble(), row[column("F of parts, Hz")], 0.01);
     }
 
     // The tolerance study of the run's seed: its figures, cut to a tenth.
@@ -345,16 +347,16 @@ TEST(ReportOption, HtmlPageStandsAloneWithTheRunsNumbers)
     const QJsonObject other =
         calc_process::AnalysisOf(otherSeed)["tolerance"].toObject()["min_rejection_db"].toObject();
     ASSERT_GT(std::fabs(other["worst"].toDouble() - figures["worst"].toDouble()), 0.2);
-    const auto tolerance = SectionRows(html, "Допуски и выход годных");
-    ExpectCutOf(figures["p50"].toDouble(), ValueOf(tolerance, "Медиана (p50)"), 0.1);
-    ExpectCutOf(figures["p10"].toDouble(), ValueOf(tolerance, "10 % цепей хуже (p10)"), 0.1);
-    ExpectCutOf(figures["worst"].toDouble(), ValueOf(tolerance, "Худшая цепь"), 0.1);
+    const auto tolerance = SectionRows(html, "Tolerances and yield");
+    ExpectCutOf(figures["p50"].toDouble(), ValueOf(tolerance, "Median (p50)"), 0.1);
+    ExpectCutOf(figures["p10"].toDouble(), ValueOf(tolerance, "10 % of networks worse (p10)"), 0.1);
+    ExpectCutOf(figures["worst"].toDouble(), ValueOf(tolerance, "Worst network"), 0.1);
 
     // The bill of materials, line by line, as --bom writes it.
     const calc_process::Run bom = RunCalc(kStudy + QStringList{"--bom", "-"});
     ASSERT_EQ(0, bom.exitCode) << bom.err;
     const auto lines = CsvRows(bom.out);
-    const auto shown = SectionRows(html, "Спецификация (BOM)");
+    const auto shown = SectionRows(html, "Bill of materials (BOM)");
     ASSERT_EQ(lines.size(), shown.size());
     for (std::size_t i = 1; i < lines.size(); ++i)
         EXPECT_EQ(lines[i], shown[i]) << "line " << i;

@@ -4,7 +4,9 @@
 // their titles and reasons with the words of both languages, and why a study
 // has no noise.
 #include "FormFiles.h"
+#include "Catalogue.h"
 #include "FormWords.h"
+#include "PlotSubtitle.h"
 #include "Registry.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,36 @@
 #include <string_view>
 
 namespace {
+
+using catalogue::Language;
+
+// What said gives with the catalogue in the language, the one of the suite
+// kept.
+template <typename Said> std::string In(Language language, const Said& said)
+{
+    const Language before = catalogue::CurrentLanguage();
+    catalogue::SetLanguage(language);
+    std::string words(said());
+    catalogue::SetLanguage(before);
+    return words;
+}
+
+// The text's words, and its words within a command-line sentence, in the
+// language.
+std::string SayIn(Language language, forms::Text text)
+{
+    return In(language, [text] { return forms::Say(text); });
+}
+
+std::string SayWithinIn(Language language, forms::Text text)
+{
+    return In(language, [text] { return forms::SayWithin(text); });
+}
+
+std::string WhyNotIn(Language language, const forms::NetworkForm& form, std::string_view key)
+{
+    return In(language, [&] { return forms::WhyNotText(form, key); });
+}
 
 class FormData : public testing::TestWithParam<const forms::NetworkForm*>
 {
@@ -63,10 +95,11 @@ TEST_P(FormData, WritesEachOfItsFilesUnderOneKeyWithANameItsFilterShows)
         EXPECT_TRUE(Shows(file.patterns, file.fileName)) << file.fileName;
         ASSERT_NE(file.write, nullptr);
         EXPECT_FALSE(file.write(*study, std::nullopt).empty());
-        for (const forms::Text text : {file.help, file.lacking})
-            EXPECT_FALSE(forms::Say(text, forms::Language::English).empty());
-        for (const forms::Text text : {file.fileType, file.menu, file.saveTitle})
-            EXPECT_FALSE(forms::Say(text, forms::Language::Russian).empty());
+        for (const forms::Text text :
+             {file.help, file.lacking, file.fileType, file.menu, file.saveTitle}) {
+            EXPECT_FALSE(SayIn(Language::English, text).empty());
+            EXPECT_FALSE(SayIn(Language::Russian, text).empty());
+        }
     }
     EXPECT_EQ(forms::FindFile(Form(), "no-such-file"), nullptr);
 }
@@ -109,17 +142,19 @@ TEST_P(FormData, GivesEveryReasonInTheWordsOfItsFrontEnds)
         EXPECT_EQ(forms::Applies(Form(), shared), !why) << shared.key;
         if (!why)
             continue;
-        EXPECT_FALSE(forms::Say(*why, forms::Language::English).empty()) << shared.key;
-        EXPECT_FALSE(forms::Say(*why, forms::Language::Russian).empty()) << shared.key;
-        EXPECT_EQ(forms::WhyNotText(Form(), shared.key, forms::Language::Russian),
-                  forms::Say(*why, forms::Language::Russian));
+        EXPECT_FALSE(SayWithinIn(Language::English, *why).empty()) << shared.key;
+        EXPECT_FALSE(SayIn(Language::Russian, *why).empty()) << shared.key;
+        EXPECT_EQ(WhyNotIn(Language::Russian, Form(), shared.key), SayIn(Language::Russian, *why));
+        EXPECT_EQ(WhyNotIn(Language::English, Form(), shared.key), SayIn(Language::English, *why));
     }
     for (const forms::NetworkForm* other : forms::AllForms())
         for (const forms::Parameter& own : other->OwnParameters()) {
             if (other == &Form())
                 continue;
-            const std::string text = forms::WhyNotText(Form(), own.key, forms::Language::Russian);
+            const std::string text = WhyNotIn(Language::Russian, Form(), own.key);
             EXPECT_TRUE(text.starts_with("Не действует для ")) << own.key << ": " << text;
+            const std::string english = WhyNotIn(Language::English, Form(), own.key);
+            EXPECT_TRUE(english.starts_with("Does not apply to ")) << own.key << ": " << english;
         }
 }
 
@@ -128,8 +163,8 @@ TEST(FormWords, EachFormHasATitleOfItsOwnInBothLanguages)
     std::set<std::string_view> english;
     std::set<std::string_view> russian;
     for (const forms::NetworkForm* form : forms::AllForms()) {
-        const std::string_view en = forms::TitleOf(*form, forms::Language::English);
-        const std::string_view ru = forms::TitleOf(*form, forms::Language::Russian);
+        const std::string en = SayIn(Language::English, form->Title());
+        const std::string ru = SayIn(Language::Russian, form->Title());
         EXPECT_FALSE(en.empty()) << form->Name();
         EXPECT_FALSE(ru.empty()) << form->Name();
         EXPECT_TRUE(english.insert(en).second) << en;
@@ -139,10 +174,14 @@ TEST(FormWords, EachFormHasATitleOfItsOwnInBothLanguages)
 
 TEST(FormWords, PutsTheArgumentInPlaceOfItsMark)
 {
-    EXPECT_EQ(forms::Say(forms::Text::NotForForm, forms::Language::Russian, "X"),
+    using forms::Text;
+    EXPECT_EQ(In(Language::Russian, [] { return forms::Say(Text::NotForForm, "X"); }),
               "Не действует для схемы «X».");
-    EXPECT_EQ(forms::Say(forms::Text::PolyphaseTitle, forms::Language::English, "X"),
-              "the passive RC ring");
+    EXPECT_EQ(In(Language::English, [] { return forms::Say(Text::NotForForm, "X"); }),
+              "Does not apply to the “X” network.");
+    EXPECT_EQ(In(Language::English, [] { return forms::Say(Text::PolyphaseTitle, "X"); }),
+              "Polyphase RC network");
+    EXPECT_EQ(SayWithinIn(Language::English, Text::PolyphaseTitle), "the passive RC ring");
 }
 
 // A study whose response carries no noise anywhere says why, and one that
@@ -156,8 +195,40 @@ TEST_P(FormData, SaysWhyItsFiguresHaveNoNoiseExactlyWhenTheyHaveNone)
         noise = noise || !std::isnan(point.noiseNvRtHz);
     EXPECT_EQ(figures.noNoise.has_value(), !noise);
     if (figures.noNoise) {
-        EXPECT_FALSE(forms::Say(*figures.noNoise, forms::Language::Russian).empty());
+        EXPECT_FALSE(SayIn(Language::Russian, *figures.noNoise).empty());
     }
 }
 
 } // namespace
+
+// The line under a saved chart and atop the report names each choice by the
+// title the window's list gives it, small within the line, never by its
+// option's name ("E24 (pairs)", "given", "normal" and "resistors" read as
+// English words in the Russian line once).
+TEST(PlotSubtitle, NamesEachChoiceByItsTitle)
+{
+    forms::Choices choices;
+    choices.parts.resistors = analysis::Series::E24;
+    choices.parts.fit = analysis::ResistorFit::Pairs;
+    choices.tolerance.resistorPct = 1.0;
+    choices.tolerance.capacitorPct = 2.5;
+    choices.tolerance.distribution = analysis::Distribution::Normal;
+    choices.tolerance.matching = analysis::Matching::Resistors;
+    choices.tolerance.trials = 500;
+    const forms::DesignInput design{5, 250.0, 3400.0, 15.0};
+    const std::string russian = In(Language::Russian, [&] {
+        return forms::PlotSubtitle(*forms::FindForm("polyphase"), design, choices);
+    });
+    EXPECT_EQ(russian, "Полифазная RC-цепь · полоса 250–3400 Гц · секций: 5 · C = 15 нФ · "
+                       "резисторы E24 (один или два резистора), конденсаторы расчётная ёмкость · "
+                       "допуски R 1 %, C 2.5 %, нормальное (σ = допуск / 3), подбор: резисторы "
+                       "секции ±0.5 %, испытаний: 500");
+    const std::string english = In(Language::English, [&] {
+        return forms::PlotSubtitle(*forms::FindForm("polyphase"), design, choices);
+    });
+    EXPECT_TRUE(english.starts_with("Polyphase RC network · band 250–3400 Hz · sections: 5 · "
+                                    "C = 15 nF · resistors E24 ("))
+        << english;
+    for (const char* name : {"(pairs)", "given", "normal", "both"})
+        EXPECT_EQ(std::string::npos, english.find(name)) << name << " in " << english;
+}

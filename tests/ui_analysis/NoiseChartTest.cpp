@@ -185,8 +185,7 @@ private slots:
 
         Choose(window, "topology", form);
         QVERIFY(window->CurrentStudy() != nullptr);
-        const std::string_view title =
-            forms::TitleOf(*window->CurrentForm(), forms::Language::Russian);
+        const std::string_view title = forms::TitleOf(*window->CurrentForm());
         QCOMPARE(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), form);
         const std::shared_ptr<const forms::FormStudy> study = LibraryStudy(window);
         for (const analysis::ResponsePoint& point : study->Shown().response)

@@ -12,6 +12,7 @@
 #include "PlotSubtitle.h"
 #include "Registry.h"
 #include "SaveDialog.h"
+#include "WindowTexts.h"
 
 #include <QMenu>
 #include <QTabWidget>
@@ -23,11 +24,14 @@ using namespace analysis_window;
 
 namespace {
 
-const QString kCsvFilter = QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)");
-
-QString Russian(forms::Text text)
+QString CsvFilter()
 {
-    return QString::fromStdString(std::string(forms::Say(text, forms::Language::Russian)));
+    return Tr("CSV table (*.csv);;All files (*)");
+}
+
+QString Words(forms::Text text)
+{
+    return FromText(forms::Say(text));
 }
 
 } // namespace
@@ -43,7 +47,7 @@ void CAnalysisWindow::AddFileExports(QMenu* menu)
                 continue;
             const std::string_view key = file.key;
             m_exportActions.emplace_back(
-                key, menu->addAction(Russian(file.menu), this, [this, key] { ExportFile(key); }));
+                key, menu->addAction(Words(file.menu), this, [this, key] { ExportFile(key); }));
         }
 }
 
@@ -67,7 +71,7 @@ void CAnalysisWindow::SaveExport(const QString& title, const QString& suggestedN
         exports::WriteFileAtomically(path.toStdString(), content(path));
     } catch (const std::exception& error) {
         framework::AfxMessageBox(
-            QStringLiteral("Не удалось сохранить файл: ") + QString::fromUtf8(error.what()), this);
+            Tr("Could not save the file: %1").arg(QString::fromUtf8(error.what())), this);
     }
 }
 
@@ -78,10 +82,9 @@ void CAnalysisWindow::ExportFile(std::string_view key)
     const forms::FileExport* file = forms::FindFile(*m_pSession->Form(), key);
     if (file == nullptr)
         return;
-    SaveExport(Russian(file->saveTitle), QString::fromStdString(std::string(file->fileName)),
-               Russian(file->fileType) + QStringLiteral(" (") +
-                   QString::fromStdString(std::string(file->patterns)) +
-                   QStringLiteral(");;Все файлы (*)"),
+    SaveExport(Words(file->saveTitle), QString::fromStdString(std::string(file->fileName)),
+               Tr("%1 (%2);;All files (*)")
+                   .arg(Words(file->fileType), QString::fromStdString(std::string(file->patterns))),
                [this, file](const QString&) {
                    return file->write(*m_pSession->Study(), TolerancePlanOf(m_pSession->Choices()));
                });
@@ -89,8 +92,7 @@ void CAnalysisWindow::ExportFile(std::string_view key)
 
 void CAnalysisWindow::ExportResponse()
 {
-    SaveExport(QStringLiteral("Сохранить отклик"), QStringLiteral("quadrature-response.csv"),
-               kCsvFilter,
+    SaveExport(Tr("Save the response"), QStringLiteral("quadrature-response.csv"), CsvFilter(),
                [this](const QString&) { return exports::ResponseCsv(Shown().response); });
 }
 
@@ -99,9 +101,8 @@ void CAnalysisWindow::ExportChart()
     auto* view = qobject_cast<CChartView*>(m_pTabs->currentWidget());
     if (view == nullptr || !HaveAnalysis())
         return;
-    SaveExport(QStringLiteral("Сохранить график"), QStringLiteral("quadrature-chart.png"),
-               QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg)"),
-               [this, view](const QString& path) {
+    SaveExport(Tr("Save the chart"), QStringLiteral("quadrature-chart.png"),
+               Tr("PNG image (*.png);;SVG image (*.svg)"), [this, view](const QString& path) {
                    return ChartImage(
                        *view, path,
                        QString::fromStdString(forms::PlotSubtitle(

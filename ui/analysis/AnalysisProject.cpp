@@ -12,12 +12,16 @@
 #include "ProjectFile.h"
 #include "ProjectMessages.h"
 #include "SaveDialog.h"
+#include "WindowTexts.h"
+#include "WindowsLanguage.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QUndoStack>
 
 #include <exception>
@@ -27,7 +31,10 @@ using namespace analysis_window;
 
 namespace {
 
-const QString kProjectFilter = QStringLiteral("Проект (*.zeltarin.json);;Все файлы (*)");
+QString ProjectFilter()
+{
+    return Tr("Project (*.zeltarin.json);;All files (*)");
+}
 
 QString Text(const std::string& text)
 {
@@ -38,7 +45,7 @@ QString Text(const std::string& text)
 
 QPushButton* CAnalysisWindow::BuildProjectButton(QWidget* parent)
 {
-    auto* button = new QPushButton(QStringLiteral("&Файл"), parent);
+    auto* button = new QPushButton(Tr("&File"), parent);
     button->setObjectName(QStringLiteral("project"));
     auto* menu = new QMenu(button);
     const auto add = [this, menu](const QString& text, const char* name, QKeySequence keys,
@@ -50,23 +57,24 @@ QPushButton* CAnalysisWindow::BuildProjectButton(QWidget* parent)
         addAction(action);
         return action;
     };
-    add(QStringLiteral("&Сохранить"), "saveProject", QKeySequence(Qt::CTRL | Qt::Key_S),
+    add(Tr("&Save"), "saveProject", QKeySequence(Qt::CTRL | Qt::Key_S),
         &CAnalysisWindow::SaveProject);
-    add(QStringLiteral("Сохранить &как..."), "saveProjectAs",
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &CAnalysisWindow::SaveProjectAs);
-    add(QStringLiteral("&Открыть проект..."), "openProject", QKeySequence(Qt::CTRL | Qt::Key_O),
+    add(Tr("Save &as..."), "saveProjectAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+        &CAnalysisWindow::SaveProjectAs);
+    add(Tr("&Open project..."), "openProject", QKeySequence(Qt::CTRL | Qt::Key_O),
         &CAnalysisWindow::OpenProject);
     menu->addSeparator();
     QUndoStack* history = m_pSession->History();
-    QAction* undo = add(QStringLiteral("Отм&енить"), "undoChoices",
-                        QKeySequence(Qt::CTRL | Qt::Key_Z), &CAnalysisWindow::UndoChoices);
-    QAction* redo =
-        add(QStringLiteral("&Повторить"), "redoChoices",
-            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &CAnalysisWindow::RedoChoices);
+    QAction* undo = add(Tr("&Undo"), "undoChoices", QKeySequence(Qt::CTRL | Qt::Key_Z),
+                        &CAnalysisWindow::UndoChoices);
+    QAction* redo = add(Tr("&Redo"), "redoChoices", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                        &CAnalysisWindow::RedoChoices);
     undo->setEnabled(history->canUndo());
     redo->setEnabled(history->canRedo());
     connect(history, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    menu->addSeparator();
+    menu->addMenu(BuildLanguageMenu(menu));
     button->setMenu(menu);
     return button;
 }
@@ -83,9 +91,9 @@ void CAnalysisWindow::SaveProjectAs()
 {
     if (!ProjectToSave())
         return;
-    QString path = ChooseSaveFile(this, QStringLiteral("Сохранить проект"),
+    QString path = ChooseSaveFile(this, Tr("Save the project"),
                                   QString::fromLatin1(forms::kProjectSuffix).prepend("quadrature"),
-                                  kProjectFilter);
+                                  ProjectFilter());
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -100,9 +108,8 @@ std::optional<forms::Project> CAnalysisWindow::ProjectToSave()
         haveDesign ? ReadChoices() : std::optional<AnalysisChoices>();
     if (!haveDesign || !choices) {
         framework::AfxMessageBox(
-            haveDesign
-                ? QStringLiteral("Проект не сохранён: исправьте значения, отмеченные красным.")
-                : QStringLiteral("Проект не сохранён: нет рассчитанной схемы."),
+            haveDesign ? Tr("The project is not saved: correct the values marked in red.")
+                       : Tr("The project is not saved: there is no network computed."),
             this);
         return std::nullopt;
     }
@@ -120,7 +127,7 @@ bool CAnalysisWindow::WriteProjectTo(const QString& path)
         exports::WriteFileAtomically(path.toStdString(), forms::WriteProject(*project, folder));
     } catch (const std::exception& error) {
         framework::AfxMessageBox(
-            QStringLiteral("Не удалось сохранить файл: ") + QString::fromUtf8(error.what()), this);
+            Tr("Could not save the file: %1").arg(QString::fromUtf8(error.what())), this);
         return false;
     }
     m_pSession->MarkSaved(path);
@@ -131,7 +138,7 @@ bool CAnalysisWindow::MayClose()
 {
     if (!m_pSession->IsModified())
         return true;
-    switch (framework::AfxAskToSave(QStringLiteral("Сохранить изменения в проекте?"), this)) {
+    switch (framework::AfxAskToSave(Tr("Save the changes to the project?"), this)) {
     case framework::SaveAnswer::Discard:
         return true;
     case framework::SaveAnswer::Cancel:
@@ -145,13 +152,13 @@ bool CAnalysisWindow::MayClose()
 
 void CAnalysisWindow::OpenProject()
 {
-    const QString path = ChooseOpenFile(this, QStringLiteral("Открыть проект"), kProjectFilter);
+    const QString path = ChooseOpenFile(this, Tr("Open a project"), ProjectFilter());
     if (path.isEmpty())
         return;
     const auto read = forms::ReadProjectFile(path.toStdString());
     if (const auto* refusal = std::get_if<forms::ProjectRefusal>(&read)) {
-        framework::AfxMessageBox(QStringLiteral("Проект не открыт.\n") + path +
-                                     QStringLiteral(": ") + Text(RussianProjectRefusal(*refusal)),
+        framework::AfxMessageBox(Tr("The project is not opened.\n%1: %2")
+                                     .arg(path, Text(RussianProjectRefusal(*refusal))),
                                  this);
         return;
     }
@@ -168,4 +175,37 @@ void CAnalysisWindow::OpenProject()
     else if (!m_pDesignHost->TakeDesign(project.design))
         Refresh();
     m_pSession->MarkSaved(path);
+}
+
+QMenu* CAnalysisWindow::BuildLanguageMenu(QWidget* parent)
+{
+    // "Язык / Language" in either language, so that a reader of neither finds
+    // it; each language under its own name.
+    auto* menu = new QMenu(Tr("Language"), parent);
+    menu->setObjectName(QStringLiteral("languageMenu"));
+    auto* group = new QActionGroup(menu);
+    for (const catalogue::LanguageInfo& info : catalogue::Languages()) {
+        // TRANSLATORS: a language's name in the language menu.
+        const QString name = info.language == catalogue::Language::Russian
+                                 ? TrC("language", "Russian")
+                                 : TrC("language", "English");
+        QAction* action = menu->addAction(name);
+        action->setObjectName(QStringLiteral("language_") + FromText(info.code));
+        action->setCheckable(true);
+        action->setChecked(info.language == m_language);
+        group->addAction(action);
+        const catalogue::Language language = info.language;
+        connect(action, &QAction::triggered, this, [this, language] { SwitchLanguage(language); });
+    }
+    return menu;
+}
+
+void CAnalysisWindow::SwitchLanguage(catalogue::Language language)
+{
+    if (m_memory.size() == 2) {
+        QSettings settings(m_memory[0], m_memory[1]);
+        settings.setValue(QLatin1String(framework::kLanguageSetting),
+                          FromText(catalogue::Info(language).code));
+    }
+    framework::SetWindowsLanguage(language);
 }

@@ -5,6 +5,7 @@
 
 #include "ReportExporter.h"
 #include "SaveDialog.h"
+#include "WindowTexts.h"
 
 using namespace analysis_window;
 
@@ -19,9 +20,9 @@ void CAnalysisWindow::ExportReport()
 {
     if (!HaveAnalysis())
         return;
-    const QString path = ChooseSaveFile(
-        this, QStringLiteral("Сохранить отчёт"), QStringLiteral("quadrature-report.pdf"),
-        QStringLiteral("Документ PDF (*.pdf);;Страница HTML (*.html)"));
+    const QString path =
+        ChooseSaveFile(this, Tr("Save the report"), QStringLiteral("quadrature-report.pdf"),
+                       Tr("PDF document (*.pdf);;HTML page (*.html)"));
     if (path.isEmpty())
         return;
     ReportStudy report;

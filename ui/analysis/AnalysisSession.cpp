@@ -102,7 +102,7 @@ void CAnalysisSession::Analyse(const AnalysisChoices& choices)
         m_estimateDb = m_study->ToleranceEstimateDb(TolerancePlanOf(m_choices));
     } catch (const forms::Unbuildable& refusal) {
         StopRuns();
-        emit Refused(QString::fromStdString(refusal.Russian()));
+        emit Refused(QString::fromStdString(refusal.Shown()));
         return;
     } catch (const std::exception& error) {
         StopRuns();
@@ -172,7 +172,7 @@ void CAnalysisSession::StartYield()
                 try {
                     return forms::RunYieldStudy(*form, design, choices, study, update, cancel);
                 } catch (const forms::Unbuildable& refusal) {
-                    throw std::runtime_error(refusal.Russian());
+                    throw std::runtime_error(refusal.Shown());
                 } catch (const analysis::StockShortfall& shortfall) {
                     throw std::runtime_error(RussianShortfall(shortfall, separator));
                 }

@@ -17,6 +17,8 @@
 #include "ResponseCharts.h"
 #include "SectionCountChart.h"
 #include "StockTexts.h"
+#include "WindowTexts.h"
+#include "WindowsLanguage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +40,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -107,10 +110,13 @@ void FillTable(QTableWidget* table, const std::vector<std::vector<std::string>>&
 } // namespace
 
 CAnalysisWindow::CAnalysisWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_separator(ReadUserDecimalSeparator())
+    : QWidget(parent, Qt::Window), m_separator(ReadUserDecimalSeparator()),
+      m_language(framework::WindowsLanguage())
 {
     setObjectName(QStringLiteral("analysisWindow"));
     resize(kStartSize);
+    // The window speaks the windows' language: Russian unless one was chosen.
+    catalogue::SetLanguage(m_language);
 
     m_pSession = new CAnalysisSession(m_separator, this);
     BuildLayout();
@@ -118,6 +124,10 @@ CAnalysisWindow::CAnalysisWindow(QWidget* parent)
     ListenToSession();
     connect(m_pChoices, &CChoicesPanel::Changed, this, &CAnalysisWindow::Refresh);
     ShowTitle();
+    // Made again once the event that set the language is over: the menu
+    // that chose it is among the widgets to go.
+    framework::OnWindowsLanguageSet(
+        this, [this] { QTimer::singleShot(0, this, &CAnalysisWindow::FollowLanguage); });
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] {
@@ -139,7 +149,7 @@ void CAnalysisWindow::ListenToSession()
     CAnalysisSession* session = m_pSession;
     connect(session, &CAnalysisSession::StudyChanged, this, &CAnalysisWindow::ShowRun);
     connect(session, &CAnalysisSession::Refused, this, [this](const QString& reason) {
-        SetStatus(QStringLiteral("Цепь не рассчитана: ") + reason);
+        SetStatus(Tr("The network is not computed: %1").arg(reason));
     });
     connect(session, &CAnalysisSession::ToleranceRunning, this,
             &CAnalysisWindow::ShowToleranceRunning);
@@ -153,7 +163,7 @@ void CAnalysisWindow::ListenToSession()
         ShowSummary();
     });
     connect(session, &CAnalysisSession::ToleranceFailed, this, [this](const QString& reason) {
-        SetStatus(QStringLiteral("Монте-Карло не выполнен: ") + reason);
+        SetStatus(Tr("The Monte Carlo run failed: %1").arg(reason));
         ShowSummary();
     });
     connect(session, &CAnalysisSession::YieldChanged, this, [this] {
@@ -163,7 +173,7 @@ void CAnalysisWindow::ListenToSession()
     connect(session, &CAnalysisSession::YieldFailed, this, [this](const QString& reason) {
         Restale(m_pSectionChart);
         ShowPlans();
-        m_pRecommendation->setText(QStringLiteral("Подбор не рассчитан: ") + reason);
+        m_pRecommendation->setText(Tr("The sorting is not computed: %1").arg(reason));
     });
     connect(session, &CAnalysisSession::BestChanged, this, &CAnalysisWindow::ShowBestCapacitor);
     connect(session, &CAnalysisSession::ModifiedChanged, this, &CAnalysisWindow::ShowTitle);
@@ -196,9 +206,9 @@ void CAnalysisWindow::BuildLayout()
     summary->setFixedWidth(leftWidth);
     m_pTables = new QTabWidget(this);
     m_pTables->setObjectName(QStringLiteral("tables"));
-    m_pTables->setAccessibleName(QStringLiteral("Таблицы"));
-    m_pTables->addTab(BuildPartsArea(), QStringLiteral("Детали по секциям"));
-    m_pTables->addTab(BuildPlanArea(), QStringLiteral("План подбора"));
+    m_pTables->setAccessibleName(Tr("Tables"));
+    m_pTables->addTab(BuildPartsArea(), Tr("Parts by section"));
+    m_pTables->addTab(BuildPlanArea(), Tr("Sorting plan"));
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
@@ -229,7 +239,7 @@ QWidget* CAnalysisWindow::BuildChartsArea()
 
     m_pTabs = new QTabWidget(area);
     m_pTabs->setObjectName(QStringLiteral("charts"));
-    m_pTabs->setAccessibleName(QStringLiteral("Графики"));
+    m_pTabs->setAccessibleName(Tr("Charts"));
     m_pRejectionChart = new CRejectionChart;
     m_pTransferChart = new CTransferChart;
     m_pPhaseChart = new CPhaseChart;
@@ -248,7 +258,7 @@ QWidget* CAnalysisWindow::BuildChartsArea()
 
     m_pReadout = new QLabel(area);
     m_pReadout->setObjectName(QStringLiteral("readout"));
-    m_pReadout->setAccessibleName(QStringLiteral("Значения под курсором"));
+    m_pReadout->setAccessibleName(Tr("Values under the cursor"));
     m_pReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_pReadout->setMinimumHeight(m_pReadout->fontMetrics().lineSpacing());
     layout->addWidget(m_pReadout);
@@ -259,37 +269,44 @@ QWidget* CAnalysisWindow::BuildPartsArea()
 {
     auto* parts = new QWidget(this);
     auto* layout = new QVBoxLayout(parts);
-    m_pPartsModel = new CPartsModel(m_separator, this);
-    m_pPartsTable =
-        ViewOf(m_pPartsModel, ReadOnlyTable<QTableView>(parts, QStringLiteral("parts"),
-                                                        QStringLiteral("Детали по секциям")));
+    // The model and the parts on hand outlive the widgets made again in
+    // another language: they hold what the builder typed and loaded.
+    const bool first = m_pOnHand == nullptr;
+    if (first)
+        m_pPartsModel = new CPartsModel(m_separator, this);
+    m_pPartsTable = ViewOf(m_pPartsModel, ReadOnlyTable<QTableView>(parts, QStringLiteral("parts"),
+                                                                    Tr("Parts by section")));
     // A typed capacitor's cell is edited as the model allows it.
     m_pPartsTable->setEditTriggers(QAbstractItemView::DoubleClicked |
                                    QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::AnyKeyPressed);
-    m_pOnHand = new CPartsOnHand(m_pPartsModel, m_separator, parts);
+    if (first) {
+        m_pOnHand = new CPartsOnHand(m_pPartsModel, m_separator, parts);
+        connect(m_pOnHand, &CPartsOnHand::Changed, this, [this] {
+            m_pSession->MarkModified();
+            Refresh();
+        });
+        connect(m_pOnHand, &CPartsOnHand::Placed, m_pSession, &CAnalysisSession::TakeStudy);
+        connect(m_pOnHand, &CPartsOnHand::Refused, this, [this](const QString& reason) {
+            SetStatus(Tr("The network is not computed: %1").arg(reason));
+            m_pExport->setEnabled(HaveAnalysis());
+        });
+    } else {
+        m_pOnHand->setParent(parts);
+        m_pOnHand->Retranslate(*forms::FindForm(m_pSession->Choices().form));
+    }
     // A screen reader tells what is wrong with a typed capacitor.
     connect(m_pOnHand, &CPartsOnHand::MessageShown, m_pPartsTable,
             &QWidget::setAccessibleDescription);
-    connect(m_pOnHand, &CPartsOnHand::Changed, this, [this] {
-        m_pSession->MarkModified();
-        Refresh();
-    });
-    connect(m_pOnHand, &CPartsOnHand::Placed, m_pSession, &CAnalysisSession::TakeStudy);
-    connect(m_pOnHand, &CPartsOnHand::Refused, this, [this](const QString& reason) {
-        SetStatus(QStringLiteral("Цепь не рассчитана: ") + reason);
-        m_pExport->setEnabled(HaveAnalysis());
-    });
     // Side by side, so that with a stock both tables keep the area's height.
     auto* tables = new QHBoxLayout;
     tables->addWidget(m_pPartsTable, 1);
     tables->addWidget(m_pOnHand->PlacementView(), 1);
     layout->addLayout(tables, 1);
     layout->addWidget(m_pOnHand->MessageLine());
-    auto* copy = new QPushButton(QStringLiteral("Копировать &таблицу"), parts);
+    auto* copy = new QPushButton(Tr("Copy the &table"), parts);
     copy->setObjectName(QStringLiteral("copyParts"));
-    copy->setToolTip(
-        QStringLiteral("Таблица с табуляциями между столбцами — для электронной таблицы"));
+    copy->setToolTip(Tr("The table with tabs between its columns, for a spreadsheet"));
     connect(copy, &QPushButton::clicked, this, &CAnalysisWindow::CopyParts);
     auto* copyKey = new QAction(m_pPartsTable);
     copyKey->setShortcut(QKeySequence::Copy);
@@ -307,19 +324,20 @@ QWidget* CAnalysisWindow::BuildPlanArea()
 {
     auto* area = new QWidget(this);
     auto* layout = new QVBoxLayout(area);
-    m_pPlansModel = new CPlansModel(m_separator, this);
+    if (m_pPlansModel == nullptr)
+        m_pPlansModel = new CPlansModel(m_separator, this);
     m_pPlanTable = ViewOf(m_pPlansModel, ReadOnlyTable<QTableView>(area, QStringLiteral("plans"),
-                                                                   QStringLiteral("План подбора")));
+                                                                   Tr("Sorting plan")));
     layout->addWidget(m_pPlanTable, 1);
     m_pRecommendation = new QLabel(area);
     m_pRecommendation->setObjectName(QStringLiteral("recommendation"));
     m_pRecommendation->setWordWrap(true);
     m_pRecommendation->setTextFormat(Qt::PlainText);
     m_pRecommendation->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_pApplyRecommendation = new QPushButton(QStringLiteral("&Применить рекомендацию"), area);
+    m_pApplyRecommendation = new QPushButton(Tr("&Apply the recommendation"), area);
     m_pApplyRecommendation->setObjectName(QStringLiteral("applyRecommendation"));
     m_pApplyRecommendation->setToolTip(
-        QStringLiteral("Поставить рекомендованные число секций и план подбора"));
+        Tr("Set the recommended count of sections and sorting plan"));
     connect(m_pApplyRecommendation, &QPushButton::clicked, this,
             &CAnalysisWindow::ApplyRecommendation);
     auto* line = new QHBoxLayout;
@@ -332,9 +350,9 @@ QWidget* CAnalysisWindow::BuildPlanArea()
 
 QWidget* CAnalysisWindow::BuildSummaryArea()
 {
-    auto* summary = new QGroupBox(QStringLiteral("Итог"), this);
+    auto* summary = new QGroupBox(Tr("Summary"), this);
     auto* layout = new QVBoxLayout(summary);
-    m_pSummaryTable = ReadOnlyTable(summary, QStringLiteral("summary"), QStringLiteral("Итог"));
+    m_pSummaryTable = ReadOnlyTable(summary, QStringLiteral("summary"), Tr("Summary"));
     m_pSummaryTable->setColumnCount(2);
     m_pSummaryTable->horizontalHeader()->setVisible(false);
     // The labels as wide as they ask, the values wrapped in the rest: no
@@ -350,9 +368,9 @@ QWidget* CAnalysisWindow::BuildSummaryArea()
     m_pBestCapacitor->setObjectName(QStringLiteral("bestCapacitor"));
     m_pBestCapacitor->setWordWrap(true);
     m_pBestCapacitor->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_pTakeCapacitor = new QPushButton(QStringLiteral("&Взять"), summary);
+    m_pTakeCapacitor = new QPushButton(Tr("&Take"), summary);
     m_pTakeCapacitor->setObjectName(QStringLiteral("takeCapacitor"));
-    m_pTakeCapacitor->setToolTip(QStringLiteral("Поставить этот конденсатор в калькулятор"));
+    m_pTakeCapacitor->setToolTip(Tr("Put this capacitor into the calculator"));
     connect(m_pTakeCapacitor, &QPushButton::clicked, this, &CAnalysisWindow::TakeBestCapacitor);
     auto* best = new QHBoxLayout;
     best->addWidget(m_pBestCapacitor, 1);
@@ -368,31 +386,29 @@ QWidget* CAnalysisWindow::BuildRunRow()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    m_pRunCaption = new QLabel(QStringLiteral("Монте-Карло:"), row);
+    m_pRunCaption = new QLabel(Tr("Monte Carlo:"), row);
     layout->addWidget(m_pRunCaption);
     m_pProgress = new QProgressBar(row);
     m_pProgress->setObjectName(QStringLiteral("progress"));
-    m_pProgress->setAccessibleName(QStringLiteral("Ход расчёта Монте-Карло"));
+    m_pProgress->setAccessibleName(Tr("Progress of the Monte Carlo run"));
     m_pProgress->setRange(0, kProgressSteps);
     m_pProgress->setValue(0);
     layout->addWidget(m_pProgress, 1);
-    m_pCancel = new QPushButton(QStringLiteral("О&становить"), row);
+    m_pCancel = new QPushButton(Tr("&Stop"), row);
     m_pCancel->setObjectName(QStringLiteral("cancel"));
     m_pCancel->setEnabled(false);
     connect(m_pCancel, &QPushButton::clicked, m_pSession, &CAnalysisSession::CancelTolerance);
     layout->addWidget(m_pCancel);
     layout->addSpacing(24);
 
-    m_pExport = new QPushButton(QStringLiteral("&Экспорт"), row);
+    m_pExport = new QPushButton(Tr("&Export"), row);
     m_pExport->setObjectName(QStringLiteral("export"));
     m_pExport->setEnabled(false);
     auto* menu = new QMenu(m_pExport);
     AddFileExports(menu);
-    menu->addAction(QStringLiteral("&График (PNG или SVG)..."), this,
-                    &CAnalysisWindow::ExportChart);
-    menu->addAction(QStringLiteral("&Отклик (CSV)..."), this, &CAnalysisWindow::ExportResponse);
-    menu->addAction(QStringLiteral("О&тчёт (PDF или HTML)..."), this,
-                    &CAnalysisWindow::ExportReport);
+    menu->addAction(Tr("&Chart (PNG or SVG)..."), this, &CAnalysisWindow::ExportChart);
+    menu->addAction(Tr("&Response (CSV)..."), this, &CAnalysisWindow::ExportResponse);
+    menu->addAction(Tr("Re&port (PDF or HTML)..."), this, &CAnalysisWindow::ExportReport);
     m_pExport->setMenu(menu);
     layout->addWidget(m_pExport);
     layout->addWidget(BuildProjectButton(row));
@@ -447,6 +463,16 @@ void CAnalysisWindow::Refresh()
 
 void CAnalysisWindow::ShowRun()
 {
+    ShowStudy();
+    if (isVisible())
+        m_pSession->StartRuns();
+    ShowSummary();
+    ShowBestCapacitor();
+    emit AnalysisShown();
+}
+
+void CAnalysisWindow::ShowStudy()
+{
     const forms::NetworkForm& form = *m_pSession->Form();
     m_pExport->setEnabled(true);
     // A form whose parts do not vary has no Monte-Carlo run to show.
@@ -456,11 +482,57 @@ void CAnalysisWindow::ShowRun()
     SetStatus({});
     RestaleAll();
     ShowParts();
-    if (isVisible())
-        m_pSession->StartRuns();
+}
+
+void CAnalysisWindow::FollowLanguage()
+{
+    const catalogue::Language language = framework::WindowsLanguage();
+    if (language == m_language)
+        return;
+    m_language = language;
+    catalogue::SetLanguage(language);
+
+    const int chart = m_pTabs->currentIndex();
+    const int table = m_pTables->currentIndex();
+    const QList<int> heights = findChild<QSplitter*>()->sizes();
+    // The parts on hand are kept (their widgets with them), and its signals
+    // to widgets going are made again with those.
+    disconnect(m_pOnHand, &CPartsOnHand::MessageShown, nullptr, nullptr);
+    const std::initializer_list<QWidget*> kept = {m_pOnHand, m_pOnHand->PlacementView(),
+                                                  m_pOnHand->MessageLine()};
+    std::vector<bool> shown;
+    for (QWidget* widget : kept) {
+        shown.push_back(!widget->isHidden());
+        widget->setParent(this);
+    }
+    delete layout();
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (std::find(kept.begin(), kept.end(), child) == kept.end() && !child->isWindow())
+            delete child;
+    m_charts.clear();
+    m_exportActions.clear();
+
+    BuildLayout();
+    BuildChartFeeds();
+    connect(m_pChoices, &CChoicesPanel::Changed, this, &CAnalysisWindow::Refresh);
+    m_pChoices->Show(m_pSession->Choices());
+    m_pTabs->setCurrentIndex(chart);
+    m_pTables->setCurrentIndex(table);
+    findChild<QSplitter*>()->setSizes(heights);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        kept.begin()[i]->setVisible(shown[i]);
+    ShowTitle();
+    ShowPlans();
+    if (!HaveAnalysis())
+        return;
+    ShowStudy();
     ShowSummary();
     ShowBestCapacitor();
-    emit AnalysisShown();
+    const ToleranceStage stage = Stage();
+    m_pCancel->setEnabled(stage == ToleranceStage::Running);
+    m_pProgress->setValue(stage == ToleranceStage::Finished ? kProgressSteps : 0);
+    if (m_pOnHand->Placing())
+        m_pExport->setEnabled(false);
 }
 
 const forms::Figures& CAnalysisWindow::Shown() const
@@ -579,17 +651,17 @@ void CAnalysisWindow::ShowBestCapacitor()
     if (!wanted)
         return;
     if (session.BestSearching()) {
-        m_pBestCapacitor->setText(QStringLiteral("Лучший общий конденсатор считается..."));
+        m_pBestCapacitor->setText(Tr("The best common capacitor is being searched..."));
         return;
     }
     const std::optional<forms::BestCapacitor>& best = session.Best();
     if (!best) {
-        m_pBestCapacitor->setText(QStringLiteral("Лучший общий конденсатор не найден"));
+        m_pBestCapacitor->setText(Tr("No best common capacitor found"));
         return;
     }
     const bool inForce = best->capacitanceNf == session.Design().capacitanceNf;
     m_pBestCapacitor->setText(QString::fromStdString(BestCapacitorText(*best, m_separator)) +
-                              (inForce ? QStringLiteral(" — взят") : QString()));
+                              (inForce ? Tr(" — taken") : QString()));
     m_pTakeCapacitor->setEnabled(!inForce);
 }
 
@@ -621,8 +693,9 @@ void CAnalysisWindow::ShowPlans()
         const forms::NetworkForm* form = m_pSession->Form();
         m_pRecommendation->setText(
             form && !form->HasTolerances()
-                ? QStringLiteral("Планов подбора нет: в этой схеме нет деталей с допусками.")
-                : QStringLiteral("Задайте цель и выход, %: здесь появятся планы подбора деталей."));
+                ? Tr("No sorting plans: this network has no parts with tolerances.")
+                : Tr("Set the target and the yield, %: the plans for sorting the parts appear "
+                     "here."));
         m_pApplyRecommendation->setEnabled(false);
         return;
     }
@@ -632,7 +705,7 @@ void CAnalysisWindow::ShowPlans()
     if (const std::string buy = RecommendedBuyText(*yield); !buy.empty())
         recommendation += ' ' + buy;
     m_pRecommendation->setText(done ? QString::fromStdString(recommendation)
-                                    : QStringLiteral("Подбор считается..."));
+                                    : Tr("The sorting is being searched..."));
     m_pApplyRecommendation->setEnabled(done && yield->recommended &&
                                        !yield->RecommendationInForce());
 }
@@ -676,7 +749,7 @@ void CAnalysisWindow::SetStatus(const QString& text)
 void CAnalysisWindow::ShowTitle()
 {
     // "[*]" is where Qt puts the mark of a changed document.
-    static const QString kTitle = QStringLiteral("Анализ сети — Зелтарин");
+    const QString kTitle = Tr("Network analysis — Zeltarin");
     const QString path = m_pSession->ProjectPath();
     if (path.isEmpty()) {
         setWindowTitle(kTitle + QStringLiteral("[*]"));

@@ -11,6 +11,7 @@
 #include "AnalysisSession.h"
 #include "AnalysisWindowApi.h"
 #include "BestCapacitor.h"
+#include "Catalogue.h"
 #include "NetworkForm.h"
 #include "PartsTable.h"
 #include "ProjectFile.h"
@@ -133,6 +134,12 @@ public:
     // not remembered. Without this call the window keeps no settings.
     void RememberIn(const QString& organisation, const QString& application);
 
+    // "Язык / Language" in "Файл": the windows speak the language from now
+    // on, and remember it; this window shows its texts in it as soon as the
+    // event that chose it is over, the document as it was (the calculator
+    // follows too: framework/WindowsLanguage.h).
+    void SwitchLanguage(catalogue::Language language);
+
 signals:
     // The nominal figures of a new analysis are on screen (charts, table,
     // summary); its tolerance run may still be going.
@@ -145,6 +152,11 @@ protected:
 
 private:
     void BuildLayout();
+    // The window's widgets made again in the windows' language, when it is
+    // not the one shown: the document, the parts on hand and the tabs in
+    // view stay.
+    void FollowLanguage();
+    QMenu* BuildLanguageMenu(QWidget* parent);
     QWidget* BuildChartsArea();
     QWidget* BuildPartsArea();
     QWidget* BuildSummaryArea();
@@ -160,6 +172,9 @@ private:
     std::optional<analysis_window::AnalysisChoices> ReadChoices();
     // A new study on screen: its charts, tables and summary, and its runs.
     void ShowRun();
+    // The study shown in the charts, the parts and the controls, its runs
+    // left as they are.
+    void ShowStudy();
     bool HaveAnalysis() const { return m_pSession->HasStudy(); }
     const forms::Figures& Shown() const;
     void ShowParts();
@@ -208,7 +223,8 @@ private:
         bool stale = true;
     };
 
-    std::string m_separator; // the user's decimal separator, read once
+    std::string m_separator;        // the user's decimal separator, read once
+    catalogue::Language m_language; // of the texts shown
     IDesignHost* m_pDesignHost = nullptr;
     QStringList m_memory; // RememberIn's organisation and application
     analysis_window::CAnalysisSession* m_pSession = nullptr;

@@ -3,6 +3,7 @@
 
 #include "ChartStyle.h"
 #include "DisplayNumbers.h"
+#include "WindowTexts.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -54,7 +55,7 @@ CBandChart::CBandChart(const QString& title, const QString& leftTitle)
     setMargins(QMargins(4, 4, 4, 4));
 
     m_pFrequency = new QCategoryAxis(this);
-    m_pFrequency->setTitleText(QStringLiteral("Частота, Гц"));
+    m_pFrequency->setTitleText(Tr("Frequency, Hz"));
     m_pFrequency->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     addAxis(m_pFrequency, Qt::AlignBottom);
 
@@ -66,7 +67,7 @@ CBandChart::CBandChart(const QString& title, const QString& leftTitle)
     m_pBandTop = new QLineSeries(this);
     m_pBandBottom = new QLineSeries(this);
     m_pBand = new QAreaSeries(m_pBandTop, m_pBandBottom);
-    m_pBand->setName(QStringLiteral("Рабочая полоса"));
+    m_pBand->setName(Tr("Working band"));
     m_pBand->setBrush(colours::kBand);
     m_pBand->setPen(Qt::NoPen);
     m_pBand->setProperty(kNoReadoutProperty, true);

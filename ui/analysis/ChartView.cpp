@@ -3,6 +3,7 @@
 
 #include "ChartStyle.h"
 #include "DisplayNumbers.h"
+#include "WindowTexts.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
@@ -94,10 +95,9 @@ QString CChartView::ReadoutAt(const QPoint& pos) const
     }
     if (!haveX)
         return {};
-    const QString at =
-        shown->property(kXKindProperty).toString() == QLatin1String(kXIsLogHz)
-            ? QStringLiteral("f = ") + Number(std::pow(10.0, x)) + QStringLiteral(" Гц")
-            : QStringLiteral("N = ") + QString::number(std::lround(x));
+    const QString at = shown->property(kXKindProperty).toString() == QLatin1String(kXIsLogHz)
+                           ? Tr("f = %1 Hz").arg(Number(std::pow(10.0, x)))
+                           : QStringLiteral("N = ") + QString::number(std::lround(x));
     return at + QStringLiteral(" — ") + values.join(QStringLiteral("; "));
 }
 

@@ -6,6 +6,7 @@
 #include "Parameters.h"
 #include "Registry.h"
 #include "WheelWithFocus.h"
+#include "WindowTexts.h"
 #include "WindowsLanguage.h"
 
 #include <QComboBox>
@@ -28,7 +29,10 @@ namespace analysis_window {
 namespace {
 
 // The capacitor list's last item, after the series: each section's own.
-const QString kOwnCapacitorsItem = QStringLiteral("Свои значения");
+QString OwnCapacitorsItem()
+{
+    return Tr("Values of your own");
+}
 // The list that offers it, and the parameter the item stands for.
 constexpr std::string_view kCapacitorsKey = "capacitors";
 constexpr std::string_view kOwnCapacitorsKey = "capacitors-nf";
@@ -72,7 +76,8 @@ QString BlankMeaning(const forms::Parameter& parameter)
                           parameter.kind == forms::ParameterKind::OptionalCount;
     if (!optional)
         return {};
-    return parameter.noneTitle.empty() ? QStringLiteral("нет") : Words(parameter.noneTitle);
+    return Words(parameter.noneTitle.empty() ? std::string_view(catalogue::TrLater("none"))
+                                             : parameter.noneTitle);
 }
 
 // The parameters with a field in the panel: the shared ones and every form's
@@ -98,7 +103,7 @@ std::vector<const forms::Parameter*> PanelParameters()
 // Why a parameter does not apply to the form, for a tooltip.
 QString WhyNot(const forms::NetworkForm& form, std::string_view key)
 {
-    return QString::fromStdString(forms::WhyNotText(form, key, forms::Language::Russian));
+    return QString::fromStdString(forms::WhyNotText(form, key));
 }
 
 // Enables a control when its parameter applies to the form, or disables it
@@ -116,10 +121,10 @@ void Applies(QWidget* control, const forms::NetworkForm& form, const forms::Para
 void OffersOwnCapacitors(QComboBox* combo, const forms::NetworkForm& form)
 {
     const bool takes = forms::Applies(form, *forms::FindParameter(kOwnCapacitorsKey));
-    const int own = combo->findText(kOwnCapacitorsItem);
+    const int own = combo->findText(OwnCapacitorsItem());
     QStandardItem* item = qobject_cast<QStandardItemModel*>(combo->model())->item(own);
     item->setEnabled(takes);
-    item->setToolTip(takes ? QStringLiteral("Ёмкость каждой секции вводится в таблице деталей")
+    item->setToolTip(takes ? Tr("Each section's capacitance is typed into the parts table")
                            : WhyNot(form, kOwnCapacitorsKey));
     if (!takes && combo->isEnabled() && combo->currentIndex() == own)
         combo->setToolTip(item->toolTip());
@@ -150,17 +155,15 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
         return form;
     };
 
-    QFormLayout* form = group(QStringLiteral("Схема"));
+    QFormLayout* form = group(Tr("Network"));
     QStringList titles;
     int defaultForm = 0;
     for (const forms::NetworkForm* networkForm : forms::AllForms()) {
         if (networkForm->Name() == defaults.form)
             defaultForm = static_cast<int>(titles.size());
-        titles.append(QString::fromStdString(
-            std::string(forms::TitleOf(*networkForm, forms::Language::Russian))));
+        titles.append(QString::fromStdString(std::string(forms::TitleOf(*networkForm))));
     }
-    m_pTopology =
-        AddCombo(form, QStringLiteral("С&хема"), QStringLiteral("topology"), titles, defaultForm);
+    m_pTopology = AddCombo(form, Tr("&Network"), QStringLiteral("topology"), titles, defaultForm);
 
     QFormLayout* box = nullptr;
     std::string_view boxTitle;
@@ -175,7 +178,7 @@ CChoicesPanel::CChoicesPanel(QWidget* parent) : QWidget(parent)
         if (parameter->kind == forms::ParameterKind::Choice) {
             QStringList items = Titles(*parameter);
             if (parameter->key == kCapacitorsKey)
-                items << kOwnCapacitorsItem;
+                items << OwnCapacitorsItem();
             const auto index = std::get<forms::ChoiceIndex>(shown.value).index;
             field.list = AddCombo(box, Label(parameter->key), name, items, static_cast<int>(index));
         } else {
@@ -306,7 +309,7 @@ void CChoicesPanel::ShowMessage(const Field& field, const std::string& message)
 
 bool CChoicesPanel::OwnCapacitorsChosen() const
 {
-    return FieldOf(kCapacitorsKey)->list->currentText() == kOwnCapacitorsItem;
+    return FieldOf(kCapacitorsKey)->list->currentText() == OwnCapacitorsItem();
 }
 
 std::optional<AnalysisChoices> CChoicesPanel::Read()
@@ -390,7 +393,7 @@ void CChoicesPanel::Show(const AnalysisChoices& choices)
             if (field.edit != nullptr) {
                 field.edit->setText(QString::fromStdString(reading.text));
             } else if (ownCapacitors && field.parameter->key == kCapacitorsKey) {
-                field.list->setCurrentIndex(field.list->findText(kOwnCapacitorsItem));
+                field.list->setCurrentIndex(field.list->findText(OwnCapacitorsItem()));
             } else {
                 const auto index = std::get<forms::ChoiceIndex>(reading.value).index;
                 field.list->setCurrentIndex(static_cast<int>(index));

@@ -12,6 +12,9 @@
 
 namespace analysis_window {
 
+using catalogue::Fill;
+using catalogue::Tr;
+
 namespace {
 
 // The parameter of the key, which the table of parameters always has.
@@ -22,13 +25,14 @@ const forms::Parameter& ParameterOf(std::string_view key)
 
 std::string RangeText(const forms::Parameter& p)
 {
-    std::string text = p.lowExcluded ? "Введите число больше " + forms::LimitText(p.low) +
-                                           " и не больше " + forms::LimitText(p.high)
-                                     : "Введите число от " + forms::LimitText(p.low) + " до " +
-                                           forms::LimitText(p.high);
-    if (p.kind == forms::ParameterKind::OptionalNumber)
-        text += " или оставьте поле пустым";
-    return text;
+    const bool optional = p.kind == forms::ParameterKind::OptionalNumber;
+    const std::string_view text =
+        p.lowExcluded
+            ? (optional ? Tr("Type a number above %1 and not above %2 or leave the field empty")
+                        : Tr("Type a number above %1 and not above %2"))
+            : (optional ? Tr("Type a number from %1 to %2 or leave the field empty")
+                        : Tr("Type a number from %1 to %2"));
+    return Fill(text, {forms::LimitText(p.low), forms::LimitText(p.high)});
 }
 
 } // namespace
@@ -36,13 +40,14 @@ std::string RangeText(const forms::Parameter& p)
 std::string RussianRefusal(const forms::Parameter& p, forms::Problem problem)
 {
     if (p.kind == forms::ParameterKind::Count || p.kind == forms::ParameterKind::Seed)
-        return "Введите целое число от " + forms::LimitText(p.low) + " до " +
-               forms::LimitText(p.high) + ".";
+        return Fill(Tr("Type a whole number from %1 to %2."),
+                    {forms::LimitText(p.low), forms::LimitText(p.high)});
     if (p.kind == forms::ParameterKind::OptionalCount)
-        return "Введите целое число от " + forms::LimitText(p.low) + " до " +
-               forms::LimitText(p.high) + " или оставьте поле пустым.";
+        return Fill(Tr("Type a whole number from %1 to %2 or leave the field empty."),
+                    {forms::LimitText(p.low), forms::LimitText(p.high)});
     if (problem == forms::Problem::NotANumber)
-        return "Это не число. " + RangeText(p) + " (дробную часть — через точку).";
+        return Fill(Tr("This is not a number. %1 (with a point before the fraction)."),
+                    {RangeText(p)});
     return RangeText(p) + ".";
 }
 
@@ -74,8 +79,8 @@ Judged<double> JudgeSectionCapacitorNf(int section, std::string_view text)
                                        ? forms::Problem::NotANumber
                                        : judged.problem;
     if (problem != forms::Problem::None)
-        return {std::nullopt, "Конденсатор секции " + std::to_string(section) + " не принят. " +
-                                  RussianRefusal(p, problem)};
+        return {std::nullopt, Fill(Tr("The capacitor of section %1 is not taken. %2"),
+                                   {std::to_string(section), RussianRefusal(p, problem)})};
     return {values->front(), {}};
 }
 

@@ -3,6 +3,7 @@
 
 #include "ChartStyle.h"
 #include "NetworkForm.h"
+#include "WindowTexts.h"
 
 #include <QGraphicsTextItem>
 #include <QLineSeries>
@@ -25,28 +26,24 @@ constexpr double kNoteTopGap = 6.0;
 
 QString DensityTitle(const std::string& output)
 {
-    return QStringLiteral("Шум на выходе %1, нВ/√Гц").arg(QString::fromStdString(output));
+    return Tr("Noise at output %1, nV/√Hz").arg(QString::fromStdString(output));
 }
 
 } // namespace
 
 QString NoNoiseReason(const forms::Figures& figures, const forms::NetworkForm& form)
 {
-    constexpr forms::Language kRussian = forms::Language::Russian;
     return QString::fromStdString(
-        figures.noNoise
-            ? std::string(forms::Say(*figures.noNoise, kRussian))
-            : forms::Say(forms::Text::NoNoiseForForm, kRussian, forms::TitleOf(form, kRussian)));
+        figures.noNoise ? std::string(forms::Say(*figures.noNoise))
+                        : forms::Say(forms::Text::NoNoiseForForm, forms::TitleOf(form)));
 }
 
-CNoiseChart::CNoiseChart() : CBandChart(QStringLiteral("Шум"), DensityTitle("I"))
+CNoiseChart::CNoiseChart() : CBandChart(Tr("Noise"), DensityTitle("I"))
 {
-    m_pFigureAxis = AddRightAxis(QStringLiteral("Коэффициент шума, дБ"));
-    m_pDensity = AddCurve(QStringLiteral("Шум на выходе"), QPen(colours::kBuilt, 2.0),
-                          QStringLiteral("нВ/√Гц"));
-    m_pFigure =
-        AddCurve(QStringLiteral("Коэффициент шума"), QPen(colours::kSecond, 2.0, Qt::DashLine),
-                 QStringLiteral("дБ"), m_pFigureAxis);
+    m_pFigureAxis = AddRightAxis(Tr("Noise figure, dB"));
+    m_pDensity = AddCurve(Tr("Output noise"), QPen(colours::kBuilt, 2.0), Tr("nV/√Hz"));
+    m_pFigure = AddCurve(Tr("Noise figure"), QPen(colours::kSecond, 2.0, Qt::DashLine), Tr("dB"),
+                         m_pFigureAxis);
 
     m_pNote = new QGraphicsTextItem(this);
     m_pNote->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
@@ -84,8 +81,8 @@ void CNoiseChart::Show(const forms::Figures& study, const forms::NetworkForm& fo
     if (density.isEmpty())
         SetNote(NoNoiseReason(study, form), true);
     else if (figure.isEmpty())
-        SetNote(QStringLiteral("Коэффициент шума не определён: сопротивление источника 0 Ом, "
-                               "источник не шумит."),
+        SetNote(Tr("The noise figure is not defined: the source's resistance is 0 Ω, the "
+                   "source makes no noise."),
                 false);
     else
         SetNote({}, false);

@@ -10,6 +10,7 @@
 #include "ProjectFile.h"
 #include "Registry.h"
 #include "StockTexts.h"
+#include "WindowTexts.h"
 #include "polyphase/Placement.h"
 
 #include <QHBoxLayout>
@@ -62,7 +63,7 @@ std::vector<double> CapacitorsOf(const forms::FormStudy* study, int sections)
 
 QString WhyNot(const forms::NetworkForm& form, std::string_view key)
 {
-    return QString::fromStdString(forms::WhyNotText(form, key, forms::Language::Russian));
+    return QString::fromStdString(forms::WhyNotText(form, key));
 }
 
 // The refusal of an analysis with a stock, in Russian.
@@ -73,7 +74,7 @@ QString RussianFailure(const std::exception_ptr& error, std::string_view separat
     } catch (const analysis::StockShortfall& shortfall) {
         return QString::fromStdString(RussianShortfall(shortfall, separator));
     } catch (const forms::Unbuildable& refusal) {
-        return QString::fromStdString(refusal.Russian());
+        return QString::fromStdString(refusal.Shown());
     } catch (const std::exception& other) {
         return QString::fromUtf8(other.what());
     }
@@ -96,7 +97,6 @@ CPartsOnHand::CPartsOnHand(CPartsModel* parts, std::string separator, QWidget* p
     connect(m_pPlacement, &QAbstractItemModel::modelReset, m_pPlacementTable,
             &QTableView::resizeColumnsToContents);
     m_pPlacementTable->setObjectName(QStringLiteral("placement"));
-    m_pPlacementTable->setAccessibleName(QStringLiteral("Размещение запаса"));
     m_pPlacementTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pPlacementTable->verticalHeader()->setVisible(false);
     m_pPlacementTable->setTabKeyNavigation(false);
@@ -113,34 +113,43 @@ CPartsOnHand::CPartsOnHand(CPartsModel* parts, std::string separator, QWidget* p
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    m_pLoad = new QPushButton(QStringLiteral("Загрузить &запас..."), this);
+    m_pLoad = new QPushButton(this);
     m_pLoad->setObjectName(QStringLiteral("loadStock"));
     connect(m_pLoad, &QPushButton::clicked, this, &CPartsOnHand::LoadStock);
     row->addWidget(m_pLoad);
-    m_pDrop = new QPushButton(QStringLiteral("Без зап&аса"), this);
+    m_pDrop = new QPushButton(this);
     m_pDrop->setObjectName(QStringLiteral("dropStock"));
-    m_pDrop->setToolTip(QStringLiteral("Вернуться к подобранным деталям"));
     connect(m_pDrop, &QPushButton::clicked, this, &CPartsOnHand::DropStock);
     row->addWidget(m_pDrop);
-    m_pPlacingCaption = new QLabel(QStringLiteral("Размещение запаса…"), this);
+    m_pPlacingCaption = new QLabel(this);
     row->addWidget(m_pPlacingCaption);
     m_pPlacing = new QProgressBar(this);
     m_pPlacing->setObjectName(QStringLiteral("placementProgress"));
-    m_pPlacing->setAccessibleName(QStringLiteral("Размещение запаса"));
     m_pPlacing->setRange(0, 0); // busy: the search cannot tell how far it has come
     row->addWidget(m_pPlacing, 1);
     row->addStretch();
 
     ShowPlacing(false);
-    EnableFor(*forms::FindForm(forms::Choices{}.form));
+    Retranslate(*forms::FindForm(forms::Choices{}.form));
+}
+
+void CPartsOnHand::Retranslate(const forms::NetworkForm& form)
+{
+    m_pPlacementTable->setAccessibleName(Tr("Placement of the stock"));
+    m_pLoad->setText(Tr("Load a &stock..."));
+    m_pDrop->setText(Tr("&Without stock"));
+    m_pDrop->setToolTip(Tr("Go back to the parts chosen"));
+    m_pPlacingCaption->setText(Tr("Placing the stock…"));
+    m_pPlacing->setAccessibleName(Tr("Placement of the stock"));
+    EnableFor(form);
 }
 
 void CPartsOnHand::EnableFor(const forms::NetworkForm& form)
 {
     m_stockTaken = forms::Applies(form, ParameterOf("stock"));
     m_pLoad->setEnabled(m_stockTaken);
-    m_pLoad->setToolTip(m_stockTaken ? QStringLiteral("Детали с измеренными значениями из файла "
-                                                      "CSV (id,kind,value) — в позиции цепи")
+    m_pLoad->setToolTip(m_stockTaken ? Tr("Parts with measured values from a CSV file "
+                                          "(id,kind,value), placed in the network")
                                      : WhyNot(form, "stock"));
     m_pDrop->setEnabled(m_stockTaken && HasStock());
 }
@@ -217,7 +226,7 @@ void CPartsOnHand::OnFailed(const std::exception_ptr& error)
         // analysis goes back to what it was before.
         m_candidate.reset();
         EnableFor(*forms::FindForm(m_placing.form));
-        framework::AfxMessageBox(QStringLiteral("Запас не размещён. ") + reason, window());
+        framework::AfxMessageBox(Tr("The stock is not placed. %1").arg(reason), window());
         emit Changed();
         return;
     }
@@ -271,8 +280,8 @@ void CPartsOnHand::OnCapacitorJudged(int row, std::optional<double> nf, const QS
 
 void CPartsOnHand::LoadStock()
 {
-    const QString path = ChooseOpenFile(window(), QStringLiteral("Загрузить запас деталей"),
-                                        QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)"));
+    const QString path = ChooseOpenFile(window(), Tr("Load a stock of parts"),
+                                        Tr("CSV table (*.csv);;All files (*)"));
     if (path.isEmpty())
         return;
     const forms::Judgement judged = forms::Judge(ParameterOf("stock"), path.toStdString());

@@ -40,6 +40,10 @@ public:
     // editable; numbers shown with separator as the decimal point.
     CPartsOnHand(CPartsModel* parts, std::string separator, QWidget* parent = nullptr);
 
+    // The texts in the current language, the buttons as they are for the
+    // form.
+    void Retranslate(const forms::NetworkForm& form);
+
     // The placement's table and the line saying why a typed capacitor was
     // refused, for the window's layout: each shown only while it has
     // something to say.

@@ -5,6 +5,7 @@
 #include "ChartView.h"
 #include "Exports.h"
 #include "RejectionChart.h"
+#include "WindowTexts.h"
 
 #include <QApplication>
 
@@ -57,6 +58,7 @@ QString RenderPlot(const PlotRequest& request, bool* fileNotWritten)
     if (!(request.lowHz > 0.0 && request.highHz > request.lowHz))
         return QStringLiteral("the band must satisfy 0 < low < high");
 
+    SpeakLanguage(request.language);
     RejectionCurves curves;
     curves.lowHz = request.lowHz;
     curves.highHz = request.highHz;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProjectMessages.h"
 
+#include "Catalogue.h"
 #include "DesignLimits.h"
 #include "InputRules.h"
 #include "Parameters.h"
@@ -11,50 +12,53 @@
 
 namespace analysis_window {
 
+using catalogue::Fill;
+using catalogue::Tr;
+
 namespace {
 
 std::string SyntaxText(forms::JsonProblem problem)
 {
     switch (problem) {
     case forms::JsonProblem::UnexpectedEnd:
-        return "текст обрывается";
+        return std::string(Tr("the text breaks off"));
     case forms::JsonProblem::UnexpectedCharacter:
-        return "неожиданный символ";
+        return std::string(Tr("an unexpected character"));
     case forms::JsonProblem::BadNumber:
-        return "число записано неверно";
+        return std::string(Tr("a number written wrongly"));
     case forms::JsonProblem::ControlCharacter:
-        return "управляющий символ в строке";
+        return std::string(Tr("a control character in a string"));
     case forms::JsonProblem::BadEscape:
-        return "неверная escape-последовательность в строке";
+        return std::string(Tr("a wrong escape sequence in a string"));
     case forms::JsonProblem::BadUtf8:
-        return "текст не в кодировке UTF-8";
+        return std::string(Tr("the text is not in UTF-8"));
     case forms::JsonProblem::TooDeep:
-        return "слишком глубокая вложенность";
+        return std::string(Tr("nesting too deep"));
     case forms::JsonProblem::DuplicateKey:
-        return "ключ повторяется";
+        return std::string(Tr("a key repeated"));
     case forms::JsonProblem::TrailingCharacters:
-        return "лишний текст после конца";
+        return std::string(Tr("text after the end"));
     }
-    return "ошибка записи";
+    return std::string(Tr("a fault of writing"));
 }
 
 std::string ExpectedText(forms::ExpectedType expected)
 {
     switch (expected) {
     case forms::ExpectedType::Object:
-        return "объект JSON";
+        return std::string(Tr("a JSON object"));
     case forms::ExpectedType::String:
-        return "строка";
+        return std::string(Tr("a string"));
     case forms::ExpectedType::Number:
-        return "число";
+        return std::string(Tr("a number"));
     case forms::ExpectedType::NumberOrNull:
-        return "число или null";
+        return std::string(Tr("a number or null"));
     case forms::ExpectedType::NumbersOrNull:
-        return "массив чисел или null";
+        return std::string(Tr("an array of numbers or null"));
     case forms::ExpectedType::FileNameOrNull:
         break;
     }
-    return "имя файла или null";
+    return std::string(Tr("a file's name or null"));
 }
 
 // The calculator's own words for a design outside its working domain.
@@ -62,13 +66,13 @@ std::string DomainText(design_limits::DomainFault fault)
 {
     switch (fault) {
     case design_limits::DomainFault::LowNotPositive:
-        return "Нижняя частота должна быть больше нуля.";
+        return std::string(Tr("The lower frequency must be above zero."));
     case design_limits::DomainFault::HighNotAboveLow:
-        return "Верхняя частота должна быть больше нижней.";
+        return std::string(Tr("The upper frequency must be above the lower."));
     case design_limits::DomainFault::CapacitanceNotPositive:
         break;
     }
-    return "Ёмкость должна быть больше нуля.";
+    return std::string(Tr("The capacitance must be above zero."));
 }
 
 std::string DesignText(const forms::ProjectRefusal& refusal)
@@ -76,9 +80,10 @@ std::string DesignText(const forms::ProjectRefusal& refusal)
     if (refusal.domain)
         return DomainText(*refusal.domain);
     if (refusal.key == "sections")
-        return "Введите целое число от " + std::to_string(design_limits::kMinSections) + " до " +
-               std::to_string(design_limits::kMaxSections) + ".";
-    return "Это не число.";
+        return Fill(Tr("Type a whole number from %1 to %2."),
+                    {std::to_string(design_limits::kMinSections),
+                     std::to_string(design_limits::kMaxSections)});
+    return std::string(Tr("This is not a number."));
 }
 
 std::string ParameterText(const forms::ProjectRefusal& refusal)
@@ -86,22 +91,25 @@ std::string ParameterText(const forms::ProjectRefusal& refusal)
     const forms::Parameter* parameter = forms::FindParameter(refusal.key);
     const forms::Judgement& judged = refusal.judgement;
     if (judged.problem == forms::Problem::Unreadable)
-        return "файл деталей не прочитан: " + RussianReadFailure(judged.readFailure) + ".";
+        return Fill(Tr("the parts file is not read: %1."),
+                    {RussianReadFailure(judged.readFailure)});
     if (judged.problem == forms::Problem::NotRegularFile)
-        return "файл деталей — не обычный файл (канал, устройство или папка не читаются).";
+        return std::string(
+            Tr("the parts file is not a regular file (a pipe, a device or a folder is not read)."));
     if (judged.problem == forms::Problem::Malformed)
-        return "ошибка в файле деталей, строка " + std::to_string(judged.stockError.line) + ": " +
-               RussianStockProblem(judged.stockError.problem) + ".";
+        return Fill(Tr("a fault in the parts file, line %1: %2."),
+                    {std::to_string(judged.stockError.line),
+                     RussianStockProblem(judged.stockError.problem)});
     if (parameter == nullptr)
-        return "значение не принято.";
+        return std::string(Tr("the value is not taken."));
     if (judged.problem == forms::Problem::UnknownName) {
         std::string names;
         for (const std::string_view name : parameter->choices)
             names += (names.empty() ? "" : ", ") + std::string(name);
-        return "ожидается одно из: " + names + ".";
+        return Fill(Tr("one of these is expected: %1."), {names});
     }
     const std::string item =
-        judged.item > 0 ? "секция " + std::to_string(judged.item) + ": " : std::string();
+        judged.item > 0 ? Fill(Tr("section %1: "), {std::to_string(judged.item)}) : std::string();
     return item + RussianRefusal(*parameter, judged.problem);
 }
 
@@ -110,44 +118,48 @@ std::string ParameterText(const forms::ProjectRefusal& refusal)
 std::string RussianProjectRefusal(const forms::ProjectRefusal& refusal)
 {
     // The key is the file's text: a short excerpt, escaped.
-    const std::string key = "«" + field_rules::ShownExcerpt(refusal.key) + "»: ";
+    const std::string key = Fill(Tr("“%1”: "), {field_rules::ShownExcerpt(refusal.key)});
     switch (refusal.problem) {
     case forms::ProjectProblem::Unreadable:
-        return "файл не удалось прочитать: " + RussianReadFailure(refusal.readFailure) + ".";
+        return Fill(Tr("the file could not be read: %1."),
+                    {RussianReadFailure(refusal.readFailure)});
     case forms::ProjectProblem::NotRegularFile:
-        return "это не обычный файл (канал, устройство или папка не читаются).";
+        return std::string(
+            Tr("it is not a regular file (a pipe, a device or a folder is not read)."));
     case forms::ProjectProblem::TooLarge:
-        return "файл больше " + std::to_string(forms::kMaxProjectBytes / 1024) +
-               " КиБ — это не проект.";
+        return Fill(Tr("the file is larger than %1 KiB: it is not a project."),
+                    {std::to_string(forms::kMaxProjectBytes / 1024)});
     case forms::ProjectProblem::Syntax:
-        return "строка " + std::to_string(refusal.line) + ", столбец " +
-               std::to_string(refusal.column) + ": " + SyntaxText(refusal.syntax) + ".";
+        return Fill(Tr("line %1, column %2: %3."),
+                    {std::to_string(refusal.line), std::to_string(refusal.column),
+                     SyntaxText(refusal.syntax)});
     case forms::ProjectProblem::NotAProject:
-        return "это не файл проекта.";
+        return std::string(Tr("it is not a project file."));
     case forms::ProjectProblem::NewerVersion:
-        return "файл создан более новой версией программы (версия формата " + refusal.version +
-               ", эта программа читает версию " + std::to_string(forms::kProjectVersion) + ").";
+        return Fill(Tr("the file was made by a newer version of the program (format version "
+                       "%1, this program reads version %2)."),
+                    {refusal.version, std::to_string(forms::kProjectVersion)});
     case forms::ProjectProblem::BadVersion:
-        return key + "ожидается целое число от 1.";
+        return key + std::string(Tr("a whole number from 1 is expected."));
     case forms::ProjectProblem::UnknownKey:
-        return key + "неизвестный ключ.";
+        return key + std::string(Tr("an unknown key."));
     case forms::ProjectProblem::WrongType:
-        return key + "ожидается " + ExpectedText(refusal.expected) + ".";
+        return key + Fill(Tr("%1 is expected."), {ExpectedText(refusal.expected)});
     case forms::ProjectProblem::Missing:
-        return key + "значение не задано.";
+        return key + std::string(Tr("no value is given."));
     case forms::ProjectProblem::UnknownForm:
-        return key + "ожидается " + forms::FormNamesText() + ".";
+        return key + Fill(Tr("%1 is expected."), {forms::FormNamesText()});
     case forms::ProjectProblem::DesignRefused:
         return key + DesignText(refusal);
     case forms::ProjectProblem::Refused:
         return key + ParameterText(refusal);
     case forms::ProjectProblem::Needs:
-        return key + "задаётся только вместе с «" + refusal.other + "».";
+        return key + Fill(Tr("it is given only together with “%1”."), {refusal.other});
     case forms::ProjectProblem::ListLength:
-        return key + std::to_string(refusal.count) + " значений на " +
-               std::to_string(refusal.sections) + " секций.";
+        return key + Fill(Tr("%1 values for %2 sections."),
+                          {std::to_string(refusal.count), std::to_string(refusal.sections)});
     }
-    return "файл не принят.";
+    return std::string(Tr("the file is not taken."));
 }
 
 } // namespace analysis_window

@@ -2,6 +2,7 @@
 #include "RejectionChart.h"
 
 #include "ChartStyle.h"
+#include "WindowTexts.h"
 
 #include <QAreaSeries>
 #include <QLineSeries>
@@ -14,7 +15,10 @@ namespace analysis_window {
 
 namespace {
 
-const QString kDb = QStringLiteral("дБ");
+QString Db()
+{
+    return Tr("dB");
+}
 
 // The smallest y among the points within [fromX, toX] of x.
 double LowestWithin(const QList<QPointF>& points, double fromX, double toX)
@@ -28,27 +32,25 @@ double LowestWithin(const QList<QPointF>& points, double fromX, double toX)
 
 } // namespace
 
-CRejectionChart::CRejectionChart()
-    : CBandChart(QStringLiteral("Подавление"), QStringLiteral("Подавление, дБ"))
+CRejectionChart::CRejectionChart() : CBandChart(Tr("Rejection"), Tr("Rejection, dB"))
 {
-    m_pDesign =
-        AddCurve(QStringLiteral("Расчётная цепь"), QPen(colours::kDesign, 1.5, Qt::DashLine), kDb);
+    m_pDesign = AddCurve(Tr("Designed network"), QPen(colours::kDesign, 1.5, Qt::DashLine), Db());
     m_pP50 = new QLineSeries(this);
-    m_pP50->setName(QStringLiteral("Монте-Карло p50"));
+    m_pP50->setName(Tr("Monte Carlo p50"));
     m_pP10 = new QLineSeries(this);
-    m_pP10->setName(QStringLiteral("Монте-Карло p10"));
+    m_pP10->setName(Tr("Monte Carlo p10"));
     m_pMonteCarlo = new QAreaSeries(m_pP50, m_pP10);
-    m_pMonteCarlo->setName(QStringLiteral("Монте-Карло: от p10 до p50"));
+    m_pMonteCarlo->setName(Tr("Monte Carlo: p10 to p50"));
     QColor fill = colours::kMonteCarlo;
     fill.setAlpha(90);
     m_pMonteCarlo->setBrush(fill);
     m_pMonteCarlo->setPen(QPen(colours::kMonteCarlo, 1.0));
-    m_pMonteCarlo->setProperty(kUnitProperty, kDb);
+    m_pMonteCarlo->setProperty(kUnitProperty, Db());
     addSeries(m_pMonteCarlo);
     for (QAbstractAxis* axis : axes())
         m_pMonteCarlo->attachAxis(axis);
-    m_pBuilt = AddCurve(QStringLiteral("Из деталей"), QPen(colours::kBuilt, 2.0), kDb);
-    m_pTarget = AddCurve(QStringLiteral("Цель"), QPen(colours::kTarget, 1.5, Qt::DashDotLine), kDb);
+    m_pBuilt = AddCurve(Tr("Of parts"), QPen(colours::kBuilt, 2.0), Db());
+    m_pTarget = AddCurve(Tr("Target"), QPen(colours::kTarget, 1.5, Qt::DashDotLine), Db());
 }
 
 void CRejectionChart::Show(const RejectionCurves& curves)

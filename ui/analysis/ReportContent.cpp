@@ -3,6 +3,7 @@
 
 #include "BestCapacitorText.h"
 #include "BomLines.h"
+#include "Catalogue.h"
 #include "ChoiceRows.h"
 #include "DisplayNumbers.h"
 #include "Headings.h"
@@ -17,6 +18,9 @@
 namespace analysis_window::report {
 namespace {
 
+using catalogue::Fill;
+using catalogue::Tr;
+
 constexpr int kDbDecimals = 1;
 constexpr int kPercentDecimals = 1;
 
@@ -29,14 +33,14 @@ std::string Db(double value, std::string_view separator)
 {
     if (!std::isfinite(value))
         return std::string(display::kNoFigure);
-    return display::CutText(value, kDbDecimals, display::Figure::MoreIsBetter, separator) + " дБ";
+    return Fill(Tr("%1 dB"),
+                {display::CutText(value, kDbDecimals, display::Figure::MoreIsBetter, separator)});
 }
 
 std::string Percent(double fraction, std::string_view separator)
 {
-    return display::CutText(fraction * 100.0, kPercentDecimals, display::Figure::MoreIsBetter,
-                            separator) +
-           " %";
+    return Fill(Tr("%1 %"), {display::CutText(fraction * 100.0, kPercentDecimals,
+                                              display::Figure::MoreIsBetter, separator)});
 }
 
 bool IsNumber(std::string_view cell)
@@ -64,20 +68,22 @@ Section DesignSection(const ReportStudy& report, std::string_view separator)
 
     Pairs inputs;
     inputs.rows = {
-        {"Полоса", Significant(design.lowHz, separator) + "–" +
-                       Significant(design.highHz, separator) + " Гц"},
-        {"Число секций", std::to_string(design.sections)},
-        {"Конденсатор", Significant(design.capacitanceNf, separator) + " нФ"},
-        {"Подавление", texts.suppression + " дБ"},
+        {std::string(Tr("Band")), Fill(Tr("%1–%2 Hz"), {Significant(design.lowHz, separator),
+                                                        Significant(design.highHz, separator)})},
+        {std::string(catalogue::TrC("analysis", "Number of sections")),
+         std::to_string(design.sections)},
+        {std::string(Tr("Capacitor")),
+         Fill(Tr("%1 nF"), {Significant(design.capacitanceNf, separator)})},
+        {std::string(Tr("Rejection")), Fill(Tr("%1 dB"), {texts.suppression})},
     };
     inputs.sideBySide = true;
     TextTable sections;
-    sections.headers = {"Секция", headings::kFrequency, headings::kResistance};
+    sections.headers = {std::string(Tr("Section")), headings::kFrequency, headings::kResistance};
     const std::vector<std::string> freqs = TextLines(texts.freqs);
     const std::vector<std::string> resistances = TextLines(texts.resistances);
     for (std::size_t i = 0; i < freqs.size() && i < resistances.size(); ++i)
         sections.rows.push_back({std::to_string(i + 1), freqs[i], resistances[i]});
-    return {"Расчёт", {inputs, TableOf(std::move(sections))}};
+    return {std::string(Tr("Design")), {inputs, TableOf(std::move(sections))}};
 }
 
 Section ChoicesSection(const ReportStudy& report, std::string_view separator)
@@ -86,29 +92,30 @@ Section ChoicesSection(const ReportStudy& report, std::string_view separator)
     choices.sideBySide = true;
     for (forms::ChoiceRow& row : forms::ChoiceRows(*report.form, report.choices, separator))
         choices.rows.push_back({std::move(row.label), std::move(row.value)});
-    return {"Выбор анализа",
-            {Paragraph{"Схема: " +
-                       std::string(forms::TitleOf(*report.form, forms::Language::Russian)) + "."},
-             choices}};
+    return {std::string(Tr("Choices of the analysis")),
+            {Paragraph{Fill(Tr("Network: %1."), {forms::TitleOf(*report.form)})}, choices}};
 }
 
 Section PartsSection(const ReportStudy& report, std::string_view separator)
 {
-    Section section{"Детали по секциям", {TableOf(PartsTableOf(report.study->Parts(), separator))}};
+    Section section{std::string(Tr("Parts by section")),
+                    {TableOf(PartsTableOf(report.study->Parts(), separator))}};
     if (const forms::PlacementRows* placement = report.study->Placement()) {
         TextTable placed;
-        placed.headers = {"Позиция", "Деталь из запаса", "Значение"};
+        placed.headers = {std::string(Tr("Position")), std::string(Tr("Part from the stock")),
+                          std::string(Tr("Value"))};
         for (const forms::PlacedPart& part : placement->parts)
-            placed.rows.push_back(
-                {part.designator, part.id,
-                 Significant(part.value, separator) + (part.resistor ? " Ом" : " нФ")});
+            placed.rows.push_back({part.designator, part.id,
+                                   Fill(part.resistor ? Tr("%1 Ω") : Tr("%1 nF"),
+                                        {Significant(part.value, separator)})});
         std::string left;
         for (const std::string& id : placement->leftOver)
             left += (left.empty() ? "" : ", ") + id;
-        section.blocks.push_back(Paragraph{"Детали из запаса по местам в цепи:"});
-        section.blocks.push_back(TableOf(std::move(placed)));
         section.blocks.push_back(
-            Pairs{{{"Остались в запасе", left.empty() ? std::string("нет") : left}}});
+            Paragraph{std::string(Tr("The stock's parts by their places in the network:"))});
+        section.blocks.push_back(TableOf(std::move(placed)));
+        section.blocks.push_back(Pairs{{{std::string(Tr("Left in the stock")),
+                                         left.empty() ? std::string(Tr("none")) : left}}});
     }
     return section;
 }
@@ -122,7 +129,7 @@ Section SummarySection(const ReportStudy& report, std::string_view separator)
                 report.study->ToleranceEstimateDb(report.choices.tolerance),
                 report.tolerance ? ToleranceStage::Finished : ToleranceStage::Waiting,
                 report.tolerance ? &report.tolerance->result : nullptr, separator);
-    Section section{"Итог", {Pairs{SummaryRowsOf(facts, separator)}}};
+    Section section{std::string(Tr("Summary")), {Pairs{SummaryRowsOf(facts, separator)}}};
     if (const std::optional<forms::BestCapacitor> best =
             forms::FindBestCapacitor(*report.form, report.design, report.choices))
         section.blocks.push_back(Paragraph{BestCapacitorText(*best, separator) + "."});
@@ -134,35 +141,46 @@ Pairs ToleranceRows(const ReportStudy& report, std::string_view separator)
     const analysis::ToleranceStudy& study = *report.tolerance;
     const analysis::ToleranceResult& result = study.result;
     Pairs pairs;
-    pairs.rows.push_back({"Испытаний", std::to_string(result.trialsDone)});
+    pairs.rows.push_back({std::string(Tr("Trials")), std::to_string(result.trialsDone)});
     pairs.rows.push_back(
-        {"Оценка с допусками", study.estimateDb ? Db(*study.estimateDb, separator) : "нет"});
+        {std::string(Tr("Estimate with tolerances")),
+         study.estimateDb ? Db(*study.estimateDb, separator) : std::string(Tr("none"))});
     if (result.trialsWithoutFigure > 0) {
-        pairs.rows.push_back({"Монте-Карло", "не вычислено подавление в испытаниях: " +
-                                                 std::to_string(result.trialsWithoutFigure)});
+        pairs.rows.push_back(
+            {std::string(Tr("Monte Carlo")), Fill(Tr("no rejection computed in trials: %1"),
+                                                  {std::to_string(result.trialsWithoutFigure)})});
         return pairs;
     }
-    pairs.rows.push_back({"Среднее", Db(result.mean, separator)});
-    pairs.rows.push_back({"Медиана (p50)", Db(result.p50, separator)});
-    pairs.rows.push_back({"10 % цепей хуже (p10)", Db(result.p10, separator)});
-    pairs.rows.push_back({"1 % цепей хуже (p1)", Db(result.p1, separator)});
-    pairs.rows.push_back({"Худшая цепь", Db(result.worst, separator)});
+    pairs.rows.push_back({std::string(Tr("Mean")), Db(result.mean, separator)});
+    pairs.rows.push_back({std::string(Tr("Median (p50)")), Db(result.p50, separator)});
+    // xgettext:no-c-format
+    pairs.rows.push_back(
+        {std::string(Tr("10 % of networks worse (p10)")), Db(result.p10, separator)});
+    // xgettext:no-c-format
+    pairs.rows.push_back({std::string(Tr("1 % of networks worse (p1)")), Db(result.p1, separator)});
+    pairs.rows.push_back({std::string(Tr("Worst network")), Db(result.worst, separator)});
     if (report.choices.targetDb && result.yield)
         pairs.rows.push_back(
-            {"Выход годных (не меньше " + Significant(*report.choices.targetDb, separator) + " дБ)",
+            {Fill(Tr("Yield (at least %1)"),
+                  {Fill(Tr("%1 dB"), {Significant(*report.choices.targetDb, separator)})}),
              Percent(*result.yield, separator)});
     return pairs;
 }
 
 void AddYield(const forms::YieldStudy& yield, std::string_view separator, Section& section)
 {
-    section.blocks.push_back(Paragraph{"Подбор числа секций: цель " +
-                                       Significant(yield.targetDb, separator) + " дБ у " +
-                                       Significant(yield.goal * 100.0, separator) + " % цепей."});
+    section.blocks.push_back(Paragraph{Fill(
+        Tr("The count of sections: a target of %1 dB in %2 % of networks."),
+        {Significant(yield.targetDb, separator), Significant(yield.goal * 100.0, separator)})});
     if (const forms::PlanSearch* inUse = yield.InUse()) {
         TextTable counts;
-        counts.headers = {"Секций", "Расчётная цепь", "Из деталей", "Медиана (p50)",
-                          "p10",    "Выход годных",   "Испытаний"};
+        counts.headers = {std::string(Tr("Sections")),
+                          std::string(Tr("Designed network")),
+                          std::string(Tr("Of parts")),
+                          std::string(Tr("Median (p50)")),
+                          "p10",
+                          std::string(Tr("Yield")),
+                          std::string(Tr("Trials"))};
         for (const forms::YieldRow& row : inUse->rows)
             counts.rows.push_back({std::to_string(row.sections), Db(row.designDb, separator),
                                    Db(row.builtDb, separator), Db(row.p50Db, separator),
@@ -170,7 +188,7 @@ void AddYield(const forms::YieldStudy& yield, std::string_view separator, Sectio
                                    std::to_string(row.trials)});
         section.blocks.push_back(TableOf(std::move(counts)));
     }
-    section.blocks.push_back(Paragraph{"План подбора:"});
+    section.blocks.push_back(Paragraph{std::string(Tr("Sorting plan:"))});
     section.blocks.push_back(TableOf(PlanTableOf(yield, separator, false)));
     section.blocks.push_back(Paragraph{RecommendationText(yield, separator)});
     if (const std::string buy = RecommendedBuyText(yield); !buy.empty())
@@ -203,13 +221,17 @@ std::vector<std::string> CsvFields(std::string_view line)
 
 std::string BomHeading(const std::string& key)
 {
-    const std::pair<std::string_view, std::string_view> headings[] = {
-        {"designators", "Позиции"}, {"value", "Номинал"},    {"quantity", "Кол-во"},
-        {"series", "Ряд"},          {"tolerance", "Допуск"}, {"buy", "Купить"},
+    const std::pair<std::string_view, const char*> headings[] = {
+        {"designators", catalogue::TrLater("Positions")},
+        {"value", catalogue::TrLater("Nominal value")},
+        {"quantity", catalogue::TrLater("Qty")},
+        {"series", catalogue::TrLater("Series")},
+        {"tolerance", catalogue::TrLater("Tolerance")},
+        {"buy", catalogue::TrLater("Buy")},
     };
-    for (const auto& [csv, russian] : headings)
+    for (const auto& [csv, words] : headings)
         if (key == csv)
-            return std::string(russian);
+            return std::string(Tr(words));
     return key;
 }
 
@@ -232,17 +254,18 @@ std::optional<Section> BomSection(const ReportStudy& report)
             // A part placed from the stock is on hand: its series says so.
             constexpr std::size_t kSeriesField = 3;
             if (fields[kSeriesField] == exports::kOnHandSeries)
-                fields[kSeriesField] = "из запаса";
+                fields[kSeriesField] = std::string(Tr("from the stock"));
             table.rows.push_back(std::move(fields));
         }
     }
-    Section section{"Спецификация (BOM)", {}};
+    Section section{std::string(Tr("Bill of materials (BOM)")), {}};
     // The counts to buy are those of the network shown; a recommendation
     // of another count or plan has its own, in the yield section.
     if (report.yield && report.yield->recommended && !report.yield->RecommendationInForce())
-        section.blocks.push_back(Paragraph{
-            "«Купить» — для выбранных " + std::to_string(report.design.sections) +
-            " секций и выбранного плана подбора; для рекомендованных — в «Плане подбора»."});
+        section.blocks.push_back(
+            Paragraph{Fill(Tr("“Buy” is for the %1 sections and the sorting plan chosen; for those "
+                              "recommended, see the “Sorting plan”."),
+                           {std::to_string(report.design.sections)})});
     section.blocks.push_back(TableOf(std::move(table)));
     return section;
 }
@@ -264,15 +287,15 @@ Table TableOf(TextTable text)
 Document ReportDocument(const ReportStudy& report, std::string_view separator)
 {
     Document document;
-    document.title = "Отчёт об анализе сети";
+    document.title = std::string(Tr("Network analysis report"));
     document.subtitle = forms::PlotSubtitle(*report.form, report.design, report.choices);
     document.sections.push_back(DesignSection(report, separator));
     document.sections.push_back(ChoicesSection(report, separator));
     document.sections.push_back(SummarySection(report, separator));
-    document.sections.push_back({"Графики", {Charts{}}});
+    document.sections.push_back({std::string(Tr("Charts")), {Charts{}}});
     document.sections.push_back(PartsSection(report, separator));
     if (report.tolerance || report.yield) {
-        Section section{"Допуски и выход годных", {}};
+        Section section{std::string(Tr("Tolerances and yield")), {}};
         if (report.tolerance)
             section.blocks.push_back(ToleranceRows(report, separator));
         if (report.yield)

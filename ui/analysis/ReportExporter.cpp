@@ -4,6 +4,7 @@
 #include "Exports.h"
 #include "MessageBox.h"
 #include "ReportFile.h"
+#include "WindowTexts.h"
 
 #include <QProgressDialog>
 
@@ -19,8 +20,8 @@ constexpr int kProgressSteps = 1000;
 QString ProgressText(const ReportProgress& step)
 {
     if (!step.yield)
-        return QStringLiteral("Отчёт: Монте-Карло…");
-    return QStringLiteral("Отчёт: подбор числа секций (проверено: %1)…").arg(step.sectionsTried);
+        return Tr("Report: Monte Carlo…");
+    return Tr("Report: the count of sections (tried: %1)…").arg(step.sectionsTried);
 }
 
 } // namespace
@@ -39,8 +40,8 @@ void CReportExporter::Start(ReportStudy report, const QString& path, std::string
     m_path = path;
     m_separator = std::move(separator);
     if (!ReportFormatOf(path)) {
-        Fail(QStringLiteral("Отчёт сохраняется в PDF или HTML: имя файла должно кончаться на "
-                            ".pdf или .html."));
+        Fail(Tr("The report is saved as PDF or HTML: the file's name must end in .pdf "
+                "or .html."));
         return;
     }
     const bool complete = report.study && (!WantsTolerance(report) || report.tolerance) &&
@@ -50,10 +51,10 @@ void CReportExporter::Start(ReportStudy report, const QString& path, std::string
         return;
     }
 
-    auto* dialog = new QProgressDialog(QStringLiteral("Отчёт: Монте-Карло…"),
-                                       QStringLiteral("Отменить"), 0, kProgressSteps, m_pWindow);
+    auto* dialog =
+        new QProgressDialog(Tr("Report: Monte Carlo…"), Tr("Cancel"), 0, kProgressSteps, m_pWindow);
     dialog->setObjectName(QStringLiteral("reportProgress"));
-    dialog->setWindowTitle(QStringLiteral("Отчёт"));
+    dialog->setWindowTitle(Tr("Report"));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
@@ -106,7 +107,7 @@ void CReportExporter::OnEnded(const std::optional<ReportStudy>& report, const QS
     if (report)
         Write(*report);
     else if (!failure.isEmpty())
-        Fail(QStringLiteral("Отчёт не составлен: ") + failure);
+        Fail(Tr("The report is not made: %1").arg(failure));
     else
         emit NotWritten();
 }
@@ -117,7 +118,7 @@ void CReportExporter::Write(const ReportStudy& report)
         const QByteArray bytes = ReportFile(report, m_separator, *ReportFormatOf(m_path));
         exports::WriteFileAtomically(m_path.toStdString(), bytes.toStdString());
     } catch (const std::exception& error) {
-        Fail(QStringLiteral("Не удалось сохранить файл: ") + QString::fromUtf8(error.what()));
+        Fail(Tr("Could not save the file: %1").arg(QString::fromUtf8(error.what())));
         return;
     }
     emit Written(m_path);

@@ -6,6 +6,7 @@
 #include "ReportContent.h"
 #include "ReportHtml.h"
 #include "ReportPdf.h"
+#include "WindowTexts.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -43,6 +44,7 @@ QString WriteReport(const ReportRequest& request, bool* fileNotWritten)
     const std::optional<ReportFormat> format = ReportFormatOf(QString::fromUtf8(request.path));
     if (!format)
         return QStringLiteral("expected a file name ending in .html or .pdf");
+    SpeakLanguage(request.language);
     ReportStudy report = NewReportStudy(*request.design, *request.choices);
     if (report.form == nullptr)
         return QStringLiteral("no network form named ") +

@@ -2,6 +2,7 @@
 #include "ReportHtml.h"
 
 #include "SvgText.h"
+#include "WindowTexts.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -127,8 +128,10 @@ QString ChartsHtml(const std::vector<std::unique_ptr<CChartView>>& charts)
 QByteArray ReportHtml(const report::Document& document,
                       const std::vector<std::unique_ptr<CChartView>>& charts)
 {
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta "
-                                  "charset=\"utf-8\">\n<title>") +
+    // The page says the language it is written in, for its reader's tools.
+    const QString language = FromText(catalogue::Info(catalogue::CurrentLanguage()).code);
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"") + language +
+                   QStringLiteral("\">\n<head>\n<meta charset=\"utf-8\">\n<title>") +
                    Escaped(document.title) + QStringLiteral("</title>\n<style>") +
                    QString::fromLatin1(kStyle) + QStringLiteral("</style>\n</head>\n<body>\n");
     html += QStringLiteral("<h1>") + Escaped(document.title) + QStringLiteral("</h1>\n");

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportPdf.h"
 
+#include "WindowTexts.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QPainter>
@@ -375,7 +377,7 @@ QByteArray ReportPdf(const report::Document& content,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kBottomMarginMm),
                                      QPageLayout::Millimeter));
     writer.setTitle(QString::fromStdString(content.title));
-    writer.setCreator(QStringLiteral("Зелтарин"));
+    writer.setCreator(Tr("Zeltarin"));
 
     const QRectF page = writer.pageLayout().paintRectPixels(kDpi);
     const QFont footerFont = [&] {
@@ -412,7 +414,7 @@ QByteArray ReportPdf(const report::Document& content,
         painter.setPen(kMutedColour);
         painter.drawText(QRectF(0.0, page.height() - footerHeight, page.width(), footerHeight),
                          Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("Стр. %1 из %2").arg(i + 1).arg(pages));
+                         Tr("Page %1 of %2").arg(i + 1).arg(pages));
     }
     painter.end();
     return bytes;
@@ -421,3 +423,4 @@ QByteArray ReportPdf(const report::Document& content,
 } // namespace analysis_window
 
 #include "ReportPdf.moc"
+#include "WindowTexts.h"

@@ -2,6 +2,7 @@
 #include "ResponseCharts.h"
 
 #include "ChartStyle.h"
+#include "WindowTexts.h"
 
 #include <QLineSeries>
 #include <QValueAxis>
@@ -17,16 +18,14 @@ constexpr double kMinimumAmplitudeSpanDb = 0.1;
 
 QString AxisTitle(const QString& output)
 {
-    return QStringLiteral("Передача на выход %1, дБ").arg(output);
+    return Tr("Transfer to output %1, dB").arg(output);
 }
 
 } // namespace
 
-CTransferChart::CTransferChart()
-    : CBandChart(QStringLiteral("Передача"), AxisTitle(QStringLiteral("I")))
+CTransferChart::CTransferChart() : CBandChart(Tr("Transfer"), AxisTitle(QStringLiteral("I")))
 {
-    m_pGain =
-        AddCurve(QStringLiteral("Из деталей"), QPen(colours::kBuilt, 2.0), QStringLiteral("дБ"));
+    m_pGain = AddCurve(Tr("Of parts"), QPen(colours::kBuilt, 2.0), Tr("dB"));
 }
 
 void CTransferChart::Show(double lowHz, double highHz, const QList<QPointF>& gainDb,
@@ -41,15 +40,12 @@ void CTransferChart::Show(double lowHz, double highHz, const QList<QPointF>& gai
     SetLeftRange(span.low, span.high, kMinimumGainSpanDb);
 }
 
-CPhaseChart::CPhaseChart()
-    : CBandChart(QStringLiteral("Фаза и амплитуда"), QStringLiteral("Ошибка фазы, °"))
+CPhaseChart::CPhaseChart() : CBandChart(Tr("Phase and amplitude"), Tr("Phase error, °"))
 {
-    m_pAmplitudeAxis = AddRightAxis(QStringLiteral("Разбаланс амплитуд, дБ"));
-    m_pPhase =
-        AddCurve(QStringLiteral("Ошибка фазы"), QPen(colours::kBuilt, 2.0), QStringLiteral("°"));
-    m_pAmplitude =
-        AddCurve(QStringLiteral("Разбаланс амплитуд"), QPen(colours::kSecond, 2.0, Qt::DashLine),
-                 QStringLiteral("дБ"), m_pAmplitudeAxis);
+    m_pAmplitudeAxis = AddRightAxis(Tr("Amplitude imbalance, dB"));
+    m_pPhase = AddCurve(Tr("Phase error"), QPen(colours::kBuilt, 2.0), QStringLiteral("°"));
+    m_pAmplitude = AddCurve(Tr("Amplitude imbalance"), QPen(colours::kSecond, 2.0, Qt::DashLine),
+                            Tr("dB"), m_pAmplitudeAxis);
 }
 
 void CPhaseChart::Show(double lowHz, double highHz, const QList<QPointF>& phaseErrorDeg,

@@ -3,6 +3,7 @@
 
 #include "ChartStyle.h"
 #include "SectionCount.h"
+#include "WindowTexts.h"
 
 #include <QLegend>
 #include <QLineSeries>
@@ -16,7 +17,10 @@ namespace analysis_window {
 
 namespace {
 
-const QString kDb = QStringLiteral("дБ");
+QString Db()
+{
+    return Tr("dB");
+}
 // Half a section of room at either end of the count axis.
 constexpr double kCountMargin = 0.5;
 // Most labels on the count axis before every second (third...) is left out.
@@ -32,7 +36,7 @@ constexpr double kYieldTickPct = 20.0;
 
 CSectionCountChart::CSectionCountChart()
 {
-    setTitle(QStringLiteral("Число секций"));
+    setTitle(TrC("analysis", "Number of sections"));
     setProperty(kXKindProperty, QString::fromLatin1(kXIsSections));
     // Eight entries: in one row under the chart they would be cut short at the
     // window's size; listed beside it each is read whole.
@@ -40,18 +44,18 @@ CSectionCountChart::CSectionCountChart()
     setMargins(QMargins(4, 4, 4, 4));
 
     m_pCount = new QValueAxis(this);
-    m_pCount->setTitleText(QStringLiteral("Число секций N"));
+    m_pCount->setTitleText(Tr("Number of sections N"));
     m_pCount->setLabelFormat(QStringLiteral("%.0f"));
     m_pCount->setTickType(QValueAxis::TicksDynamic);
     m_pCount->setTickAnchor(1.0);
     addAxis(m_pCount, Qt::AlignBottom);
     m_pRejection = new QValueAxis(this);
-    m_pRejection->setTitleText(QStringLiteral("Подавление в полосе, дБ"));
+    m_pRejection->setTitleText(Tr("Rejection in the band, dB"));
     addAxis(m_pRejection, Qt::AlignLeft);
 
     const auto attach = [this](QXYSeries* series, const QString& name) {
         series->setName(name);
-        series->setProperty(kUnitProperty, kDb);
+        series->setProperty(kUnitProperty, Db());
         addSeries(series);
         series->attachAxis(m_pCount);
         series->attachAxis(m_pRejection);
@@ -59,30 +63,30 @@ CSectionCountChart::CSectionCountChart()
     m_pDesign = new QLineSeries(this);
     m_pDesign->setPen(QPen(colours::kBuilt, 2.0));
     m_pDesign->setPointsVisible(true);
-    attach(m_pDesign, QStringLiteral("Расчётная цепь из N секций"));
+    attach(m_pDesign, Tr("Designed network of N sections"));
     m_pTarget = new QLineSeries(this);
     m_pTarget->setPen(QPen(colours::kTarget, 1.5, Qt::DashDotLine));
-    attach(m_pTarget, QStringLiteral("Цель"));
+    attach(m_pTarget, Tr("Target"));
     m_pChosen = new QScatterSeries(this);
     m_pChosen->setMarkerSize(kMarkerSize);
     m_pChosen->setColor(colours::kDesign);
-    attach(m_pChosen, QStringLiteral("Выбранное N"));
+    attach(m_pChosen, Tr("N chosen"));
     m_pFewest = new QScatterSeries(this);
     m_pFewest->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     m_pFewest->setMarkerSize(kMarkerSize);
     m_pFewest->setColor(colours::kTarget);
-    attach(m_pFewest, QStringLiteral("Наименьшее N для цели"));
+    attach(m_pFewest, Tr("Fewest N for the target"));
 
     m_pP50 = new QLineSeries(this);
     m_pP50->setPen(QPen(colours::kMonteCarlo, 1.5, Qt::DashLine));
     m_pP50->setPointsVisible(true);
-    attach(m_pP50, QStringLiteral("Монте-Карло p50"));
+    attach(m_pP50, Tr("Monte Carlo p50"));
     m_pP10 = new QLineSeries(this);
     m_pP10->setPen(QPen(colours::kMonteCarlo, 1.5, Qt::DotLine));
     m_pP10->setPointsVisible(true);
-    attach(m_pP10, QStringLiteral("Монте-Карло p10"));
+    attach(m_pP10, Tr("Monte Carlo p10"));
     m_pYieldAxis = new QValueAxis(this);
-    m_pYieldAxis->setTitleText(QStringLiteral("Выход, %"));
+    m_pYieldAxis->setTitleText(Tr("Yield, %"));
     m_pYieldAxis->setRange(-kYieldMarginPct, kFullYieldPct + kYieldMarginPct);
     m_pYieldAxis->setTickType(QValueAxis::TicksDynamic);
     m_pYieldAxis->setTickAnchor(0.0);
@@ -103,12 +107,12 @@ CSectionCountChart::CSectionCountChart()
     m_pYield = new QLineSeries(this);
     m_pYield->setPen(QPen(colours::kSecond, 1.5));
     m_pYield->setPointsVisible(true);
-    attachYield(m_pYield, QStringLiteral("Выход"));
+    attachYield(m_pYield, TrC("chart", "Yield"));
     m_pYieldFewest = new QScatterSeries(this);
     m_pYieldFewest->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
     m_pYieldFewest->setMarkerSize(kMarkerSize);
     m_pYieldFewest->setColor(colours::kTarget);
-    attachYield(m_pYieldFewest, QStringLiteral("Наименьшее N для выхода"));
+    attachYield(m_pYieldFewest, Tr("Fewest N for the yield"));
 }
 
 void CSectionCountChart::Show(double lawLow, double lawHigh, int sections,

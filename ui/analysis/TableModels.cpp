@@ -4,6 +4,7 @@
 #include "FieldRules.h"
 #include "PlanTable.h"
 #include "StockTexts.h"
+#include "WindowTexts.h"
 
 #include <QMetaObject>
 
@@ -92,7 +93,7 @@ QVariant CPartsModel::data(const QModelIndex& index, int role) const
         return QString::fromStdString(
             field_rules::WriteDouble(m_ownNf[static_cast<std::size_t>(index.row())]));
     case Qt::ToolTipRole:
-        return QStringLiteral("Ёмкость секции, нФ: введите своё значение (Enter — принять)");
+        return Tr("The section's capacitance, nF: type a value of your own (Enter takes it)");
     default:
         return CTextTableModel::data(index, role);
     }

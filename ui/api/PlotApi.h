@@ -28,6 +28,9 @@ struct PlotRequest
     // null or empty for none. Last, so that the fields before it keep their
     // places.
     const char* subtitle = nullptr;
+    // The language of the chart's texts, as its code ("ru", "en"); null for
+    // the one the module speaks already.
+    const char* language = nullptr;
 };
 
 // Draws the plot into request->path, the file as it stands (the caller

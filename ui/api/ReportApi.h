@@ -23,6 +23,9 @@ struct ReportRequest
     // seed, so the report shows the figures of the run it documents.
     const forms::Choices* choices = nullptr;
     const char* separator = "."; // the decimal separator of the numbers (UTF-8)
+    // The language of the report's texts, as its code ("ru", "en"); null
+    // for the one the module speaks already.
+    const char* language = nullptr;
 };
 
 // Writes the report into request->path as it stands (the caller replaces its

@@ -7,11 +7,23 @@
 
 #include "Catalogue.h"
 
+#include <functional>
+
+class QObject;
+
 namespace framework {
+
+// The key of the settings the language chosen in a window is remembered
+// under, the same for both windows.
+inline constexpr char kLanguageSetting[] = "language";
 
 catalogue::Language WindowsLanguage();
 
 // Sets the windows' language, and the caller's catalogue to it.
 void SetWindowsLanguage(catalogue::Language language);
+
+// Calls changed whenever the windows' language is set (by either window),
+// while receiver lives: each window then speaks it.
+void OnWindowsLanguageSet(QObject* receiver, std::function<void()> changed);
 
 } // namespace framework
