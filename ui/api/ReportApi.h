@@ -23,6 +23,16 @@ struct ReportRequest
     // seed, so the report shows the figures of the run it documents.
     const forms::Choices* choices = nullptr;
     const char* separator = "."; // the decimal separator of the numbers (UTF-8)
+    // A measurement of the built ring to compare with the study, none when
+    // measured is null: a recording (with calibration, its loop recording,
+    // or null), or the network analyser's file of I with measuredQ its file
+    // of Q; read at the test signal's rate, with its count of tones (0: the
+    // plan's own).
+    const char* measured = nullptr;
+    const char* measuredQ = nullptr;
+    const char* calibration = nullptr;
+    int stimulusRateHz = 48000;
+    int stimulusTones = 0;
 };
 
 // Writes the report into request->path as it stands (the caller replaces its
