@@ -253,6 +253,24 @@ private slots:
         QVERIFY(!diagnosis.contains(QStringLiteral("секция 1:")));
     }
 
+    // A recording's reading stopped at once: nothing is held, nothing said.
+    void aReadingStoppedChangesNothing()
+    {
+        const measure::StimulusPlan plan =
+            *measure::PlanStimulus(kDesign.lowHz, kDesign.highHz, 48000).plan;
+        const QString path = m_pFolder->filePath("recording.wav");
+        QVERIFY(WriteFile(path, measure_test::RecordThrough(Built(), plan, {})));
+        QSignalSpy stopped(Tab(), &analysis_window::CMeasureTab::MeasurementNotRead);
+        Drop(Tab(), {path});
+        QVERIFY(Tab()->Running());
+        Find<QPushButton>(Tab(), "cancelMeasurement")->click();
+        QVERIFY(stopped.wait(kRunTimeoutMs));
+        QVERIFY(!Tab()->Running());
+        QVERIFY(!Tab()->Measurement().has_value());
+        QVERIFY(Tab()->Sources().Empty());
+        QVERIFY(m_pRecorder->messages.empty());
+    }
+
     // Touchstone files of the model dropped on the tab: each point's
     // rejection is the model's, by the identity |I + jQ| / |I - jQ| of the
     // outputs written.
