@@ -240,6 +240,24 @@ std::string DesignText(const Design& design, const std::string& formatName,
 // The analysis's part of the result: the design's output with the analysis
 // added (JSON and table; CSV stays the design's), unless an export takes
 // standard output, and the export files and the plot.
+// The report reads the measurement's files again, as the run read them.
+std::optional<ReportMeasurement> ReportMeasurementOf(const std::optional<MeasureRequest>& request)
+{
+    if (!request || (!request->recordingPath && !request->touchstonePaths))
+        return std::nullopt;
+    ReportMeasurement measurement;
+    if (request->touchstonePaths) {
+        measurement.measured = request->touchstonePaths->first;
+        measurement.measuredQ = request->touchstonePaths->second;
+    } else {
+        measurement.measured = *request->recordingPath;
+        measurement.calibration = request->calibrationPath;
+    }
+    measurement.stimulusRateHz = request->sampleRateHz;
+    measurement.stimulusTones = request->tones.value_or(0);
+    return measurement;
+}
+
 void AddAnalysis(const Design& design, const AnalysisRequest& choices,
                  const std::string& formatName, const std::string& separator,
                  const std::string& stockSource, const std::optional<MeasureRequest>& measurement,
@@ -298,7 +316,8 @@ void AddAnalysis(const Design& design, const AnalysisRequest& choices,
     if (choices.plotPath)
         result.plot = MakePlotData(run, *choices.plotPath);
     if (choices.reportPath)
-        result.report = ReportData{*choices.reportPath, run.design, run.choices, separator};
+        result.report = ReportData{*choices.reportPath, run.design, run.choices, separator,
+                                   ReportMeasurementOf(measurement)};
     if (choices.standardOutputExport)
         return;
     if (formatName == "table") {

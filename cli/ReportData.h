@@ -5,7 +5,21 @@
 
 #include "Choices.h"
 
+#include <optional>
 #include <string>
+
+// The files of the measurement the run read, which the report reads again:
+// a recording (with its loop recording, if any), or the network analyser's
+// file of I with measuredQ its file of Q; the test signal's rate and count of
+// tones (0: the plan's own).
+struct ReportMeasurement
+{
+    std::string measured;
+    std::optional<std::string> measuredQ;
+    std::optional<std::string> calibration;
+    int stimulusRateHz = 0;
+    int stimulusTones = 0;
+};
 
 struct ReportData
 {
@@ -13,4 +27,5 @@ struct ReportData
     forms::DesignInput design;
     forms::Choices choices;
     std::string separator; // the decimal separator of the run's texts
+    std::optional<ReportMeasurement> measurement;
 };

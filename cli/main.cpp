@@ -141,6 +141,15 @@ std::optional<std::string> WriteReport(const ReportData& report, const PlotModul
                                  request.separator = report.separator.c_str();
                                  request.language =
                                      catalogue::Info(catalogue::CurrentLanguage()).code.data();
+                                 if (const auto& measured = report.measurement) {
+                                     request.measured = measured->measured.c_str();
+                                     if (measured->measuredQ)
+                                         request.measuredQ = measured->measuredQ->c_str();
+                                     if (measured->calibration)
+                                         request.calibration = measured->calibration->c_str();
+                                     request.stimulusRateHz = measured->stimulusRateHz;
+                                     request.stimulusTones = measured->stimulusTones;
+                                 }
                                  return module.writeReport(&request, error, size);
                              });
 }

@@ -1099,9 +1099,10 @@ private slots:
         QCOMPARE(SummaryValue(window, "Дешевле всего для цели"),
                  QString("N = %1, умножений на отсчёт: %1").arg(fewest));
 
-        // Every chart: no legend entry without its curve, no "-0" tick.
+        // Every chart: no legend entry without its curve, no "-0" tick. The
+        // chart tabs come first; "Измерение" after them is no chart.
         const QRegularExpression negativeZero(QStringLiteral("^[-\u2212]0([.,]0*)?$"));
-        for (int tab = 0; tab < tabs->count(); ++tab) {
+        for (int tab = 0; tab < static_cast<int>(window->ChartViews().size()); ++tab) {
             tabs->setCurrentIndex(tab);
             analysis_window::CChartView* view =
                 window->ChartViews().at(static_cast<std::size_t>(tab));
@@ -1207,7 +1208,8 @@ private slots:
                 qobject_cast<QCheckBox*>(widget) || qobject_cast<QPushButton*>(widget) ||
                 qobject_cast<QTableView*>(widget) || qobject_cast<QTabWidget*>(widget))
                 controls.push_back(widget);
-        QCOMPARE(controls.size(), std::size_t{36});
+        // 36, and the tab "Измерение": its rate, five buttons and the points.
+        QCOMPARE(controls.size(), std::size_t{43});
 
         // Tab from the first control round the whole window.
         std::set<QWidget*> reached;

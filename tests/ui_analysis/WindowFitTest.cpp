@@ -169,7 +169,14 @@ private slots:
         for (int tab = 0; tab < charts->count(); ++tab) {
             charts->setCurrentIndex(tab);
             QApplication::processEvents();
-            cut << CutChartTexts(qobject_cast<QChartView*>(charts->widget(tab)));
+            // "Измерение" holds its chart among its own controls, on a page
+            // that another form's network replaces with why it does not apply.
+            QWidget* page = charts->widget(tab);
+            auto* view = qobject_cast<QChartView*>(page);
+            if (view == nullptr)
+                view = page->findChild<QChartView*>();
+            if (view == nullptr || view->isVisible())
+                cut << CutChartTexts(view);
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }

@@ -4,13 +4,16 @@
 // quadrature-calc writes them, and the chart in view as a picture.
 #include "AnalysisWindow.h"
 
+#include "Catalogue.h"
 #include "ChartImage.h"
 #include "ChartView.h"
 #include "Exports.h"
 #include "FormFiles.h"
+#include "MeasureTab.h"
 #include "MessageBox.h"
 #include "PlotSubtitle.h"
 #include "Registry.h"
+#include "RingMeasurement.h"
 #include "SaveDialog.h"
 #include "WindowTexts.h"
 
@@ -94,6 +97,26 @@ void CAnalysisWindow::ExportResponse()
 {
     SaveExport(Tr("Save the response"), QStringLiteral("quadrature-response.csv"), CsvFilter(),
                [this](const QString&) { return exports::ResponseCsv(Shown().response); });
+}
+
+void CAnalysisWindow::ExportStimulus()
+{
+    if (!HaveAnalysis() || !m_pMeasureTab->Applies())
+        return;
+    const int rate = m_pMeasureTab->SampleRate();
+    const std::optional<std::string> wav = StimulusWav(m_pSession->Design(), rate);
+    if (!wav) {
+        framework::AfxMessageBox(QString::fromStdString(catalogue::Fill(
+                                     catalogue::Tr("The band does not fit a test signal at %1 Hz."),
+                                     {std::to_string(rate)})),
+                                 this);
+        return;
+    }
+    SaveExport(QString::fromStdString(std::string(catalogue::Tr("Save the test signal"))),
+               QStringLiteral("quadrature-stimulus.wav"),
+               QString::fromStdString(std::string(catalogue::Tr("WAV sound"))) +
+                   QStringLiteral(" (*.wav)"),
+               [&wav](const QString&) { return *wav; });
 }
 
 void CAnalysisWindow::ExportChart()

@@ -3,6 +3,7 @@
 // as quadrature-calc's --report.
 #include "AnalysisWindow.h"
 
+#include "MeasureTab.h"
 #include "ReportExporter.h"
 #include "SaveDialog.h"
 #include "WindowTexts.h"
@@ -39,5 +40,8 @@ void CAnalysisWindow::ExportReport()
         report.tolerance = session.Tolerance();
     if (session.Yield() && session.YieldFinished())
         report.yield = session.Yield();
+    // The measurement compared with the study shown, not one being read again.
+    if (!m_pMeasureTab->Running())
+        report.measurement = m_pMeasureTab->Measurement();
     ReportExporter()->Start(std::move(report), path, m_separator);
 }

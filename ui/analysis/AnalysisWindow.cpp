@@ -3,11 +3,13 @@
 
 #include "BestCapacitorText.h"
 #include "Buildable.h"
+#include "Catalogue.h"
 #include "ChartStyle.h"
 #include "ChartView.h"
 #include "ChoicesPanel.h"
 #include "DecimalSeparator.h"
 #include "Help.h"
+#include "MeasureTab.h"
 #include "MessageBox.h"
 #include "NoiseChart.h"
 #include "PartsOnHand.h"
@@ -253,6 +255,11 @@ QWidget* CAnalysisWindow::BuildChartsArea()
                 [this](const QString& text) { m_pReadout->setText(text); });
         m_pTabs->addTab(view, chart->title());
     }
+    m_pMeasureTab = new CMeasureTab(m_separator, m_pTabs);
+    connect(m_pMeasureTab->ChartView(), &CChartView::ReadoutChanged, this,
+            [this](const QString& text) { m_pReadout->setText(text); });
+    m_pTabs->addTab(m_pMeasureTab,
+                    QString::fromStdString(std::string(catalogue::Tr("Measurement"))));
     connect(m_pTabs, &QTabWidget::currentChanged, this, &CAnalysisWindow::ShowCurrentChart);
     layout->addWidget(m_pTabs, 1);
 
@@ -408,6 +415,8 @@ QWidget* CAnalysisWindow::BuildRunRow()
     AddFileExports(menu);
     menu->addAction(Tr("&Chart (PNG or SVG)..."), this, &CAnalysisWindow::ExportChart);
     menu->addAction(Tr("&Response (CSV)..."), this, &CAnalysisWindow::ExportResponse);
+    m_pStimulusAction =
+        menu->addAction(Tr("&Test signal (WAV)..."), this, &CAnalysisWindow::ExportStimulus);
     menu->addAction(Tr("Re&port (PDF or HTML)..."), this, &CAnalysisWindow::ExportReport);
     m_pExport->setMenu(menu);
     layout->addWidget(m_pExport);
@@ -479,6 +488,8 @@ void CAnalysisWindow::ShowStudy()
     for (QWidget* run : std::initializer_list<QWidget*>{m_pRunCaption, m_pProgress, m_pCancel})
         run->setVisible(form.HasTolerances());
     EnableFileExports();
+    m_pMeasureTab->Follow(*m_pSession->Study(), m_pSession->Design());
+    m_pStimulusAction->setEnabled(m_pMeasureTab->Applies());
     SetStatus({});
     RestaleAll();
     ShowParts();

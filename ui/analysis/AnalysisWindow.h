@@ -43,6 +43,7 @@ class QTableWidget;
 namespace analysis_window {
 class CChartView;
 class CChoicesPanel;
+class CMeasureTab;
 class CNoiseChart;
 class CPartsOnHand;
 class CPhaseChart;
@@ -104,6 +105,10 @@ public:
     void ExportFile(std::string_view key); // the form's file of the key (FormFiles.h)
     void ExportChart();                    // the chart in view, PNG or SVG by the file's name
     void ExportResponse();
+    // The ring's test signal, the file quadrature-calc --stimulus writes, at
+    // the rate chosen on the tab "Измерение".
+    void ExportStimulus();
+    analysis_window::CMeasureTab* MeasureTab() const { return m_pMeasureTab; }
     // The report (ReportContent.h), a PDF or an HTML page by the file's
     // name, of the network shown with the tolerance and yield studies its
     // choices ask for: those finished are taken as they are, the rest run
@@ -240,6 +245,8 @@ private:
     analysis_window::CPhaseChart* m_pPhaseChart = nullptr;
     analysis_window::CSectionCountChart* m_pSectionChart = nullptr;
     analysis_window::CNoiseChart* m_pNoiseChart = nullptr;
+    analysis_window::CMeasureTab* m_pMeasureTab = nullptr;
+    QAction* m_pStimulusAction = nullptr;
     std::vector<analysis_window::CChartView*> m_views;
     QLabel* m_pReadout = nullptr;
     QLabel* m_pStatus = nullptr;

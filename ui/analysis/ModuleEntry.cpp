@@ -2,11 +2,13 @@
 // The entry points the programs look up when they load this module: the
 // calculator window's analysis window, and quadrature-calc's plot and report.
 #include "AnalysisWindow.h"
+#include "Catalogue.h"
 #include "Exports.h"
 #include "PlotApi.h"
 #include "PlotRender.h"
 #include "ReportApi.h"
 #include "ReportFile.h"
+#include "WindowsLanguage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +19,9 @@ extern "C" Q_DECL_EXPORT IAnalysisWindow* quadrature_create_analysis_window(QWid
     // The window's exports are written through this module's own record of
     // temporary files: its handler is the one that can remove them.
     exports::RemoveTemporariesOnSignals();
+    // The module holds its own copy of the catalogue: the window's texts
+    // looked up there in the calculator's language.
+    catalogue::SetLanguage(framework::WindowsLanguage());
     auto* window = new CAnalysisWindow(parent);
     window->RememberIn(QStringLiteral("zeltarin"), QStringLiteral("quadrature"));
     return window;

@@ -2,6 +2,7 @@
 #include "ReportCharts.h"
 
 #include "ChartStyle.h"
+#include "MeasureChart.h"
 #include "NoiseChart.h"
 #include "Registry.h"
 #include "RejectionChart.h"
@@ -76,10 +77,20 @@ QChart* Noise(const ReportStudy& report)
     return chart;
 }
 
+// The measured points on the predicted curves; none without a measurement.
+QChart* Measured(const ReportStudy& report)
+{
+    if (!report.measurement)
+        return nullptr;
+    auto* chart = new CMeasureChart;
+    chart->Show(*report.measurement, report.design.lowHz, report.design.highHz);
+    return chart;
+}
+
 // The report's charts, in the window's order of its tabs.
 using ChartMaker = QChart* (*)(const ReportStudy&);
 constexpr ChartMaker kCharts[] = {
-    Rejection, Transfer, Phase, SectionCount, Noise,
+    Rejection, Transfer, Phase, SectionCount, Noise, Measured,
 };
 
 } // namespace
@@ -88,7 +99,10 @@ std::vector<std::unique_ptr<CChartView>> ReportChartViews(const ReportStudy& rep
 {
     std::vector<std::unique_ptr<CChartView>> views;
     for (const ChartMaker make : kCharts) {
-        auto view = std::make_unique<CChartView>(make(report));
+        QChart* chart = make(report);
+        if (chart == nullptr)
+            continue;
+        auto view = std::make_unique<CChartView>(chart);
         view->resize(size);
         view->setAttribute(Qt::WA_DontShowOnScreen);
         view->show();

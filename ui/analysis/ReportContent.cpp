@@ -270,6 +270,20 @@ std::optional<Section> BomSection(const ReportStudy& report)
     return section;
 }
 
+// The measurement of the built ring: where it comes from, its points beside
+// the predicted figures, the least rejection in the band and which section
+// is off.
+Section MeasurementSection(const RingMeasurement& measurement, std::string_view separator)
+{
+    Section section{std::string(catalogue::Tr("Measurement")), {}};
+    section.blocks.push_back(Paragraph{SourceText(measurement)});
+    section.blocks.push_back(TableOf(MeasuredPointsTable(measurement, separator)));
+    section.blocks.push_back(Paragraph{MinRejectionText(measurement, separator)});
+    for (std::string& line : DiagnosisLines(measurement, separator))
+        section.blocks.push_back(Paragraph{std::move(line)});
+    return section;
+}
+
 } // namespace
 
 Table TableOf(TextTable text)
@@ -304,6 +318,8 @@ Document ReportDocument(const ReportStudy& report, std::string_view separator)
     }
     if (std::optional<Section> bom = BomSection(report))
         document.sections.push_back(std::move(*bom));
+    if (report.measurement)
+        document.sections.push_back(MeasurementSection(*report.measurement, separator));
     return document;
 }
 

@@ -49,6 +49,17 @@ QString WriteReport(const ReportRequest& request, bool* fileNotWritten)
     if (report.form == nullptr)
         return QStringLiteral("no network form named ") +
                QString::fromStdString(request.choices->form);
+    if (request.measured != nullptr) {
+        if (request.measuredQ != nullptr)
+            report.measureSources.touchstone = {request.measured, request.measuredQ};
+        else
+            report.measureSources.recording = request.measured;
+        if (request.calibration != nullptr)
+            report.measureSources.calibration = request.calibration;
+        report.measureRateHz = request.stimulusRateHz;
+        if (request.stimulusTones > 0)
+            report.measureTones = request.stimulusTones;
+    }
     QByteArray bytes;
     try {
         CompleteReportStudy(report);

@@ -3,6 +3,8 @@
 
 #include "Registry.h"
 
+#include <stdexcept>
+
 namespace analysis_window {
 
 bool WantsTolerance(const ReportStudy& report)
@@ -59,6 +61,23 @@ bool CompleteReportStudy(ReportStudy& report,
         if (yield.cancelled || cancelled())
             return false;
         report.yield = std::move(yield);
+    }
+    if (!report.measurement && !report.measureSources.Empty()) {
+        const std::optional<forms::RingNetworks> ring = forms::RingNetworksOf(*report.study);
+        if (!ring)
+            return true;
+        std::vector<double> sweepHz;
+        for (const analysis::ResponsePoint& point : report.study->Shown().response)
+            sweepHz.push_back(point.hz);
+        const std::atomic<bool> never{false};
+        const std::optional<MeasureOutcome> outcome =
+            MeasureRing(*ring, report.design, sweepHz, report.measureSources, report.measureRateHz,
+                        report.measureTones, cancel != nullptr ? *cancel : never);
+        if (!outcome)
+            return false;
+        if (const auto* refusal = std::get_if<MeasureRefusal>(&*outcome))
+            throw std::runtime_error(refusal->path + ": " + refusal->reason);
+        report.measurement = std::get<RingMeasurement>(*outcome);
     }
     return true;
 }

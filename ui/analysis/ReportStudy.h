@@ -7,6 +7,7 @@
 #pragma once
 
 #include "NetworkForm.h"
+#include "RingMeasurement.h"
 #include "YieldStudy.h"
 
 #include <atomic>
@@ -25,6 +26,12 @@ struct ReportStudy
     std::shared_ptr<const forms::FormStudy> study;
     std::optional<analysis::ToleranceStudy> tolerance;
     std::optional<forms::YieldStudy> yield;
+    // A measurement of the built ring, compared with this study: the
+    // window's, or read here from measureSources at measureRateHz.
+    std::optional<RingMeasurement> measurement;
+    MeasureSources measureSources;
+    int measureRateHz = 0;
+    std::optional<int> measureTones;
 };
 
 // Whether the choices ask for a tolerance study (a form whose parts vary,
@@ -46,10 +53,12 @@ struct ReportProgress
 };
 
 // Runs what report lacks, through the calls the window makes: the form's
-// study, then the tolerance and yield studies it wants. progress, if given,
+// study, then the tolerance and yield studies it wants, then the measurement
+// of its sources (a ring's only). progress, if given,
 // is called from this thread; *cancel set stops the run under way. Returns
 // false when cancelled (report then holds only what finished). Throws what
-// the form's Run throws.
+// the form's Run throws, and std::runtime_error for a measurement's file
+// refused ("PATH: reason").
 bool CompleteReportStudy(ReportStudy& report,
                          const std::function<void(const ReportProgress&)>& progress = {},
                          const std::atomic<bool>* cancel = nullptr);

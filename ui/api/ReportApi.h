@@ -26,6 +26,16 @@ struct ReportRequest
     // The language of the report's texts, as its code ("ru", "en"); null
     // for the one the module speaks already.
     const char* language = nullptr;
+    // A measurement of the built ring to compare with the study, none when
+    // measured is null: a recording (with calibration, its loop recording,
+    // or null), or the network analyser's file of I with measuredQ its file
+    // of Q; read at the test signal's rate, with its count of tones (0: the
+    // plan's own).
+    const char* measured = nullptr;
+    const char* measuredQ = nullptr;
+    const char* calibration = nullptr;
+    int stimulusRateHz = 48000;
+    int stimulusTones = 0;
 };
 
 // Writes the report into request->path as it stands (the caller replaces its
