@@ -37,113 +37,18 @@ namespace {
 
 constexpr int kRunTimeoutMs = 120000;
 
-// The words of the parameters' table (forms/Parameters.cpp and each form's
-// own table: field labels, units, boxes, lists' titles, "none" titles),
-// which the parameters' table is yet to take from the catalogue: until then
-// they are Russian in the English window and report. Each is taken out of a
-// line (also without its access key's "&", and with a small first letter, as
-// a line of text takes a title) before the line is searched for Cyrillic.
-// This list goes once the parameters' table speaks through the catalogue.
-const std::vector<QString> kParameterTableWords = {
-    QStringLiteral("&Выход"),
-    QStringLiteral("&Точность подбора ±"),
-    QStringLiteral("&Цель"),
-    QStringLiteral("Ближайший номинал"),
-    QStringLiteral("Выход считается для заданной цели: введите цель."),
-    QStringLiteral("Детали"),
-    QStringLiteral("Допуск ко&нденсаторов"),
-    QStringLiteral("Допуск р&езисторов"),
-    QStringLiteral("Допуски"),
-    QStringLiteral("Ис&пытаний"),
-    QStringLiteral("Конденсаторы секции"),
-    QStringLiteral("Лучший для цепи"),
-    QStringLiteral("Начальное число генератора"),
-    QStringLiteral("Нет (все детали независимы)"),
-    QStringLiteral("Нормальное (σ = допуск / 3)"),
-    QStringLiteral("Один или два резистора"),
-    QStringLiteral("План под&бора"),
-    QStringLiteral("По&дбор резисторов"),
-    QStringLiteral("Равномерное"),
-    QStringLiteral("Распреде&ление"),
-    QStringLiteral("Расчётная ёмкость"),
-    QStringLiteral("Резисторы и конденсаторы"),
-    QStringLiteral("Резисторы секции"),
-    QStringLiteral("Ряд &конденсаторов"),
-    QStringLiteral("Ряд &резисторов"),
-    QStringLiteral("Точек отклика"),
-    QStringLiteral("Точные значения"),
-    QStringLiteral("Частот Монте-Карло"),
-    QStringLiteral("дБ"),
-    QStringLiteral("Включение"),
-    QStringLiteral("Гц"),
-    QStringLiteral("Ом"),
-    QStringLiteral("Полоса ОУ (&GBW)"),
-    QStringLiteral("Резисторы &усиления Rg"),
-    QStringLiteral("идеальные"),
-    QStringLiteral("&Бит коэффициентов"),
-    QStringLiteral("&Частота дискретизации"),
-    QStringLiteral("Цифровая пара"),
-    QStringLiteral("двойная точность"),
-    QStringLiteral("&Источник Rs"),
-    QStringLiteral("Во&збуждение"),
-    QStringLiteral("Двухтактное"),
-    QStringLiteral("Детали из запаса"),
-    QStringLiteral("И&мпедансы секций"),
-    QStringLiteral("Квадратурное (четыре источника)"),
-    QStringLiteral("Конденсаторы секций"),
-    QStringLiteral("Н&агрузка RL"),
-    QStringLiteral("На&грузка CL"),
-    QStringLiteral("Несимметричное"),
-    QStringLiteral("Одинаковые (конденсатор C)"),
-    QStringLiteral("Оптимальные (наименьшие потери)"),
-    QStringLiteral("П&орядок секций"),
-    QStringLiteral("С наименьшими потерями"),
-    QStringLiteral("Секция 1 у входа"),
-    QStringLiteral("Секция N у входа"),
-    QStringLiteral("нФ"),
-};
-
 bool IsCyrillic(QChar c)
 {
     return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF;
 }
 
-// The tolerated words in each of their forms, the longest first.
-std::vector<QString> ToleratedForms()
-{
-    std::vector<QString> forms;
-    for (const QString& word : kParameterTableWords) {
-        QString bare = word;
-        bare.remove(QLatin1Char('&'));
-        for (QString form : {word, bare}) {
-            forms.push_back(form);
-            form[0] = form[0].toLower();
-            forms.push_back(form);
-        }
-    }
-    std::sort(forms.begin(), forms.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    return forms;
-}
-
-// The line without the tolerated words.
-QString WithoutTolerated(QString line)
-{
-    static const std::vector<QString> forms = ToleratedForms();
-    for (const QString& form : forms)
-        line.replace(form, QString());
-    return line;
-}
-
-// The lines with a Cyrillic letter, once the tolerated words are out.
+// The lines with a Cyrillic letter.
 QStringList CyrillicLines(const QStringList& lines)
 {
     QStringList found;
-    for (const QString& line : lines) {
-        const QString rest = WithoutTolerated(line);
-        if (std::any_of(rest.begin(), rest.end(), IsCyrillic))
+    for (const QString& line : lines)
+        if (std::any_of(line.begin(), line.end(), IsCyrillic))
             found << line;
-    }
     return found;
 }
 
@@ -382,7 +287,7 @@ private slots:
 
     // Every letter of the PDF is drawn from its fonts' maps: in Russian they
     // hold Cyrillic (so the search finds letters where there are some), in
-    // English none but those of the tolerated words.
+    // English none.
     void theReportPdfShowsNoCyrillicLetter()
     {
         QFETCH(bool, english);
@@ -390,13 +295,9 @@ private slots:
                                               : catalogue::Language::Russian);
         const QString characters = PdfCharacters(Report(analysis_window::ReportFormat::Pdf));
         QVERIFY(characters.contains(QLatin1Char('0'))); // every page has numbers
-        QSet<QChar> tolerated;
-        for (const QString& word : ToleratedForms())
-            for (const QChar c : word)
-                tolerated.insert(c);
         QString cyrillic;
         for (const QChar c : characters)
-            if (IsCyrillic(c) && !tolerated.contains(c))
+            if (IsCyrillic(c))
                 cyrillic += c;
         if (english)
             QVERIFY2(cyrillic.isEmpty(), qPrintable(cyrillic));
