@@ -313,9 +313,9 @@ void AnalysisOptions::ReadExports(const QCommandLineParser& parser, bool formatG
                                    {&m_placement, &choices.placementPath}});
     for (const FileOption& file : m_files)
         if (parser.isSet(file.option) && !forms::FindFile(*choices.form, file.file->key))
-            Fail(Fill(Tr("%1: does not apply to --topology %2, which has %3"),
-                      {OptionName(file.option), choices.form->Name(),
-                       forms::Say(file.file->lacking)}));
+            Fail(Fill(
+                Tr("%1: does not apply to --topology %2, which has %3"),
+                {OptionName(file.option), choices.form->Name(), forms::Say(file.file->lacking)}));
     std::vector<std::pair<std::string, std::filesystem::path>> files; // option, absolute path
     for (const auto& [option, path] : exports) {
         if (!parser.isSet(*option))

@@ -91,8 +91,8 @@ std::string Titled(const Parameter& parameter, std::string name)
         static_cast<std::size_t>(found - parameter.choices.begin()) >=
             parameter.choiceTitles.size())
         return name;
-    return std::string(Tr(
-        parameter.choiceTitles[static_cast<std::size_t>(found - parameter.choices.begin())]));
+    return std::string(
+        Tr(parameter.choiceTitles[static_cast<std::size_t>(found - parameter.choices.begin())]));
 }
 
 bool IsPartsKey(std::string_view key)
@@ -120,11 +120,11 @@ std::vector<ChoiceRow> ChoiceRows(const NetworkForm& form, const Choices& choice
         if (Label(*parameter).empty() || !Applies(form, *parameter))
             continue;
         const Reading reading = Read(*parameter, choices);
-        rows.push_back({parameter->key, Label(*parameter),
-                        parameter->kind == ParameterKind::Choice
-                            ? Titled(*parameter, reading.text)
-                            : ValueText(*parameter, reading.value,
-                                        Texts{separator, Tr(parameter->unit)})});
+        rows.push_back(
+            {parameter->key, Label(*parameter),
+             parameter->kind == ParameterKind::Choice
+                 ? Titled(*parameter, reading.text)
+                 : ValueText(*parameter, reading.value, Texts{separator, Tr(parameter->unit)})});
     }
     return rows;
 }

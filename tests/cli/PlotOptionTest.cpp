@@ -364,7 +364,9 @@ TEST(PlotOption, RealModuleDrawsPngAndSvg)
         if (texts.readNext() == QXmlStreamReader::Characters)
             drawn += texts.text();
     drawn.remove(QRegularExpression(QStringLiteral("\\s")));
-    for (const char* name : {"(pairs)", "given", "normal"})
+    // "normal" is also the first word of that distribution's title.
+    EXPECT_TRUE(drawn.contains(QStringLiteral("normal(σ=tolerance/3)"))) << drawn.toStdString();
+    for (const char* name : {"(pairs)", "given"})
         EXPECT_FALSE(drawn.contains(QString::fromUtf8(name)))
             << name << " in " << drawn.toStdString();
     for (const char* piece :

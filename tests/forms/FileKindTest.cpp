@@ -5,6 +5,7 @@
 #include "Parameters.h"
 #include "ProjectFile.h"
 #include "Registry.h"
+#include "ScopedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,8 @@ protected:
 
 TEST_F(FileKindTest, AFifoAsAProjectOrAStockIsRefusedAsNotRegular)
 {
+    // The command line's words, in its default language.
+    const testing_support::ScopedLanguage english(catalogue::Language::English);
     const std::string fifo = Fifo("p.zeltarin.json");
     const auto project = forms::ReadProjectFile(fifo);
     ASSERT_TRUE(std::holds_alternative<forms::ProjectRefusal>(project));

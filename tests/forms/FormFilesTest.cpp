@@ -229,6 +229,8 @@ TEST(PlotSubtitle, NamesEachChoiceByItsTitle)
     EXPECT_TRUE(english.starts_with("Polyphase RC network · band 250–3400 Hz · sections: 5 · "
                                     "C = 15 nF · resistors E24 ("))
         << english;
-    for (const char* name : {"(pairs)", "given", "normal", "both"})
+    // "normal" is also the first word of that distribution's title.
+    EXPECT_NE(std::string::npos, english.find("normal (σ = tolerance / 3)")) << english;
+    for (const char* name : {"(pairs)", "given", "both"})
         EXPECT_EQ(std::string::npos, english.find(name)) << name << " in " << english;
 }

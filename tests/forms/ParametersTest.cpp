@@ -5,6 +5,7 @@
 #include "Parameters.h"
 #include "Catalogue.h"
 #include "Registry.h"
+#include "ScopedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,8 @@ TEST(Parameters, EachLimitIsAcceptedAndTheValuePastItRefused)
 
 TEST(Parameters, RefusalsSayTheLimits)
 {
+    // The command line's words, in its default language.
+    const testing_support::ScopedLanguage english(catalogue::Language::English);
     const struct
     {
         const char* key;
@@ -132,6 +135,8 @@ TEST(Parameters, RefusalsSayTheLimits)
 // from 1, and the values kept in order.
 TEST(Parameters, ListsNameTheirWrongValue)
 {
+    // The command line's words, in its default language.
+    const testing_support::ScopedLanguage english(catalogue::Language::English);
     const forms::Parameter& parameter = *forms::FindParameter("capacitors-nf");
     const forms::Judgement good = forms::Judge(parameter, "22, 10,4.7");
     ASSERT_EQ(good.problem, forms::Problem::None);

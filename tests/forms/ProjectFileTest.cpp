@@ -5,6 +5,7 @@
 #include "ProjectFile.h"
 #include "ChoicesDifference.h"
 #include "Registry.h"
+#include "ScopedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -404,6 +405,8 @@ TEST(ProjectFile, RefusesEachFaultNamingItsKey)
 
 TEST(ProjectFile, RefusalsSayWhatTheCommandLineSays)
 {
+    // The command line's words, in its default language.
+    const testing_support::ScopedLanguage english(catalogue::Language::English);
     const auto message = [](const std::string& text) {
         const auto read = forms::ReadProject(text, {});
         const auto* refusal = std::get_if<ProjectRefusal>(&read);
