@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MessageBox.h"
 
+#include "Catalogue.h"
 #include "ReplaceablePoint.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <string_view>
 
 namespace framework {
 
@@ -35,9 +38,12 @@ SaveAnswer AskModally(QWidget* parent, const QString& title, const QString& text
     box.setDefaultButton(QMessageBox::Save);
     // The buttons say what they do in the windows' language, whether or not
     // the system has the toolkit's translation.
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    const auto words = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    box.button(QMessageBox::Save)->setText(words(catalogue::TrC("save question", "Save")));
+    box.button(QMessageBox::Discard)->setText(words(catalogue::TrC("save question", "Don't Save")));
+    box.button(QMessageBox::Cancel)->setText(words(catalogue::TrC("save question", "Cancel")));
     switch (box.exec()) {
     case QMessageBox::Save:
         return SaveAnswer::Save;
