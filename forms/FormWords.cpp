@@ -96,9 +96,14 @@ static_assert(InOrder(), "every text's row sits at its id's place");
 
 } // namespace
 
+std::string_view IdOf(Text text)
+{
+    return kWords[static_cast<std::size_t>(text)].words;
+}
+
 std::string_view Say(Text text)
 {
-    return catalogue::Tr(kWords[static_cast<std::size_t>(text)].words);
+    return catalogue::Tr(IdOf(text));
 }
 
 std::string Say(Text text, std::string_view argument)

@@ -66,6 +66,10 @@ enum class Text {
 // The words of the text in the current language.
 std::string_view Say(Text text);
 
+// The text's catalogue id (its English words), for a front end that looks
+// it up itself.
+std::string_view IdOf(Text text);
+
 // The words with %1 replaced by argument.
 std::string Say(Text text, std::string_view argument);
 

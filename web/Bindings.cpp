@@ -6,6 +6,7 @@
 #include "ArgumentBytes.h"
 #include "Catalogue.h"
 #include "FormFiles.h"
+#include "FormWords.h"
 #include "JsonObject.h"
 #include "PageTexts.h"
 #include "Parameters.h"
@@ -80,6 +81,23 @@ val Strings(std::span<const std::string_view> items)
     return list;
 }
 
+// The parameters' words are catalogue ids (their English); the page is
+// given their Russian beside them.
+std::string InRussian(std::string_view id)
+{
+    if (id.empty()) // the catalogue's header, not a text
+        return {};
+    return std::string(catalogue::Shipped(catalogue::Language::Russian).Text({}, id));
+}
+
+val RussianStrings(std::span<const std::string_view> items)
+{
+    val list = val::array();
+    for (const std::string_view item : items)
+        list.call<void>("push", InRussian(item));
+    return list;
+}
+
 val Describe(const forms::Parameter& p)
 {
     val d = val::object();
@@ -87,13 +105,17 @@ val Describe(const forms::Parameter& p)
     d.set("kind", KindName(p.kind));
     d.set("valueName", std::string(p.valueName));
     d.set("help", std::string(p.help));
+    d.set("helpRu", InRussian(p.help));
     d.set("label", std::string(p.label));
+    d.set("labelRu", InRussian(p.label));
     d.set("unit", std::string(p.unit));
+    d.set("unitRu", InRussian(p.unit));
     d.set("low", p.low);
     d.set("high", p.high);
     d.set("lowExcluded", p.lowExcluded);
     d.set("choices", Strings(p.choices));
     d.set("choiceTitles", Strings(p.choiceTitles));
+    d.set("choiceTitlesRu", RussianStrings(p.choiceTitles));
     d.set("defaultText", std::string(p.defaultText));
     d.set("group", std::string(p.group));
     d.set("place", p.place);
@@ -112,8 +134,10 @@ val Forms()
     for (const forms::NetworkForm* form : forms::AllForms()) {
         val entry = val::object();
         entry.set("name", std::string(form->Name()));
-        entry.set("title", std::string(forms::TitleOf(*form, forms::Language::English)));
-        entry.set("titleRu", std::string(forms::TitleOf(*form, forms::Language::Russian)));
+        const std::string_view title = forms::IdOf(form->Title());
+        entry.set("title", std::string(title));
+        entry.set("titleRu",
+                  std::string(catalogue::Shipped(catalogue::Language::Russian).Text({}, title)));
         val parameters = val::array();
         for (const forms::Parameter& p : form->OwnParameters())
             parameters.call<void>("push", Describe(p));

@@ -62,7 +62,8 @@ function fieldFor(parameter, given) {
     // The empty choice leaves the option out: the program's default.
     field.append(new Option(parameter.defaultText ? `(${parameter.defaultText})` : "", ""));
     parameter.choices.forEach((name, i) => {
-      const title = language === "ru" && parameter.choiceTitles[i] ? parameter.choiceTitles[i] : name;
+      const titles = language === "ru" ? parameter.choiceTitlesRu : parameter.choiceTitles;
+      const title = titles[i] || name;
       field.append(new Option(title, name));
     });
   } else if (parameter.kind === "flag") {
@@ -79,14 +80,16 @@ function fieldFor(parameter, given) {
     if (field.type === "checkbox") field.checked = true;
     else field.value = given;
   }
-  field.title = parameter.help;
+  field.title = language === "ru" ? parameter.helpRu : parameter.help;
   field.addEventListener("change", saveLink);
   const label = document.createElement("label");
   const name = document.createElement("span");
-  // The window's label in Russian (without its access key), the option's
-  // name in English.
-  name.textContent = language === "ru" && parameter.label ? parameter.label.replace("&", "") : parameter.key;
-  if (parameter.unit && language === "ru") name.textContent += ", " + parameter.unit;
+  // The window's label in the page's language (without its access key), or
+  // the option's name where the window has no field for it.
+  const labelText = language === "ru" ? parameter.labelRu : parameter.label;
+  const unit = language === "ru" ? parameter.unitRu : parameter.unit;
+  name.textContent = labelText ? labelText.replace("&", "") : parameter.key;
+  if (unit) name.textContent += ", " + unit;
   label.append(name, field);
   return label;
 }
