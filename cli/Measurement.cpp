@@ -2,26 +2,18 @@
 #include "Measurement.h"
 
 #include "Catalogue.h"
-#include "Designators.h"
 #include "DisplayNumbers.h"
-#include "FileRead.h"
 #include "JsonObject.h"
+#include "MeasureFiles.h"
 #include "MeasuredPoints.h"
 #include "OptionValues.h"
 #include "PolyphaseForm.h"
+#include "RingComparison.h"
 #include "RingFit.h"
 #include "TextColumns.h"
-#include "ToneReading.h"
-#include "Touchstone.h"
-#include "Wav.h"
-#include "polyphase/Response.h"
-
-#include <cmath>
-#include <limits>
 
 namespace {
 
-constexpr std::size_t kMaxTouchstoneBytes = 16u * 1024u * 1024u;
 constexpr int kDbDecimals = 2;
 constexpr int kHzDecimals = 1;
 constexpr int kDegreeDecimals = 3;
@@ -31,76 +23,44 @@ using catalogue::Fill;
 using catalogue::Tr;
 using display::Figure;
 
-std::string ReadFile(const std::string& option, const std::string& path, std::size_t most)
+// The option a file was given with, as the refusal names it.
+std::string OptionOf(measuring::SourceFile file)
 {
-    auto read = exports::ReadWholeFile(path, most);
-    if (const auto* failure = std::get_if<exports::ReadFailure>(&read))
-        Fail(Fill(Tr("%1 %2: cannot read the file: %3"),
-                  {option, path, exports::EnglishReadFailure(*failure)}));
-    return std::move(std::get<std::string>(read));
+    return file == measuring::SourceFile::Calibration ? "--calibration" : "--measured";
 }
 
-measure::RecordingReading ReadRecording(const std::string& option, const std::string& path,
-                                        const measure::StimulusPlan& plan)
+std::string RefusalMessage(const measuring::FileRefusal& refusal)
 {
-    const auto wav =
-        measure::ReadStereoWav(ReadFile(option, path, measure::kMaxWavBytes), plan.sampleRateHz);
-    if (const auto* error = std::get_if<measure::WavError>(&wav))
-        Fail(option + " " + path + ": " + measure::EnglishWavError(*error));
-    const auto tones = measure::ReadTones(std::get<measure::StereoRecording>(wav), plan);
-    if (const auto* problem = std::get_if<measure::ToneProblem>(&tones))
-        Fail(option + " " + path + ": " + measure::EnglishToneProblem(*problem));
-    return std::get<measure::RecordingReading>(tones);
+    const std::string option = OptionOf(refusal.file);
+    switch (refusal.reason) {
+    case measuring::RefusalReason::Unreadable:
+        return Fill(Tr("%1 %2: cannot read the file: %3"), {option, refusal.path, refusal.detail});
+    case measuring::RefusalReason::DifferentFrequencies:
+        return Fill(Tr("%1 %2: the two files hold different frequencies"), {option, refusal.path});
+    case measuring::RefusalReason::NoToneInLoop:
+        return Fill(Tr("%1 %2: none of the recording's tones found in it"), {option, refusal.path});
+    case measuring::RefusalReason::Malformed:
+        break;
+    }
+    return option + " " + refusal.path + ": " + refusal.detail;
 }
 
-std::vector<measure::TransmissionPoint> ReadS2p(const std::string& path)
+measuring::MeasureSources SourcesOf(const MeasureRequest& request)
 {
-    const auto read = measure::ReadTouchstone(ReadFile("--measured", path, kMaxTouchstoneBytes));
-    if (const auto* error = std::get_if<measure::TouchstoneError>(&read))
-        Fail("--measured " + path + ": " + measure::EnglishTouchstoneError(*error));
-    return std::get<std::vector<measure::TransmissionPoint>>(read);
-}
-
-std::vector<measure::OutputPair> ReadTouchstonePair(const std::string& iPath,
-                                                    const std::string& qPath)
-{
-    const std::vector<measure::TransmissionPoint> i = ReadS2p(iPath), q = ReadS2p(qPath);
-    bool same = i.size() == q.size();
-    for (std::size_t k = 0; same && k < i.size(); ++k)
-        same = i[k].hz == q[k].hz;
-    if (!same)
-        Fail(Fill(Tr("%1 %2: the two files hold different frequencies"),
-                  {"--measured", iPath + "," + qPath}));
-    std::vector<measure::OutputPair> pairs;
-    const double unknown = std::numeric_limits<double>::quiet_NaN();
-    for (std::size_t k = 0; k < i.size(); ++k)
-        pairs.push_back({i[k].hz, i[k].s21, q[k].s21, unknown, unknown});
-    return pairs;
-}
-
-std::vector<double> PushPullRejection(analysis::BuiltNetwork network, const std::vector<double>& hz)
-{
-    network.termination.drive = analysis::Drive::PushPull;
-    std::vector<double> db;
-    for (const analysis::ResponsePoint& point : analysis::Response(network, hz))
-        db.push_back(point.rejectionDb);
-    return db;
+    return {.recording = request.recordingPath,
+            .touchstone = request.touchstonePaths,
+            .calibration = request.calibrationPath};
 }
 
 // "section 3: RC 2.9 % low, ±0.3 %: check R3_0…R3_3 and C3_0…C3_3"
 std::string SectionText(const measure::SectionError& error, const std::string& separator)
 {
-    return Fill(
-        error.rcErrorPct < 0.0 ? Tr("section %1: RC %2 % low, ±%3 %: check %4 and %5")
-                               : Tr("section %1: RC %2 % high, ±%3 %: check %4 and %5"),
-        {std::to_string(error.section),
-         display::CutText(std::fabs(error.rcErrorPct), kPercentDecimals, Figure::Measure,
-                          separator),
-         display::CutText(error.uncertaintyPct, kPercentDecimals, Figure::Measure, separator),
-         exports::ResistorDesignator(error.section, 0, 0, 1) + "…" +
-             exports::ResistorDesignator(error.section, 3, 0, 1),
-         exports::CapacitorDesignator(error.section, 0) + "…" +
-             exports::CapacitorDesignator(error.section, 3)});
+    const measuring::SectionCheck check = measuring::SectionCheckOf(error, separator);
+    return Fill(check.low ? Tr("section %1: RC %2 % low, ±%3 %: check %4 and %5")
+                          : Tr("section %1: RC %2 % high, ±%3 %: check %4 and %5"),
+                {check.section, check.errorPct, check.uncertaintyPct,
+                 check.firstResistor + "…" + check.lastResistor,
+                 check.firstCapacitor + "…" + check.lastCapacitor});
 }
 
 std::string StimulusJson(const measure::StimulusPlan& plan)
@@ -148,37 +108,20 @@ MeasurementOutput RunMeasurement(const AnalysisRun& run, const MeasureRequest& r
                         "\n";
     }
     if (request.stimulusPath)
-        output.files.push_back(
-            {"--stimulus", *request.stimulusPath,
-             measure::PushPullWav(measure::StimulusSamples(plan), plan.sampleRateHz)});
+        output.files.push_back({"--stimulus", *request.stimulusPath, measuring::StimulusWav(plan)});
     if (!recording && !request.touchstonePaths)
         return output;
 
-    std::vector<measure::OutputPair> outputs;
-    if (recording) {
-        const measure::RecordingReading measured =
-            ReadRecording("--measured", *request.recordingPath, plan);
-        if (request.calibrationPath) {
-            outputs = measure::CalibratedOutputs(
-                measured, ReadRecording("--calibration", *request.calibrationPath, plan));
-            if (outputs.empty())
-                Fail(Fill(Tr("%1 %2: none of the recording's tones found in it"),
-                          {"--calibration", *request.calibrationPath}));
-        } else
-            outputs = measure::OutputsOf(measured);
-    } else
-        outputs =
-            ReadTouchstonePair(request.touchstonePaths->first, request.touchstonePaths->second);
-
-    std::vector<double> hz;
-    std::vector<measure::MeasuredPoint> points;
-    for (const measure::OutputPair& pair : outputs) {
-        hz.push_back(pair.hz);
-        points.push_back(measure::FiguresOf(pair));
-    }
-    const std::vector<double> designDb = PushPullRejection(ring->designed, hz);
-    const std::vector<double> builtDb = PushPullRejection(ring->built, hz);
-    const double least = measure::MinRejectionDb(points, run.design.lowHz, run.design.highHz);
+    const measuring::OutputsRead read = measuring::ReadOutputs(SourcesOf(request), plan);
+    if (const auto* refusal = std::get_if<measuring::FileRefusal>(&read))
+        Fail(RefusalMessage(*refusal));
+    const auto& outputs = std::get<std::vector<measure::OutputPair>>(read);
+    const measuring::RingComparison compared =
+        measuring::CompareWithRing(*ring, run.design, outputs);
+    const std::vector<measure::MeasuredPoint>& points = compared.points;
+    const std::vector<double>& designDb = compared.designDb;
+    const std::vector<double>& builtDb = compared.builtDb;
+    const double least = compared.minRejectionDb;
     const std::optional<measure::RingDiagnosis> diagnosis =
         measure::DiagnoseRing(ring->built, outputs);
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "DesignInput.h"
+#include "MeasureFiles.h"
 #include "MeasuredPoints.h"
 #include "PartsTable.h"
 #include "PolyphaseForm.h"
@@ -25,13 +26,7 @@ namespace analysis_window {
 
 // The files a measurement is read from: a recording (with its loop recording
 // for the calibration, if any) or the network analyser's two Touchstone files.
-struct MeasureSources
-{
-    std::optional<std::string> recording;
-    std::optional<std::pair<std::string, std::string>> touchstone; // I, then Q
-    std::optional<std::string> calibration;                        // with a recording only
-    bool Empty() const { return !recording && !touchstone; }
-};
+using MeasureSources = measuring::MeasureSources;
 
 // A point of a curve: frequency in Hz, rejection in dB.
 using CurvePoint = std::pair<double, double>;
