@@ -14,7 +14,7 @@ link_libraries(fast_float_headers)
 add_library(qt_core_standin STATIC ${CMAKE_CURRENT_LIST_DIR}/qtcore/CommandLine.cpp)
 target_include_directories(qt_core_standin PUBLIC ${CMAKE_CURRENT_LIST_DIR}/qtcore)
 # Its parser's words come from the catalogue, as the desktop's do.
-target_link_libraries(qt_core_standin PRIVATE catalogue)
+target_link_libraries(qt_core_standin PRIVATE catalogue fields)
 
 # The refusals are exceptions, caught where the desktop catches them.
 add_compile_options(-fexceptions)

@@ -2,6 +2,7 @@
 #include "QtCoreStandIn.h"
 
 #include "Catalogue.h"
+#include "Utf8.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,41 +17,6 @@ QString Words(std::string_view id, const QString& argument)
 }
 
 constexpr char16_t kReplacement = 0xFFFD;
-
-// The length of the UTF-8 sequence at text[0] when it is well formed, else 0.
-std::size_t SequenceLength(const unsigned char* text, std::size_t available, char32_t& code)
-{
-    const unsigned char lead = text[0];
-    std::size_t length = 0;
-    char32_t low = 0;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-        low = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-        low = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-        low = 0x10000;
-    } else
-        return 0;
-    if (length > available)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((text[i] & 0xC0u) != 0x80u)
-            return 0;
-        code = (code << 6) | (text[i] & 0x3Fu);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < low || code > 0x10FFFF || surrogate ? 0 : length;
-}
 
 void AppendUtf8(std::string& out, char32_t code)
 {
@@ -81,11 +47,12 @@ bool IsLow(char16_t unit)
 QString QString::fromUtf8(const char* data, qsizetype size)
 {
     const std::size_t length = size < 0 ? std::strlen(data) : static_cast<std::size_t>(size);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     QString text;
     for (std::size_t i = 0; i < length;) {
-        char32_t code = 0;
-        const std::size_t n = SequenceLength(bytes + i, length - i, code);
+        const field_rules::Utf8Character character =
+            field_rules::DecodeUtf8(std::string_view(data + i, length - i));
+        char32_t code = character.codePoint;
+        const std::size_t n = character.length;
         if (n == 0) {
             text.m_units += kReplacement;
             ++i;
