@@ -160,8 +160,8 @@ TEST_P(FormData, GivesEveryReasonInTheWordsOfItsFrontEnds)
 
 TEST(FormWords, EachFormHasATitleOfItsOwnInBothLanguages)
 {
-    std::set<std::string_view> english;
-    std::set<std::string_view> russian;
+    std::set<std::string> english;
+    std::set<std::string> russian;
     for (const forms::NetworkForm* form : forms::AllForms()) {
         const std::string en = SayIn(Language::English, form->Title());
         const std::string ru = SayIn(Language::Russian, form->Title());
