@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace field_rules {
@@ -16,5 +17,8 @@ struct Utf8Character
 
 // The character at the front of text.
 Utf8Character DecodeUtf8(std::string_view text);
+
+// Appends the character's UTF-8 bytes (codePoint a Unicode scalar value).
+void AppendUtf8(std::string& out, char32_t codePoint);
 
 } // namespace field_rules

@@ -18,25 +18,6 @@ QString Words(std::string_view id, const QString& argument)
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-void AppendUtf8(std::string& out, char32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 bool IsLow(char16_t unit)
 {
     return unit >= 0xDC00 && unit <= 0xDFFF;
@@ -84,13 +65,13 @@ std::string QString::toStdString() const
         const char16_t unit = m_units[i];
         const bool high = unit >= 0xD800 && unit <= 0xDBFF;
         if (high && i + 1 < m_units.size() && IsLow(m_units[i + 1])) {
-            AppendUtf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) +
-                                (char32_t{m_units[i + 1]} - 0xDC00));
+            field_rules::AppendUtf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) +
+                                             (char32_t{m_units[i + 1]} - 0xDC00));
             ++i;
         } else if (high || IsLow(unit))
-            AppendUtf8(out, kReplacement);
+            field_rules::AppendUtf8(out, kReplacement);
         else
-            AppendUtf8(out, unit);
+            field_rules::AppendUtf8(out, unit);
     }
     return out;
 }
