@@ -6,6 +6,7 @@
 #include "DisplayNumbers.h"
 #include "FileNumbers.h"
 #include "FormParts.h"
+#include "RefusalWords.h"
 #include "SectionCount.h"
 #include "TextColumns.h"
 
@@ -435,10 +436,10 @@ void YieldResults(const forms::YieldStudy& yield, const Texts& texts, Labelled& 
     rows.emplace_back(Tr("Yield goal"),
                       Fill(Tr("%1 of builds at %2 dB"), {goal, texts.Given(yield.targetDb)}));
     if (yield.stockLimit)
-        rows.emplace_back(
-            Tr("Stock"),
-            Fill(Tr("cannot fill %1 sections (%2): such counts are skipped"),
-                 {std::to_string(yield.stockLimit->sections), yield.stockLimit->shortfall.what()}));
+        rows.emplace_back(Tr("Stock"),
+                          Fill(Tr("cannot fill %1 sections (%2): such counts are skipped"),
+                               {std::to_string(yield.stockLimit->sections),
+                                forms::ShortfallText(yield.stockLimit->shortfall)}));
     if (const forms::PlanSearch* inUse = yield.InUse()) {
         for (const forms::YieldRow& row : inUse->rows)
             rows.emplace_back(Fill(catalogue::TrN("  %1 sections", "  %1 sections",

@@ -5,6 +5,7 @@
 #include "DisplayNumbers.h"
 #include "JsonObject.h"
 #include "MeasureFiles.h"
+#include "MeasureWords.h"
 #include "MeasuredPoints.h"
 #include "OptionValues.h"
 #include "PolyphaseForm.h"
@@ -31,18 +32,7 @@ std::string OptionOf(measuring::SourceFile file)
 
 std::string RefusalMessage(const measuring::FileRefusal& refusal)
 {
-    const std::string option = OptionOf(refusal.file);
-    switch (refusal.reason) {
-    case measuring::RefusalReason::Unreadable:
-        return Fill(Tr("%1 %2: cannot read the file: %3"), {option, refusal.path, refusal.detail});
-    case measuring::RefusalReason::DifferentFrequencies:
-        return Fill(Tr("%1 %2: the two files hold different frequencies"), {option, refusal.path});
-    case measuring::RefusalReason::NoToneInLoop:
-        return Fill(Tr("%1 %2: none of the recording's tones found in it"), {option, refusal.path});
-    case measuring::RefusalReason::Malformed:
-        break;
-    }
-    return option + " " + refusal.path + ": " + refusal.detail;
+    return OptionOf(refusal.file) + " " + refusal.path + ": " + measuring::ReasonText(refusal);
 }
 
 measuring::MeasureSources SourcesOf(const MeasureRequest& request)
@@ -52,15 +42,15 @@ measuring::MeasureSources SourcesOf(const MeasureRequest& request)
             .calibration = request.calibrationPath};
 }
 
-// "section 3: RC 2.9 % low, ±0.3 %: check R3_0…R3_3 and C3_0…C3_3"
+// "section 3: RC 2.9 % low, ±0.3 %: check R3_0…R3_3 and C3_0…C3_3", in the
+// window's words.
 std::string SectionText(const measure::SectionError& error, const std::string& separator)
 {
     const measuring::SectionCheck check = measuring::SectionCheckOf(error, separator);
-    return Fill(check.low ? Tr("section %1: RC %2 % low, ±%3 %: check %4 and %5")
-                          : Tr("section %1: RC %2 % high, ±%3 %: check %4 and %5"),
-                {check.section, check.errorPct, check.uncertaintyPct,
-                 check.firstResistor + "…" + check.lastResistor,
-                 check.firstCapacitor + "…" + check.lastCapacitor});
+    return Fill(check.low ? Tr("section %1: RC %2 % low, ±%3 %: check %4…%5 and %6…%7")
+                          : Tr("section %1: RC %2 % high, ±%3 %: check %4…%5 and %6…%7"),
+                {check.section, check.errorPct, check.uncertaintyPct, check.firstResistor,
+                 check.lastResistor, check.firstCapacitor, check.lastCapacitor});
 }
 
 std::string StimulusJson(const measure::StimulusPlan& plan)
@@ -95,7 +85,7 @@ MeasurementOutput RunMeasurement(const AnalysisRun& run, const MeasureRequest& r
     const auto planned = measure::PlanStimulus(run.design.lowHz, run.design.highHz,
                                                request.sampleRateHz, request.tones);
     if (!planned.plan)
-        Fail("--stimulus-rate: " + std::string(measure::EnglishStimulusProblem(planned.problem)));
+        Fail("--stimulus-rate: " + measuring::StimulusProblemText(planned.problem));
     const measure::StimulusPlan& plan = *planned.plan;
     if (request.stimulusPath || recording) {
         output.jsonKeys += ",\"stimulus\":" + StimulusJson(plan);

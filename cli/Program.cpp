@@ -16,6 +16,7 @@
 #include "OptionValues.h"
 #include "ParserTexts.h"
 #include "ProjectOptions.h"
+#include "RefusalWords.h"
 #include "Registry.h"
 #include "SeparatorOption.h"
 #include "ShownText.h"
@@ -275,7 +276,7 @@ void AddAnalysis(const Design& design, const AnalysisRequest& choices,
         try {
             return RunAnalysis(design.inputs, choices);
         } catch (const analysis::StockShortfall& shortfall) {
-            Fail(stockSource + ": " + shortfall.what());
+            Fail(stockSource + ": " + forms::ShortfallText(shortfall));
         }
     }();
     const forms::FormStudy& study = *run.study;

@@ -15,7 +15,7 @@ std::optional<forms::Project> ProjectOptions::Read(const QCommandLineParser& par
     const std::string path = ArgumentBytes(parser.value(project));
     auto read = forms::ReadProjectFile(path);
     if (const auto* refusal = std::get_if<forms::ProjectRefusal>(&read))
-        Fail("--project: " + path + ": " + forms::EnglishProjectRefusal(*refusal));
+        Fail("--project: " + path + ": " + forms::RefusalText(*refusal));
     return std::get<forms::Project>(std::move(read));
 }
 

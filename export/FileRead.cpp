@@ -4,7 +4,6 @@
 #include "FileDescriptor.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,21 +68,6 @@ std::string SizeText(std::size_t bytes, std::string_view megabytes, std::string_
     if (bytes >= kMegabyte)
         return std::to_string(bytes / kMegabyte) + " " + std::string(megabytes);
     return std::to_string(bytes / kKibibyte) + " " + std::string(kibibytes);
-}
-
-std::string EnglishReadFailure(const ReadFailure& failure)
-{
-    switch (failure.problem) {
-    case ReadProblem::System:
-        return std::strerror(failure.error);
-    case ReadProblem::Folder:
-        return "is a folder";
-    case ReadProblem::NotRegular:
-        return "is not a regular file (a FIFO, a device or a socket)";
-    case ReadProblem::TooLarge:
-        return "is over " + SizeText(failure.most, "MB", "KiB");
-    }
-    return {};
 }
 
 } // namespace exports

@@ -36,8 +36,4 @@ std::variant<std::string, ReadFailure> ReadWholeFile(const std::string& path, st
 // with the units' names given (each language has its own).
 std::string SizeText(std::size_t bytes, std::string_view megabytes, std::string_view kibibytes);
 
-// "No such file or directory", "is a folder", "is not a regular file",
-// "is over 2 MB" (the limit in whole megabytes from one, else in KiB).
-std::string EnglishReadFailure(const ReadFailure& failure);
-
 } // namespace exports

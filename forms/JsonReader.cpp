@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JsonReader.h"
 
+#include "Catalogue.h"
 #include "Utf8.h"
 
 #include <cstdint>
@@ -344,25 +345,25 @@ std::string_view EnglishJsonProblem(JsonProblem problem)
 {
     switch (problem) {
     case JsonProblem::UnexpectedEnd:
-        return "unexpected end of the text";
+        return catalogue::TrLater("unexpected end of the text");
     case JsonProblem::UnexpectedCharacter:
-        return "unexpected character";
+        return catalogue::TrLater("unexpected character");
     case JsonProblem::BadNumber:
-        return "malformed number";
+        return catalogue::TrLater("malformed number");
     case JsonProblem::ControlCharacter:
-        return "control character in a string";
+        return catalogue::TrLater("control character in a string");
     case JsonProblem::BadEscape:
-        return "invalid escape in a string";
+        return catalogue::TrLater("invalid escape in a string");
     case JsonProblem::BadUtf8:
-        return "invalid UTF-8";
+        return catalogue::TrLater("invalid UTF-8");
     case JsonProblem::TooDeep:
-        return "nested too deeply";
+        return catalogue::TrLater("nested too deeply");
     case JsonProblem::DuplicateKey:
-        return "key given twice";
+        return catalogue::TrLater("key given twice");
     case JsonProblem::TrailingCharacters:
-        return "text after the end of the JSON value";
+        return catalogue::TrLater("text after the end of the JSON value");
     }
-    return "malformed JSON";
+    return catalogue::TrLater("malformed JSON");
 }
 
 } // namespace forms

@@ -57,7 +57,8 @@ inline constexpr std::size_t kMaxJsonDepth = 32;
 // would name another file.
 std::variant<JsonValue, JsonError> ReadJson(std::string_view text);
 
-// "unexpected end of the text" and the like.
+// "unexpected end of the text" and the like: the English words, the
+// catalogue's id the front ends look up.
 std::string_view EnglishJsonProblem(JsonProblem problem);
 
 } // namespace forms

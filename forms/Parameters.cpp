@@ -7,6 +7,7 @@
 #include "InputLimits.h"
 #include "NetworkForm.h"
 #include "NumberText.h"
+#include "RefusalWords.h"
 #include "StandardSeries.h"
 
 #include <algorithm>
@@ -583,11 +584,10 @@ std::string EnglishRefusal(const Parameter& parameter, Problem problem, std::siz
 std::string EnglishRefusal(const Parameter& parameter, const Judgement& judgement)
 {
     if (judgement.problem == Problem::Malformed)
-        return "--" + std::string(parameter.key) + ": " +
-               analysis::EnglishStockError(judgement.stockError);
+        return "--" + std::string(parameter.key) + ": " + StockErrorText(judgement.stockError);
     if (judgement.problem == Problem::Unreadable || judgement.problem == Problem::NotRegularFile)
         return EnglishRefusal(parameter, judgement.problem, judgement.item) + ": " +
-               exports::EnglishReadFailure(judgement.readFailure);
+               ReadFailureText(judgement.readFailure);
     return EnglishRefusal(parameter, judgement.problem, judgement.item);
 }
 

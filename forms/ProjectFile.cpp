@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProjectFile.h"
 
+#include "Catalogue.h"
 #include "FieldRules.h"
 #include "FileNumbers.h"
 #include "JsonObject.h"
+#include "RefusalWords.h"
 #include "Registry.h"
 #include "ShownText.h"
 
@@ -13,6 +15,9 @@
 #include <filesystem>
 
 namespace forms {
+
+using catalogue::Fill;
+using catalogue::Tr;
 
 namespace {
 
@@ -340,45 +345,47 @@ std::string DomainText(design_limits::DomainFault fault)
 {
     switch (fault) {
     case design_limits::DomainFault::LowNotPositive:
-        return "the lower band edge must be greater than zero";
+        return std::string(Tr("the lower band edge must be greater than zero"));
     case design_limits::DomainFault::HighNotAboveLow:
-        return "the upper band edge must be greater than the lower one";
+        return std::string(Tr("the upper band edge must be greater than the lower one"));
     case design_limits::DomainFault::CapacitanceNotPositive:
         break;
     }
-    return "the capacitor must be greater than zero";
+    return std::string(Tr("the capacitor must be greater than zero"));
 }
 
 std::string ExpectedText(ExpectedType expected)
 {
     switch (expected) {
     case ExpectedType::Object:
-        return "an object";
+        return std::string(Tr("an object"));
     case ExpectedType::String:
-        return "a string";
+        return std::string(Tr("a string"));
     case ExpectedType::Number:
-        return "a number";
+        return std::string(Tr("a number"));
     case ExpectedType::NumberOrNull:
-        return "a number or null";
+        return std::string(Tr("a number or null"));
     case ExpectedType::NumbersOrNull:
-        return "an array of numbers or null";
+        return std::string(Tr("an array of numbers or null"));
     case ExpectedType::FileNameOrNull:
         break;
     }
-    return "a file name or null";
+    return std::string(Tr("a file name or null"));
 }
 
 std::string FieldText(Problem problem)
 {
     switch (problem) {
     case Problem::NotACount:
-        return std::string(field_rules::kPositiveIntegerMessage);
+        return std::string(Tr(field_rules::kPositiveIntegerMessage));
     case Problem::OutOfRange:
-        return field_rules::RangeMessage(design_limits::kMinSections, design_limits::kMaxSections);
+        return Fill(Tr(field_rules::kRangeMessageTemplate),
+                    {std::to_string(design_limits::kMinSections),
+                     std::to_string(design_limits::kMaxSections)});
     default:
         break;
     }
-    return std::string(field_rules::kNumberMessage);
+    return std::string(Tr(field_rules::kNumberMessage));
 }
 
 } // namespace
@@ -489,55 +496,55 @@ std::variant<Project, ProjectRefusal> ReadProjectFile(const std::string& path)
     return ReadProject(std::get<std::string>(read), folder);
 }
 
-std::string EnglishProjectRefusal(const ProjectRefusal& refusal)
+std::string RefusalText(const ProjectRefusal& refusal)
 {
     // The key and the version are the file's text: an excerpt, escaped.
     const std::string key = "\"" + field_rules::ShownExcerpt(refusal.key) + "\": ";
     switch (refusal.problem) {
     case ProjectProblem::Unreadable:
     case ProjectProblem::NotRegularFile:
-        return "cannot read the file: " + exports::EnglishReadFailure(refusal.readFailure);
+        return Fill(Tr("cannot read the file: %1"), {ReadFailureText(refusal.readFailure)});
     case ProjectProblem::TooLarge:
-        return "the file is over " + std::to_string(kMaxProjectBytes / 1024) +
-               " KiB, larger than any project";
+        return Fill(Tr("the file is over %1 KiB, larger than any project"),
+                    {std::to_string(kMaxProjectBytes / 1024)});
     case ProjectProblem::Syntax:
-        return "line " + std::to_string(refusal.line) + ", column " +
-               std::to_string(refusal.column) + ": " +
-               std::string(EnglishJsonProblem(refusal.syntax));
+        return Fill(Tr("line %1, column %2: %3"),
+                    {std::to_string(refusal.line), std::to_string(refusal.column),
+                     std::string(Tr(EnglishJsonProblem(refusal.syntax)))});
     case ProjectProblem::NotAProject:
-        return "not a project file (no \"format\": \"" + std::string(kProjectFormat) + "\")";
+        return Fill(Tr("not a project file (no \"format\": \"%1\")"), {kProjectFormat});
     case ProjectProblem::NewerVersion:
-        return "made by a newer version of the program (format version " +
-               field_rules::ShownExcerpt(refusal.version) + "; this one reads version " +
-               std::to_string(kProjectVersion) + ")";
+        return Fill(Tr("made by a newer version of the program (format version %1; this one reads "
+                       "version %2)"),
+                    {field_rules::ShownExcerpt(refusal.version), std::to_string(kProjectVersion)});
     case ProjectProblem::BadVersion:
-        return key + "expected a whole number from 1";
+        return key + std::string(Tr("expected a whole number from 1"));
     case ProjectProblem::UnknownKey:
-        return key + "unknown key";
+        return key + std::string(Tr("unknown key"));
     case ProjectProblem::WrongType:
-        return key + "expected " + ExpectedText(refusal.expected);
+        return key + Fill(Tr("expected %1"), {ExpectedText(refusal.expected)});
     case ProjectProblem::Missing:
-        return key + "missing";
+        return key + std::string(Tr("missing"));
     case ProjectProblem::UnknownForm:
-        return key + "expected " + FormNamesText();
+        return key + Fill(Tr("expected %1"), {FormNamesText()});
     case ProjectProblem::DesignRefused:
         return key + (refusal.domain ? DomainText(*refusal.domain) : FieldText(refusal.field));
     case ProjectProblem::Refused: {
         // The parameter's words without the option's name they start with.
         const Parameter* parameter = FindParameter(refusal.key);
         if (parameter == nullptr)
-            return key + "refused";
+            return key + std::string(Tr("refused"));
         const std::string text = EnglishRefusal(*parameter, refusal.judgement);
         const std::string option = "--" + refusal.key + ": ";
         return key + (text.starts_with(option) ? text.substr(option.size()) : text);
     }
     case ProjectProblem::Needs:
-        return key + "needs a value of \"" + refusal.other + "\"";
+        return key + Fill(Tr("needs a value of \"%1\""), {refusal.other});
     case ProjectProblem::ListLength:
-        return key + std::to_string(refusal.count) + " values for " +
-               std::to_string(refusal.sections) + " sections";
+        return key + Fill(Tr("%1 values for %2 sections"),
+                          {std::to_string(refusal.count), std::to_string(refusal.sections)});
     }
-    return "refused";
+    return std::string(Tr("refused"));
 }
 
 } // namespace forms

@@ -127,7 +127,8 @@ std::variant<Project, ProjectRefusal> ReadProject(std::string_view text, std::st
 std::variant<Project, ProjectRefusal> ReadProjectFile(const std::string& path);
 
 // "\"trials\": Please enter an integer between 1 and 10000000." and the like;
-// "line 3, column 7: unexpected character" for the syntax.
-std::string EnglishProjectRefusal(const ProjectRefusal& refusal);
+// "line 3, column 7: unexpected character" for the syntax; in the catalogue's
+// current language, the key as the file has it.
+std::string RefusalText(const ProjectRefusal& refusal);
 
 } // namespace forms

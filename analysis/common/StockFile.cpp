@@ -179,44 +179,4 @@ std::string StockLimitText(double limit)
     return mantissa + "e" + sign + exponent;
 }
 
-std::string EnglishStockProblem(StockProblem problem)
-{
-    switch (problem) {
-    case StockProblem::Empty:
-        return "the file is empty (expected the header id,kind,value)";
-    case StockProblem::NoHeader:
-        return "expected the header id,kind,value";
-    case StockProblem::ColumnCount:
-        return "expected three columns: id,kind,value";
-    case StockProblem::BadId:
-        return "the id is empty, longer than " + std::to_string(kMaxStockIdLength) +
-               " characters, or holds a character other than printable ASCII, or a quote or "
-               "backslash";
-    case StockProblem::UnknownKind:
-        return "unknown kind (expected R or C)";
-    case StockProblem::NotANumber:
-        return "the value is not a number";
-    case StockProblem::NotPositive:
-        return "the value is not above 0";
-    case StockProblem::TooLarge:
-        return "the value is above " + StockLimitText(kMaxStockOhm) + " ohm or " +
-               StockLimitText(kMaxStockNanofarad) + " nF";
-    case StockProblem::TooSmall:
-        return "the value is too small: below " + StockLimitText(kMinStockUnitValue) +
-               " ohm or farad, where numbers lose their precision";
-    case StockProblem::DuplicateId:
-        return "the id is given on an earlier line";
-    case StockProblem::LineTooLong:
-        return "the line is longer than " + std::to_string(kMaxStockLineLength) + " characters";
-    case StockProblem::TooManyParts:
-        return "more than " + std::to_string(kMaxStockParts) + " parts";
-    }
-    return {};
-}
-
-std::string EnglishStockError(const StockError& error)
-{
-    return "line " + std::to_string(error.line) + ": " + EnglishStockProblem(error.problem);
-}
-
 } // namespace analysis

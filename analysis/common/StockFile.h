@@ -74,10 +74,4 @@ inline constexpr double kMinStockUnitValue = std::numeric_limits<double>::min();
 // "2.2e-308".
 std::string StockLimitText(double limit);
 
-// "wrong number of columns (expected id,kind,value)" and the like.
-std::string EnglishStockProblem(StockProblem problem);
-
-// "line 3: unknown kind (expected R or C)".
-std::string EnglishStockError(const StockError& error);
-
 } // namespace analysis

@@ -49,19 +49,6 @@ StimulusPlanOrProblem PlanStimulus(double lowHz, double highHz, int sampleRateHz
     return {plan, StimulusProblem::Rate};
 }
 
-const char* EnglishStimulusProblem(StimulusProblem problem)
-{
-    switch (problem) {
-    case StimulusProblem::Rate:
-        return "the sample rate must be 44100, 48000, 96000 or 192000";
-    case StimulusProblem::ToneCount:
-        return "the number of tones must be 2 to 2000";
-    case StimulusProblem::BandAboveRate:
-        return "the band lies above what the sample rate can carry";
-    }
-    return "";
-}
-
 ReadWindow ToneReadWindow(const Tone& tone)
 {
     const double from = kFadeSeconds + kSettleSeconds + kMarginSeconds;

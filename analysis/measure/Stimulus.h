@@ -64,9 +64,6 @@ struct StimulusPlanOrProblem
 StimulusPlanOrProblem PlanStimulus(double lowHz, double highHz, int sampleRateHz,
                                    std::optional<int> tones = std::nullopt);
 
-// "the sample rate must be 44100, 48000, 96000 or 192000" and the others.
-const char* EnglishStimulusProblem(StimulusProblem problem);
-
 // The read window of a tone, from the tone's start: after its fade-in, settling
 // and margin, up to the margin before its fade-out.
 struct ReadWindow

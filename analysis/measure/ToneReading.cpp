@@ -130,13 +130,4 @@ std::variant<RecordingReading, ToneProblem> ReadTones(const StereoRecording& rec
     return reading;
 }
 
-const char* EnglishToneProblem(ToneProblem problem)
-{
-    switch (problem) {
-    case ToneProblem::NoTones:
-        return "no tone of the test signal found in the recording";
-    }
-    return "";
-}
-
 } // namespace measure

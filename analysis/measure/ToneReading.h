@@ -49,6 +49,4 @@ enum class ToneProblem {
 std::variant<RecordingReading, ToneProblem> ReadTones(const StereoRecording& recording,
                                                       const StimulusPlan& plan);
 
-const char* EnglishToneProblem(ToneProblem problem);
-
 } // namespace measure

@@ -179,33 +179,4 @@ std::variant<std::vector<TransmissionPoint>, TouchstoneError> ReadTouchstone(std
     return points;
 }
 
-std::string EnglishTouchstoneError(const TouchstoneError& error)
-{
-    const std::string line = "line " + std::to_string(error.line) + ": ";
-    switch (error.problem) {
-    case TouchstoneProblem::Empty:
-        return "no data: expected a frequency and 8 numbers a line";
-    case TouchstoneProblem::Option:
-        return line +
-               "expected an option line of HZ, KHZ, MHZ or GHZ, S, RI, MA or DB, R and a number";
-    case TouchstoneProblem::NotS:
-        return line + "the file holds other parameters than S";
-    case TouchstoneProblem::NumberCount:
-        return line + "expected a frequency and 8 numbers";
-    case TouchstoneProblem::NotANumber:
-        return line + "expected numbers";
-    case TouchstoneProblem::NotRising:
-        return line + "the frequency does not rise";
-    case TouchstoneProblem::BadFrequency:
-        return line + "the frequency must be greater than zero";
-    case TouchstoneProblem::LineTooLong:
-        return line + "longer than 1000 characters";
-    case TouchstoneProblem::TooManyPoints:
-        return line + "more than 100000 frequencies";
-    case TouchstoneProblem::NotText:
-        return line + "a control character";
-    }
-    return {};
-}
-
 } // namespace measure

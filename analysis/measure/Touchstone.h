@@ -50,7 +50,4 @@ struct TouchstoneError
 
 std::variant<std::vector<TransmissionPoint>, TouchstoneError> ReadTouchstone(std::string_view text);
 
-// "line 7: expected a frequency and 8 numbers" and the like.
-std::string EnglishTouchstoneError(const TouchstoneError& error);
-
 } // namespace measure

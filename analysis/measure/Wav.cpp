@@ -150,33 +150,6 @@ std::variant<StereoRecording, WavError> ReadStereoWav(std::string_view bytes, in
     }
 }
 
-std::string EnglishWavError(const WavError& error)
-{
-    switch (error.problem) {
-    case WavProblem::NotWav:
-        return "not a WAV file";
-    case WavProblem::Truncated:
-        return "the WAV file is truncated";
-    case WavProblem::NoFormat:
-        return "the WAV file has no format chunk before its samples";
-    case WavProblem::Encoding:
-        return "the samples are neither 16, 24 or 32-bit PCM nor 32 or 64-bit float";
-    case WavProblem::NotStereo:
-        return error.channels == 1
-                   ? std::string("mono: the recording needs two channels, I left and Q right")
-                   : std::to_string(error.channels) +
-                         " channels: the recording needs two, I left and Q right";
-    case WavProblem::Rate:
-        return "recorded at " + std::to_string(error.rateHz) + " Hz, the signal's rate is " +
-               std::to_string(error.expectedHz) + " Hz";
-    case WavProblem::TooLong:
-        return "the recording is longer than five minutes at 192000 Hz";
-    case WavProblem::Empty:
-        return "the recording holds no samples";
-    }
-    return {};
-}
-
 std::string StereoWav(std::span<const double> left, std::span<const double> right, int sampleRateHz,
                       bool asFloat)
 {

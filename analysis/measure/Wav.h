@@ -50,10 +50,6 @@ struct WavError
 
 std::variant<StereoRecording, WavError> ReadStereoWav(std::string_view bytes, int expectedRateHz);
 
-// "not a WAV file", "mono: the recording needs two channels, I left and Q right", ...
-std::string EnglishWavError(const WavError& error);
-
-// A stereo 24-bit PCM WAV holding left = +s, right = -s (s within [-1, 1]).
 std::string PushPullWav(std::span<const double> s, int sampleRateHz);
 
 // A stereo WAV of the two channels, 24-bit PCM or 32-bit float, for tests and

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MeasureFiles.h"
 
+#include "Catalogue.h"
 #include "FileRead.h"
-#include "ToneReading.h"
-#include "Touchstone.h"
-#include "Wav.h"
+#include "MeasureWords.h"
+#include "RefusalWords.h"
 
 #include <limits>
+#include <type_traits>
 
 namespace measuring {
 
@@ -22,8 +23,7 @@ Read<std::string> FileBytes(SourceFile file, const std::string& path, std::size_
 {
     auto read = exports::ReadWholeFile(path, most);
     if (const auto* failure = std::get_if<exports::ReadFailure>(&read))
-        return FileRefusal{file, path, RefusalReason::Unreadable,
-                           exports::EnglishReadFailure(*failure)};
+        return FileRefusal{file, path, RefusalReason::Unreadable, *failure};
     return std::move(std::get<std::string>(read));
 }
 
@@ -35,11 +35,10 @@ Read<measure::RecordingReading> ReadRecording(SourceFile file, const std::string
         return *refusal;
     const auto wav = measure::ReadStereoWav(std::get<std::string>(bytes), plan.sampleRateHz);
     if (const auto* error = std::get_if<measure::WavError>(&wav))
-        return FileRefusal{file, path, RefusalReason::Malformed, measure::EnglishWavError(*error)};
+        return FileRefusal{file, path, RefusalReason::Malformed, *error};
     const auto tones = measure::ReadTones(std::get<measure::StereoRecording>(wav), plan);
     if (const auto* problem = std::get_if<measure::ToneProblem>(&tones))
-        return FileRefusal{file, path, RefusalReason::Malformed,
-                           measure::EnglishToneProblem(*problem)};
+        return FileRefusal{file, path, RefusalReason::Malformed, *problem};
     return std::get<measure::RecordingReading>(tones);
 }
 
@@ -50,8 +49,7 @@ Read<std::vector<measure::TransmissionPoint>> ReadS2p(const std::string& path)
         return *refusal;
     auto read = measure::ReadTouchstone(std::get<std::string>(bytes));
     if (const auto* error = std::get_if<measure::TouchstoneError>(&read))
-        return FileRefusal{SourceFile::Touchstone, path, RefusalReason::Malformed,
-                           measure::EnglishTouchstoneError(*error)};
+        return FileRefusal{SourceFile::Touchstone, path, RefusalReason::Malformed, *error};
     return std::move(std::get<std::vector<measure::TransmissionPoint>>(read));
 }
 
@@ -82,19 +80,33 @@ Read<std::vector<measure::OutputPair>> ReadTouchstonePair(const std::string& iPa
 
 } // namespace
 
-std::string EnglishReason(const FileRefusal& refusal)
+std::string ReasonText(const FileRefusal& refusal)
 {
     switch (refusal.reason) {
     case RefusalReason::Unreadable:
-        return "cannot read the file: " + refusal.detail;
     case RefusalReason::Malformed:
-        return refusal.detail;
+        break;
     case RefusalReason::DifferentFrequencies:
-        return "the two files hold different frequencies";
+        return std::string(catalogue::Tr("the two files hold different frequencies"));
     case RefusalReason::NoToneInLoop:
-        return "none of the recording's tones found in it";
+        return std::string(catalogue::Tr("none of the recording's tones found in it"));
     }
-    return refusal.detail;
+    return std::visit(
+        [](const auto& cause) -> std::string {
+            using Cause = std::decay_t<decltype(cause)>;
+            if constexpr (std::is_same_v<Cause, exports::ReadFailure>)
+                return std::string(catalogue::Tr("cannot read the file")) + ": " +
+                       forms::ReadFailureText(cause);
+            else if constexpr (std::is_same_v<Cause, measure::WavError>)
+                return WavErrorText(cause);
+            else if constexpr (std::is_same_v<Cause, measure::ToneProblem>)
+                return ToneProblemText(cause);
+            else if constexpr (std::is_same_v<Cause, measure::TouchstoneError>)
+                return TouchstoneErrorText(cause);
+            else
+                return std::string();
+        },
+        refusal.cause);
 }
 
 OutputsRead ReadOutputs(const MeasureSources& sources, const measure::StimulusPlan& plan)

@@ -7,8 +7,12 @@
 // Also the test signal's own file.
 #pragma once
 
+#include "FileRead.h"
 #include "MeasuredPoints.h"
 #include "Stimulus.h"
+#include "ToneReading.h"
+#include "Touchstone.h"
+#include "Wav.h"
 
 #include <optional>
 #include <string>
@@ -36,22 +40,27 @@ enum class SourceFile {
 };
 
 enum class RefusalReason {
-    Unreadable,           // missing, a folder, too large: detail says which
-    Malformed,            // not a WAV of the plan, no tones, a bad Touchstone line: detail
+    Unreadable,           // missing, a folder, too large: the cause says which
+    Malformed,            // not a WAV of the plan, no tones, a bad Touchstone line: the cause
     DifferentFrequencies, // the two Touchstone files do not hold the same points
     NoToneInLoop,         // none of the recording's tones found in the loop recording
 };
+
+// What the reader found, for Unreadable and Malformed.
+using RefusalCause = std::variant<std::monostate, exports::ReadFailure, measure::WavError,
+                                  measure::ToneProblem, measure::TouchstoneError>;
 
 struct FileRefusal
 {
     SourceFile file = SourceFile::Recording;
     std::string path; // "I,Q" for the two Touchstone files together
     RefusalReason reason = RefusalReason::Malformed;
-    std::string detail; // the reader's English words, for Unreadable and Malformed
+    RefusalCause cause;
 };
 
-// The reason in English, without the path: "cannot read the file: …".
-std::string EnglishReason(const FileRefusal& refusal);
+// The reason without the path, in the catalogue's current language: "cannot
+// read the file: …", "not a WAV file".
+std::string ReasonText(const FileRefusal& refusal);
 
 // The complex outputs I and Q at each tone or frequency, or the first file
 // refused, in the order: the recording, its loop recording; or I, then Q.

@@ -4,10 +4,9 @@
 #include "Catalogue.h"
 #include "DisplayNumbers.h"
 #include "FileNumbers.h"
+#include "RefusalWords.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 namespace analysis_window {
 
@@ -38,40 +37,7 @@ std::string LeftOverText(const std::vector<std::string>& ids)
 
 std::string RussianStockProblem(analysis::StockProblem problem)
 {
-    switch (problem) {
-    case analysis::StockProblem::Empty:
-        return std::string(Tr("the file is empty (it needs the header id,kind,value)"));
-    case analysis::StockProblem::NoHeader:
-        return std::string(Tr("it needs the header id,kind,value"));
-    case analysis::StockProblem::ColumnCount:
-        return std::string(Tr("it needs three columns: id,kind,value"));
-    case analysis::StockProblem::BadId:
-        return Fill(Tr("the part's id is empty, longer than %1 characters, or holds a character "
-                       "other than printable ASCII, a quote or a backslash"),
-                    {std::to_string(analysis::kMaxStockIdLength)});
-    case analysis::StockProblem::UnknownKind:
-        return std::string(Tr("unknown kind of part (R or C is needed)"));
-    case analysis::StockProblem::NotANumber:
-        return std::string(Tr("the value is not a number"));
-    case analysis::StockProblem::NotPositive:
-        return std::string(Tr("the value is not above 0"));
-    case analysis::StockProblem::TooLarge:
-        return Fill(Tr("the value is above %1 Ω or %2 nF"),
-                    {analysis::StockLimitText(analysis::kMaxStockOhm),
-                     analysis::StockLimitText(analysis::kMaxStockNanofarad)});
-    case analysis::StockProblem::TooSmall:
-        return Fill(Tr("the value is too small: below %1 Ω or F, where the number loses "
-                       "precision"),
-                    {analysis::StockLimitText(analysis::kMinStockUnitValue)});
-    case analysis::StockProblem::DuplicateId:
-        return std::string(Tr("a line above already has this part's id"));
-    case analysis::StockProblem::LineTooLong:
-        return Fill(Tr("the line is longer than %1 characters"),
-                    {std::to_string(analysis::kMaxStockLineLength)});
-    case analysis::StockProblem::TooManyParts:
-        return Fill(Tr("more than %1 parts"), {std::to_string(analysis::kMaxStockParts)});
-    }
-    return {};
+    return forms::StockProblemText(problem);
 }
 
 std::string RussianStockRefusal(const forms::Judgement& judgement)
@@ -88,32 +54,7 @@ std::string RussianStockRefusal(const forms::Judgement& judgement)
 
 std::string RussianReadFailure(const exports::ReadFailure& failure)
 {
-    switch (failure.problem) {
-    case exports::ReadProblem::System:
-        switch (failure.error) {
-        case ENOENT:
-            return std::string(Tr("it does not exist"));
-        case EACCES:
-        case EPERM:
-            return std::string(Tr("no permission to read it"));
-        case ELOOP:
-            return std::string(Tr("a loop of symbolic links"));
-        case ENOTDIR:
-            return std::string(Tr("one of the path's folders is not a folder"));
-        default:
-            return std::strerror(failure.error);
-        }
-    case exports::ReadProblem::Folder:
-        return std::string(Tr("it is a folder"));
-    case exports::ReadProblem::NotRegular:
-        return std::string(
-            Tr("it is not a regular file (a pipe, a device or a folder is not read)"));
-    case exports::ReadProblem::TooLarge:
-        return Fill(
-            Tr("it is larger than %1"),
-            {exports::SizeText(failure.most, std::string(Tr("MB")), std::string(Tr("KiB")))});
-    }
-    return {};
+    return forms::ReadFailureText(failure);
 }
 
 std::string RussianShortfall(const analysis::StockShortfall& shortfall, std::string_view separator)

@@ -37,7 +37,7 @@ TEST(StockFile, ReadsPartsAndAcceptsWhatIsHarmless)
         SCOPED_TRACE(row.why);
         const auto read = analysis::ReadStock(row.text);
         ASSERT_TRUE(std::holds_alternative<analysis::Stock>(read))
-            << analysis::EnglishStockError(std::get<analysis::StockError>(read));
+            << "refused at line " << std::get<analysis::StockError>(read).line;
         const analysis::Stock& stock = std::get<analysis::Stock>(read);
         ASSERT_EQ(2u, stock.parts.size());
         EXPECT_EQ("r1", stock.parts[0].id);
@@ -119,32 +119,6 @@ TEST(StockFile, RefusesEachMalformedLineByItsNumber)
         EXPECT_EQ(row.line, error.line);
         EXPECT_EQ(row.problem, error.problem);
     }
-}
-
-TEST(StockFile, ErrorsSayTheLine)
-{
-    EXPECT_EQ("line 3: unknown kind (expected R or C)",
-              analysis::EnglishStockError({3, StockProblem::UnknownKind}));
-}
-
-// The refusals name the limits the reader applies, written as a person would.
-TEST(StockFile, RefusalsNameTheLimitsApplied)
-{
-    const struct
-    {
-        StockProblem problem;
-        const char* text;
-    } rows[] = {
-        {StockProblem::BadId, "the id is empty, longer than 40 characters, or holds a character "
-                              "other than printable ASCII, or a quote or backslash"},
-        {StockProblem::TooLarge, "the value is above 1e9 ohm or 1e6 nF"},
-        {StockProblem::TooSmall, "the value is too small: below 2.2e-308 ohm or farad, where "
-                                 "numbers lose their precision"},
-        {StockProblem::LineTooLong, "the line is longer than 200 characters"},
-        {StockProblem::TooManyParts, "more than 10000 parts"},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.text, analysis::EnglishStockProblem(row.problem));
 }
 
 TEST(StockFile, LimitTextHasTwoSignificantDigits)

@@ -172,6 +172,91 @@ TEST(LanguageOption, RussianHelpTableAndMessages)
     }
 }
 
+// The refusals of a stock file, a stock that cannot fill a section and a
+// project file: in Russian with --language ru, in the words the window gives
+// the same refusal; unchanged in English without it.
+TEST(LanguageOption, FileRefusalsInBothLanguages)
+{
+    QTemporaryDir folder;
+    const auto file = [&folder](const char* name, const std::string& text) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        WriteFile(path, text);
+        return path;
+    };
+    const QString kind = file("kind.csv", "id,kind,value\nr1,X,1000\n");
+    const QString twice = file("twice.csv", "id,kind,value\nr1,R,1000\nr1,C,10\n");
+    const QString header = file("header.csv", "part,value\n");
+    const QString large = file("large.csv", "id,kind,value\nr1,R,2000000000\n");
+    const QString few = file("few.csv", "id,kind,value\nr1,R,28800\nc1,C,10\n");
+    const QString newer = file("newer.json", R"({"format": "zeltarin-project", "version": 2})");
+    const QString syntax = file("syntax.json", "{\n  \"format\": \"zeltarin-project\"\n  \"v\"");
+    const QString key = file("key.json", R"({"format": "zeltarin-project", "version": 1, "x": 1})");
+    const QString notProject = file("other.json", R"({"name": 1})");
+    const QString none = folder.filePath("none.csv");
+    const QStringList design = {"-n", "2", "--low", "300", "--high", "3000", "--capacitance", "10"};
+    const std::string at = "quadrature-calc: --project: ";
+    const struct
+    {
+        QStringList arguments;
+        std::string english;
+        std::string russian;
+    } cases[] = {
+        {{"--stock", kind},
+         "quadrature-calc: --stock: line 2: unknown kind (expected R or C)\n",
+         "quadrature-calc: --stock: строка 2: неизвестный вид детали (нужно R или C)\n"},
+        {{"--stock", twice},
+         "quadrature-calc: --stock: line 3: the id is given on an earlier line\n",
+         "quadrature-calc: --stock: строка 3: этот номер детали уже есть в строке выше\n"},
+        {{"--stock", header},
+         "quadrature-calc: --stock: line 1: expected the header id,kind,value\n",
+         "quadrature-calc: --stock: строка 1: нужен заголовок id,kind,value\n"},
+        {{"--stock", large},
+         "quadrature-calc: --stock: line 2: the value is above 1e9 ohm or 1e6 nF\n",
+         "quadrature-calc: --stock: строка 2: значение больше 1e9 Ом или 1e6 нФ\n"},
+        {{"--stock", none},
+         "quadrature-calc: --stock: cannot read the file: No such file or directory\n",
+         "quadrature-calc: --stock: не удаётся прочитать файл: его нет\n"},
+        {{"--stock", folder.path()},
+         "quadrature-calc: --stock: cannot read the file: is a folder\n",
+         "quadrature-calc: --stock: не удаётся прочитать файл: это папка\n"},
+        {design + QStringList{"--stock", few},
+         "quadrature-calc: --stock: section 1 needs 4 capacitors from 5 to 20 nF, the stock has 1 "
+         "left there\n",
+         "quadrature-calc: --stock: секция 1: нужны 4 конденсатора от 5 до 20 нФ, подходящих в "
+         "запасе осталось 1\n"},
+        {{"--project", newer},
+         at + newer.toStdString() +
+             ": made by a newer version of the program (format version 2; this one reads version "
+             "1)\n",
+         at + newer.toStdString() +
+             ": файл создан более новой версией программы (версия формата 2, эта программа "
+             "читает версию 1)\n"},
+        {{"--project", syntax},
+         at + syntax.toStdString() + ": line 3, column 3: unexpected character\n",
+         at + syntax.toStdString() + ": строка 3, столбец 3: неожиданный символ\n"},
+        {{"--project", key},
+         at + key.toStdString() + ": \"x\": unknown key\n",
+         at + key.toStdString() + ": \"x\": неизвестный ключ\n"},
+        {{"--project", notProject},
+         at + notProject.toStdString() +
+             ": not a project file (no \"format\": \"zeltarin-project\")\n",
+         at + notProject.toStdString() +
+             ": это не файл проекта (нет \"format\": \"zeltarin-project\")\n"},
+        {{"--project", none},
+         at + none.toStdString() + ": cannot read the file: No such file or directory\n",
+         at + none.toStdString() + ": файл не удалось прочитать: его нет\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.arguments.join(' ').toStdString();
+        const calc_process::Run english = RunCalc(c.arguments);
+        EXPECT_EQ(english.exitCode, 2) << what;
+        EXPECT_EQ(english.err, c.english) << what;
+        const calc_process::Run russian = RunCalc(QStringList{"--language", "ru"} + c.arguments);
+        EXPECT_EQ(russian.exitCode, 2) << what;
+        EXPECT_EQ(russian.err, c.russian) << what;
+    }
+}
+
 TEST(LanguageOption, OtherValuesAreRefused)
 {
     for (const QString& value : {QStringLiteral("de"), QStringLiteral("RU"), QString()}) {

@@ -315,4 +315,83 @@ TEST(MeasureOption, RefusalsWriteNothing)
         alone.err);
 }
 
+// The refusals of a measurement and the line naming a detuned section in
+// Russian with --language ru: each reason in the catalogue's Russian, the
+// option and the path as given; English unchanged without the option.
+TEST(MeasureOption, RefusalsAndTheDiagnosisInRussian)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.s2p");
+    WriteFile(good, "# Hz S RI\n100 0 0 1 0 0 0 0 0\n200 0 0 1 0 0 0 0 0\n");
+    const QString bad = dir.filePath("bad.s2p");
+    WriteFile(bad, "! analyser\n# Hz S RI\n100 0 0 1 0 0 0 0 0\n200 0 0 1 0 0 0\n");
+    const QString other = dir.filePath("other.s2p");
+    WriteFile(other, "# Hz S RI\n100 0 0 1 0 0 0 0 0\n300 0 0 1 0 0 0 0 0\n");
+    const QString text = dir.filePath("text.wav");
+    WriteFile(text, "id,kind,value\n");
+    const QString fast = dir.filePath("fast.wav");
+    ASSERT_EQ(RunCalc(kDesign + QStringList{"--stimulus", fast, "--stimulus-rate", "96000",
+                                            "--stimulus-tones", "4"})
+                  .exitCode,
+              0);
+    const std::string none = dir.filePath("none.wav").toStdString();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.wav"));
+    const std::string folder = dir.filePath("folder.wav").toStdString();
+    const struct
+    {
+        QStringList arguments;
+        std::string english;
+        std::string russian;
+    } cases[] = {
+        {{"--measured", good + "," + bad},
+         "--measured " + bad.toStdString() + ": line 4: expected a frequency and 8 numbers",
+         "--measured " + bad.toStdString() + ": строка 4: ожидаются частота и 8 чисел"},
+        {{"--measured", good + "," + other},
+         "--measured " + good.toStdString() + "," + other.toStdString() +
+             ": the two files hold different frequencies",
+         "--measured " + good.toStdString() + "," + other.toStdString() +
+             ": в двух файлах разные частоты"},
+        {{"--measured", text},
+         "--measured " + text.toStdString() + ": not a WAV file",
+         "--measured " + text.toStdString() + ": это не файл WAV"},
+        {{"--measured", fast},
+         "--measured " + fast.toStdString() +
+             ": recorded at 96000 Hz, the signal's rate is 48000 Hz",
+         "--measured " + fast.toStdString() +
+             ": записано с частотой 96000 Гц, а частота сигнала — 48000 Гц"},
+        {{"--measured", QString::fromStdString(none)},
+         "--measured " + none + ": cannot read the file: No such file or directory",
+         "--measured " + none + ": не удаётся прочитать файл: его нет"},
+        {{"--measured", QString::fromStdString(folder)},
+         "--measured " + folder + ": cannot read the file: is a folder",
+         "--measured " + folder + ": не удаётся прочитать файл: это папка"},
+    };
+    for (const auto& row : cases) {
+        const calc_process::Run english = RunCalc(kDesign + row.arguments);
+        EXPECT_EQ(2, english.exitCode) << row.english;
+        EXPECT_EQ("quadrature-calc: " + row.english + "\n", english.err);
+        const calc_process::Run russian =
+            RunCalc(QStringList{"--language", "ru"} + kDesign + row.arguments);
+        EXPECT_EQ(2, russian.exitCode) << row.russian;
+        EXPECT_EQ("quadrature-calc: " + row.russian + "\n", russian.err);
+    }
+
+    // The detuned section in the window's Russian sentence.
+    const std::vector<double> designed = SectionFrequencies();
+    std::vector<double> built = designed;
+    built[2] /= 0.97;
+    std::vector<double> hz;
+    for (int k = 0; k <= 80; ++k)
+        hz.push_back(150.0 * std::pow(40.0, k / 80.0));
+    WriteFile(dir.filePath("i.s2p"), S2p(built, hz, 0));
+    WriteFile(dir.filePath("q.s2p"), S2p(built, hz, 1));
+    const calc_process::Run table =
+        RunCalc(QStringList{"--language", "ru"} + kDesign +
+                QStringList{"--measured", dir.filePath("i.s2p") + "," + dir.filePath("q.s2p")});
+    EXPECT_EQ(0, table.exitCode) << table.err;
+    EXPECT_NE(table.out.find(" секция 3: RC ниже на "), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find(" %: проверьте R3_0…R3_3 и C3_0…C3_3\n"), std::string::npos)
+        << table.out;
+}
+
 } // namespace

@@ -64,16 +64,14 @@ TEST(FileRead, WhatCannotBeReadSaysWhy)
         std::string path;
         ReadProblem problem;
         int error;
-        std::string text;
     } cases[] = {
-        {folder.path + "/none", ReadProblem::System, ENOENT, "No such file or directory"},
-        {"", ReadProblem::System, ENOENT, "No such file or directory"},
-        {folder.path + "/loop", ReadProblem::System, ELOOP, "Too many levels of symbolic links"},
-        {folder.path + "/none/x", ReadProblem::System, ENOENT, "No such file or directory"},
-        {folder.path, ReadProblem::Folder, 0, "is a folder"},
-        {fifo, ReadProblem::NotRegular, 0, "is not a regular file (a FIFO, a device or a socket)"},
-        {"/dev/null", ReadProblem::NotRegular, 0,
-         "is not a regular file (a FIFO, a device or a socket)"},
+        {folder.path + "/none", ReadProblem::System, ENOENT},
+        {"", ReadProblem::System, ENOENT},
+        {folder.path + "/loop", ReadProblem::System, ELOOP},
+        {folder.path + "/none/x", ReadProblem::System, ENOENT},
+        {folder.path, ReadProblem::Folder, 0},
+        {fifo, ReadProblem::NotRegular, 0},
+        {"/dev/null", ReadProblem::NotRegular, 0},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.path);
@@ -82,17 +80,14 @@ TEST(FileRead, WhatCannotBeReadSaysWhy)
         const ReadFailure& failure = std::get<ReadFailure>(read);
         EXPECT_EQ(row.problem, failure.problem);
         EXPECT_EQ(row.error, failure.error);
-        EXPECT_EQ(row.text, exports::EnglishReadFailure(failure));
     }
 }
 
 TEST(FileRead, TheLimitInWords)
 {
     // 2,020,404 bytes, the longest stock file, is "over 2 MB"; 256 KiB in KiB.
-    EXPECT_EQ("is over 2 MB",
-              exports::EnglishReadFailure({ReadProblem::TooLarge, 0, 10'002 * 202}));
-    EXPECT_EQ("is over 256 KiB",
-              exports::EnglishReadFailure({ReadProblem::TooLarge, 0, 256 * 1024}));
+    EXPECT_EQ("2 MB", exports::SizeText(10'002 * 202, "MB", "KiB"));
+    EXPECT_EQ("256 KiB", exports::SizeText(256 * 1024, "MB", "KiB"));
 }
 
 TEST(FileRead, NoPermissionIsTheSystemsReason)
@@ -105,7 +100,8 @@ TEST(FileRead, NoPermissionIsTheSystemsReason)
     ASSERT_EQ(0, chmod(path.c_str(), 0));
     const auto read = ReadWholeFile(path, 100);
     ASSERT_TRUE(std::holds_alternative<ReadFailure>(read));
-    EXPECT_EQ("Permission denied", exports::EnglishReadFailure(std::get<ReadFailure>(read)));
+    EXPECT_EQ(ReadProblem::System, std::get<ReadFailure>(read).problem);
+    EXPECT_EQ(EACCES, std::get<ReadFailure>(read).error);
 }
 
 } // namespace

@@ -135,7 +135,7 @@ void SetOther(const Parameter& p, Choices& choices, int sections, const std::str
 std::optional<Project> Accepted(const std::variant<Project, ProjectRefusal>& read)
 {
     if (const auto* refusal = std::get_if<ProjectRefusal>(&read)) {
-        ADD_FAILURE() << "refused: " << forms::EnglishProjectRefusal(*refusal);
+        ADD_FAILURE() << "refused: " << forms::RefusalText(*refusal);
         return std::nullopt;
     }
     return std::get<Project>(read);
@@ -393,9 +393,9 @@ TEST(ProjectFile, RefusesEachFaultNamingItsKey)
         const auto* refusal = std::get_if<ProjectRefusal>(&read);
         ASSERT_NE(nullptr, refusal) << row.name << " accepted: " << row.text;
         EXPECT_EQ(static_cast<int>(row.problem), static_cast<int>(refusal->problem))
-            << row.name << ": " << forms::EnglishProjectRefusal(*refusal);
+            << row.name << ": " << forms::RefusalText(*refusal);
         EXPECT_EQ(row.key, refusal->key) << row.name;
-        const std::string message = forms::EnglishProjectRefusal(*refusal);
+        const std::string message = forms::RefusalText(*refusal);
         if (!std::string(row.key).empty()) {
             EXPECT_NE(std::string::npos, message.find("\"" + std::string(row.key) + "\""))
                 << row.name << ": " << message;
@@ -410,7 +410,7 @@ TEST(ProjectFile, RefusalsSayWhatTheCommandLineSays)
     const auto message = [](const std::string& text) {
         const auto read = forms::ReadProject(text, {});
         const auto* refusal = std::get_if<ProjectRefusal>(&read);
-        return refusal ? forms::EnglishProjectRefusal(*refusal) : std::string("accepted");
+        return refusal ? forms::RefusalText(*refusal) : std::string("accepted");
     };
     // The limits as the README's option table states them.
     EXPECT_EQ("\"trials\": Please enter an integer between 1 and 10000000.",

@@ -100,8 +100,8 @@ TEST_F(MeasureFilesTest, EachRefusalNamesTheFileItCameFromAndWhy)
         EXPECT_EQ(refusal.file, c.file) << c.path;
         EXPECT_EQ(refusal.path, c.path);
         EXPECT_EQ(refusal.reason, c.reason) << c.path;
-        EXPECT_EQ(measuring::EnglishReason(refusal).rfind(c.reasonStart, 0), 0u)
-            << measuring::EnglishReason(refusal);
+        EXPECT_EQ(measuring::ReasonText(refusal).rfind(c.reasonStart, 0), 0u)
+            << measuring::ReasonText(refusal);
     }
 }
 

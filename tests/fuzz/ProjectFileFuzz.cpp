@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto read = forms::ReadProject(text, {});
     if (const auto* refusal = std::get_if<forms::ProjectRefusal>(&read)) {
         // Said in words, with the file's own text in them escaped.
-        const std::string words = forms::EnglishProjectRefusal(*refusal);
+        const std::string words = forms::RefusalText(*refusal);
         Check(!words.empty() && field_rules::ShownEscaped(words) == words);
         if (refusal->problem == forms::ProjectProblem::Syntax) {
             const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));

@@ -46,7 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto* error = std::get_if<analysis::StockError>(&read)) {
         const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
         Check(error->line >= 1 && error->line <= lines + 1);
-        Check(!analysis::EnglishStockError(*error).empty());
         return 0;
     }
     const analysis::Stock& stock = std::get<analysis::Stock>(read);

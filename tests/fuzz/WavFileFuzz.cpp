@@ -28,10 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto read = measure::ReadStereoWav(bytes, kRate);
-    if (const auto* error = std::get_if<measure::WavError>(&read)) {
-        Check(!measure::EnglishWavError(*error).empty());
+    if (std::holds_alternative<measure::WavError>(read))
         return 0;
-    }
     const auto& recording = std::get<measure::StereoRecording>(read);
     Check(recording.sampleRateHz == kRate);
     Check(recording.left.size() == recording.right.size());

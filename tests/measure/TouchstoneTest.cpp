@@ -152,8 +152,6 @@ TEST(Touchstone, MalformedLinesAreRefusedWithTheirNumber)
         EXPECT_EQ(error.problem, c.problem) << c.name;
         EXPECT_EQ(error.line, c.line) << c.name;
     }
-    EXPECT_EQ(measure::EnglishTouchstoneError({TouchstoneProblem::NumberCount, 7}),
-              "line 7: expected a frequency and 8 numbers");
 }
 
 } // namespace

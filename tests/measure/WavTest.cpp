@@ -116,16 +116,7 @@ TEST(Wav, RefusesWhatIsNotAStereoRecordingAtTheRate)
         ASSERT_TRUE(std::holds_alternative<measure::WavError>(read)) << c.name;
         const auto& error = std::get<measure::WavError>(read);
         EXPECT_EQ(error.problem, c.problem) << c.name;
-        EXPECT_FALSE(measure::EnglishWavError(error).empty()) << c.name;
     }
-}
-
-TEST(Wav, RefusalsSayWhatIsWrong)
-{
-    EXPECT_EQ(measure::EnglishWavError({WavProblem::NotStereo, 1}),
-              "mono: the recording needs two channels, I left and Q right");
-    EXPECT_EQ(measure::EnglishWavError({WavProblem::Rate, 2, 44100, 48000}),
-              "recorded at 44100 Hz, the signal's rate is 48000 Hz");
 }
 
 } // namespace

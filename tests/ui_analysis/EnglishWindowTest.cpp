@@ -5,10 +5,13 @@
 // axis and legend, the hover readout, every menu item), nor in the report's
 // HTML page or its PDF; and the language switched in the window's "File"
 // menu changes every text at once, both ways, the Russian ones coming back
-// exactly as they were.
+// exactly as they were. The refusals the window shows in message boxes (a
+// stock file, a project file and a recording refused) are in the language
+// chosen too: without a Cyrillic letter in English, in Russian with one.
 #include "AnalysisWindow.h"
 #include "ChartView.h"
 #include "DialogTestSupport.h"
+#include "OpenDialog.h"
 #include "QuadratureDlg.h"
 #include "ReportFile.h"
 #include "ReportStudy.h"
@@ -20,12 +23,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -150,6 +155,36 @@ QByteArray Report(analysis_window::ReportFormat format)
     return analysis_window::ReportFile(report, ".", format);
 }
 
+// Writes text to a file of folder and gives its path.
+QString WriteInto(const QTemporaryDir& folder, const char* name, const QByteArray& text)
+{
+    const QString path = folder.filePath(QLatin1String(name));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
+}
+
+// Chooses path in the next open dialog and presses the button or triggers the
+// action named name; the message box the window shows, or none.
+QString RefusalOf(CAnalysisWindow& window, const testing_support::MessageRecorder& recorder,
+                  const QString& path, const char* name)
+{
+    analysis_window::SetOpenFileChooser(
+        [path](QWidget*, const QString&, const QString&) { return path; });
+    const std::size_t before = recorder.messages.size();
+    if (auto* button = window.findChild<QPushButton*>(QLatin1String(name)))
+        button->click();
+    else if (auto* action = window.findChild<QAction*>(QLatin1String(name)))
+        action->trigger();
+    QElapsedTimer waited;
+    waited.start();
+    while (recorder.messages.size() == before && waited.elapsed() < kRunTimeoutMs)
+        QTest::qWait(20);
+    analysis_window::SetOpenFileChooser({});
+    return recorder.messages.size() == before ? QString() : recorder.messages.back().text;
+}
+
 } // namespace
 
 class EnglishWindowTest : public QObject
@@ -193,6 +228,64 @@ private slots:
             QVERIFY2(all.contains(QLatin1String(english)), english);
         const QStringList russian = CyrillicLines(lines);
         QVERIFY2(russian.isEmpty(), qPrintable(russian.join(QLatin1Char('\n'))));
+    }
+
+    void refusalsInMessageBoxesFollowTheLanguage_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("en") << true;
+        QTest::newRow("ru") << false;
+    }
+
+    // The refusals shown in message boxes, through the window's message-box
+    // seam: each names its file and why in the language chosen; the reason
+    // itself (after the file's path) is Russian in Russian too.
+    void refusalsInMessageBoxesFollowTheLanguage()
+    {
+        QFETCH(bool, english);
+        framework::SetWindowsLanguage(english ? catalogue::Language::English
+                                              : catalogue::Language::Russian);
+        const QTemporaryDir folder;
+        const testing_support::MessageRecorder recorder;
+        CAnalysisWindow window;
+        window.resize(1400, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.FollowDesign({2, 300.0, 3000.0, 10.0});
+        WaitForRuns(window);
+        QVERIFY(window.CurrentStudy() != nullptr);
+        const struct
+        {
+            const char* what;
+            const char* file;
+            QByteArray text;
+            const char* control;
+            const char* englishReason;
+        } cases[] = {
+            {"stock", "stock.csv", "id,kind,value\nr1,X,100\n", "loadStock",
+             "unknown kind (expected R or C)"},
+            {"project syntax", "bad.zeltarin.json", "{\"format\": ", "openProject",
+             "unexpected end of the text"},
+            {"project key", "key.zeltarin.json",
+             R"({"format": "zeltarin-project", "version": 1, "design": {}, "bogus": 1})",
+             "openProject", "unknown key"},
+            {"recording", "notes.wav", "not a recording\n", "openRecording", "not a WAV file"},
+        };
+        for (const auto& c : cases) {
+            const QString path = WriteInto(folder, c.file, c.text);
+            const QString message = RefusalOf(window, recorder, path, c.control);
+            QVERIFY2(!message.isEmpty(), c.what);
+            const QString reason = message.mid(message.lastIndexOf(QLatin1String(": ")) + 2);
+            const bool cyrillic = std::any_of(reason.begin(), reason.end(), IsCyrillic);
+            if (english) {
+                QVERIFY2(CyrillicLines(message.split(QLatin1Char('\n'))).isEmpty(),
+                         qPrintable(message));
+                QVERIFY2(message.contains(QLatin1String(c.englishReason)), qPrintable(message));
+            } else {
+                QVERIFY2(cyrillic, qPrintable(message));
+                QVERIFY2(!message.contains(QLatin1String(c.englishReason)), qPrintable(message));
+            }
+        }
     }
 
     void switchingTheLanguageChangesTheTextsBothWays()

@@ -296,7 +296,8 @@ private slots:
     }
 
     // A file that is no WAV, dropped over a measurement held: the message
-    // gives the command line's reason, and the measurement stays.
+    // gives the command line's reason in the window's Russian, and the
+    // measurement stays.
     void aBadFileIsRefusedAndChangesNothing()
     {
         DropTouchstone(Built());
@@ -307,7 +308,7 @@ private slots:
         Drop(Tab(), {bad});
         QVERIFY(refused.wait(kRunTimeoutMs));
         QCOMPARE(m_pRecorder->messages.size(), std::size_t{1});
-        QVERIFY2(m_pRecorder->messages[0].text.contains(bad + QStringLiteral(": not a WAV file")),
+        QVERIFY2(m_pRecorder->messages[0].text.contains(bad + QStringLiteral(": это не файл WAV")),
                  qPrintable(m_pRecorder->messages[0].text));
         QVERIFY(Tab()->Sources().touchstone.has_value());
         QCOMPARE(Tab()->Measurement()->points.size(), held.size());

@@ -125,8 +125,8 @@ TEST_F(RingMeasurementTest, RefusesInTheCommandLinesWords)
         const auto outcome = Measure(c.sources);
         ASSERT_TRUE(std::holds_alternative<MeasureRefusal>(outcome)) << c.path;
         EXPECT_EQ(std::get<MeasureRefusal>(outcome).path, c.path);
-        EXPECT_EQ(std::get<MeasureRefusal>(outcome).reason.rfind(c.reasonStart, 0), 0u)
-            << std::get<MeasureRefusal>(outcome).reason;
+        const std::string reason = ReasonText(std::get<MeasureRefusal>(outcome));
+        EXPECT_EQ(reason.rfind(c.reasonStart, 0), 0u) << reason;
     }
 }
 

@@ -304,7 +304,7 @@ void CMeasureTab::Start(const MeasureSources& sources, int sampleRateHz, bool as
                      const QString text =
                          Shown(catalogue::Tr("The measurement was not read:")) +
                          QStringLiteral("\n") + QString::fromStdString(refusal->path) +
-                         QStringLiteral(": ") + QString::fromStdString(refusal->reason);
+                         QStringLiteral(": ") + QString::fromStdString(ReasonText(*refusal));
                      if (asked)
                          framework::AfxMessageBox(text, this);
                      else {

@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "DesignLimits.h"
 #include "InputRules.h"
+#include "JsonReader.h"
 #include "Parameters.h"
 #include "Registry.h"
 #include "ShownText.h"
@@ -17,36 +18,17 @@ using catalogue::Tr;
 
 namespace {
 
-std::string SyntaxText(forms::JsonProblem problem)
+// A sentence of the refusal, ended as the window ends its sentences.
+std::string Sentence(std::string text)
 {
-    switch (problem) {
-    case forms::JsonProblem::UnexpectedEnd:
-        return std::string(Tr("the text breaks off"));
-    case forms::JsonProblem::UnexpectedCharacter:
-        return std::string(Tr("an unexpected character"));
-    case forms::JsonProblem::BadNumber:
-        return std::string(Tr("a number written wrongly"));
-    case forms::JsonProblem::ControlCharacter:
-        return std::string(Tr("a control character in a string"));
-    case forms::JsonProblem::BadEscape:
-        return std::string(Tr("a wrong escape sequence in a string"));
-    case forms::JsonProblem::BadUtf8:
-        return std::string(Tr("the text is not in UTF-8"));
-    case forms::JsonProblem::TooDeep:
-        return std::string(Tr("nesting too deep"));
-    case forms::JsonProblem::DuplicateKey:
-        return std::string(Tr("a key repeated"));
-    case forms::JsonProblem::TrailingCharacters:
-        return std::string(Tr("text after the end"));
-    }
-    return std::string(Tr("a fault of writing"));
+    return text + ".";
 }
 
 std::string ExpectedText(forms::ExpectedType expected)
 {
     switch (expected) {
     case forms::ExpectedType::Object:
-        return std::string(Tr("a JSON object"));
+        return std::string(Tr("an object"));
     case forms::ExpectedType::String:
         return std::string(Tr("a string"));
     case forms::ExpectedType::Number:
@@ -58,7 +40,7 @@ std::string ExpectedText(forms::ExpectedType expected)
     case forms::ExpectedType::FileNameOrNull:
         break;
     }
-    return std::string(Tr("a file's name or null"));
+    return std::string(Tr("a file name or null"));
 }
 
 // The calculator's own words for a design outside its working domain.
@@ -121,18 +103,18 @@ std::string RussianProjectRefusal(const forms::ProjectRefusal& refusal)
     const std::string key = Fill(Tr("“%1”: "), {field_rules::ShownExcerpt(refusal.key)});
     switch (refusal.problem) {
     case forms::ProjectProblem::Unreadable:
-        return Fill(Tr("the file could not be read: %1."),
-                    {RussianReadFailure(refusal.readFailure)});
+        return Sentence(
+            Fill(Tr("cannot read the file: %1"), {RussianReadFailure(refusal.readFailure)}));
     case forms::ProjectProblem::NotRegularFile:
         return std::string(
             Tr("it is not a regular file (a pipe, a device or a folder is not read)."));
     case forms::ProjectProblem::TooLarge:
-        return Fill(Tr("the file is larger than %1 KiB: it is not a project."),
-                    {std::to_string(forms::kMaxProjectBytes / 1024)});
+        return Sentence(Fill(Tr("the file is over %1 KiB, larger than any project"),
+                             {std::to_string(forms::kMaxProjectBytes / 1024)}));
     case forms::ProjectProblem::Syntax:
-        return Fill(Tr("line %1, column %2: %3."),
-                    {std::to_string(refusal.line), std::to_string(refusal.column),
-                     SyntaxText(refusal.syntax)});
+        return Sentence(Fill(Tr("line %1, column %2: %3"),
+                             {std::to_string(refusal.line), std::to_string(refusal.column),
+                              std::string(Tr(forms::EnglishJsonProblem(refusal.syntax)))}));
     case forms::ProjectProblem::NotAProject:
         return std::string(Tr("it is not a project file."));
     case forms::ProjectProblem::NewerVersion:
@@ -140,24 +122,25 @@ std::string RussianProjectRefusal(const forms::ProjectRefusal& refusal)
                        "%1, this program reads version %2)."),
                     {refusal.version, std::to_string(forms::kProjectVersion)});
     case forms::ProjectProblem::BadVersion:
-        return key + std::string(Tr("a whole number from 1 is expected."));
+        return key + Sentence(std::string(Tr("expected a whole number from 1")));
     case forms::ProjectProblem::UnknownKey:
-        return key + std::string(Tr("an unknown key."));
+        return key + Sentence(std::string(Tr("unknown key")));
     case forms::ProjectProblem::WrongType:
-        return key + Fill(Tr("%1 is expected."), {ExpectedText(refusal.expected)});
+        return key + Sentence(Fill(Tr("expected %1"), {ExpectedText(refusal.expected)}));
     case forms::ProjectProblem::Missing:
-        return key + std::string(Tr("no value is given."));
+        return key + Sentence(std::string(Tr("missing")));
     case forms::ProjectProblem::UnknownForm:
-        return key + Fill(Tr("%1 is expected."), {forms::FormNamesText()});
+        return key + Sentence(Fill(Tr("expected %1"), {forms::FormNamesText()}));
     case forms::ProjectProblem::DesignRefused:
         return key + DesignText(refusal);
     case forms::ProjectProblem::Refused:
         return key + ParameterText(refusal);
     case forms::ProjectProblem::Needs:
-        return key + Fill(Tr("it is given only together with “%1”."), {refusal.other});
+        return key + Sentence(Fill(Tr("needs a value of \"%1\""), {refusal.other}));
     case forms::ProjectProblem::ListLength:
-        return key + Fill(Tr("%1 values for %2 sections."),
-                          {std::to_string(refusal.count), std::to_string(refusal.sections)});
+        return key +
+               Sentence(Fill(Tr("%1 values for %2 sections"),
+                             {std::to_string(refusal.count), std::to_string(refusal.sections)}));
     }
     return std::string(Tr("the file is not taken."));
 }

@@ -76,7 +76,7 @@ bool CompleteReportStudy(ReportStudy& report,
         if (!outcome)
             return false;
         if (const auto* refusal = std::get_if<MeasureRefusal>(&*outcome))
-            throw std::runtime_error(refusal->path + ": " + refusal->reason);
+            throw std::runtime_error(refusal->path + ": " + ReasonText(*refusal));
         report.measurement = std::get<RingMeasurement>(*outcome);
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include "Catalogue.h"
 #include "DisplayNumbers.h"
+#include "MeasureWords.h"
 #include "RingComparison.h"
 #include "Stimulus.h"
 
@@ -55,11 +56,10 @@ std::optional<MeasureOutcome> MeasureRing(const forms::RingNetworks& ring,
 {
     const auto planned = measure::PlanStimulus(design.lowHz, design.highHz, sampleRateHz, tones);
     if (!planned.plan)
-        return MeasureRefusal{sources.recording.value_or(""),
-                              measure::EnglishStimulusProblem(planned.problem)};
+        return MeasureRefusal{sources.recording.value_or(""), planned.problem};
     const measuring::OutputsRead read = measuring::ReadOutputs(sources, *planned.plan);
     if (const auto* refusal = std::get_if<measuring::FileRefusal>(&read))
-        return MeasureRefusal{refusal->path, measuring::EnglishReason(*refusal)};
+        return MeasureRefusal{refusal->path, *refusal};
     if (cancel)
         return std::nullopt;
     const auto& outputs = std::get<std::vector<measure::OutputPair>>(read);
@@ -78,6 +78,13 @@ std::optional<MeasureOutcome> MeasureRing(const forms::RingNetworks& ring,
         return std::nullopt;
     measurement.diagnosis = measure::DiagnoseRing(ring.built, outputs);
     return measurement;
+}
+
+std::string ReasonText(const MeasureRefusal& refusal)
+{
+    if (const auto* file = std::get_if<measuring::FileRefusal>(&refusal.why))
+        return measuring::ReasonText(*file);
+    return measuring::StimulusProblemText(std::get<measure::StimulusProblem>(refusal.why));
 }
 
 std::optional<std::string> StimulusWav(const forms::DesignInput& design, int sampleRateHz)

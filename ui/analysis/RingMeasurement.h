@@ -13,6 +13,7 @@
 #include "PartsTable.h"
 #include "PolyphaseForm.h"
 #include "RingFit.h"
+#include "Stimulus.h"
 
 #include <atomic>
 #include <optional>
@@ -46,12 +47,16 @@ struct RingMeasurement
     std::vector<CurvePoint> builtCurve;
 };
 
-// A file refused: its path and why, in the command line's words.
+// A file refused: its path and why, as data, so that the tab and the report
+// word it in the language shown (ReasonText).
 struct MeasureRefusal
 {
     std::string path;
-    std::string reason;
+    std::variant<measuring::FileRefusal, measure::StimulusProblem> why;
 };
+
+// Why, in the catalogue's current language and the command line's words.
+std::string ReasonText(const MeasureRefusal& refusal);
 
 // Reads the sources with the test signal of the design at sampleRateHz (of
 // tones tones, else the plan's count) and compares them with the ring;
