@@ -3,7 +3,7 @@
 
 #include "Catalogue.h"
 #include "DesignLimits.h"
-#include "InputRules.h"
+#include "FieldRefusal.h"
 #include "Parameters.h"
 #include "Registry.h"
 #include "ShownText.h"
