@@ -373,11 +373,24 @@ async function main() {
       await texts.click("#analyse");
       await texts.waitForFunction(() => document.getElementById("analysis-refusal").textContent !== "");
       const stockSaid = await texts.textContent("#analysis-refusal");
-      const expectedStock = await texts.evaluate(([l]) => quadrature.putFile("bad.csv", new TextEncoder().encode("id,kind,value\nr1,X,100\n"))
-        .then((p) => quadrature.fileRefusal(l, "stock", p, "bad.csv")), [lang]);
-      if (stockSaid !== expectedStock || !stockSaid.includes("2")) fail(`stock refusal (${lang}): "${stockSaid}"`);
+      const expectedStock = fill(await words("The stock file is refused. Line %1: %2."),
+                                 ["2", await words("unknown kind of part (R or C is needed)")]);
+      if (stockSaid !== expectedStock) fail(`stock refusal (${lang}): "${stockSaid}", the window's "${expectedStock}"`);
       if ((lang === "ru") !== /[\u0400-\u04FF]/.test(stockSaid)) fail(`stock refusal (${lang}) in the wrong language: "${stockSaid}"`);
-      console.log(`ok   the window's refusals of a field and of a stock file (${lang})`);
+      // A project file that breaks off: the window's message, naming the file.
+      await texts.setInputFiles("#stock", []);
+      await texts.waitForFunction(() => stockFile === null);
+      await texts.setInputFiles("#project", { name: "cut.zeltarin.json", mimeType: "application/json", buffer: Buffer.from("{\"format\"") });
+      await texts.waitForFunction(() => projectFile !== null);
+      await texts.evaluate(() => (document.getElementById("analysis-refusal").textContent = ""));
+      await texts.click("#analyse");
+      await texts.waitForFunction(() => document.getElementById("analysis-refusal").textContent !== "");
+      const projectSaid = await texts.textContent("#analysis-refusal");
+      const opening = fill(await words("The project is not opened.\n%1: %2"), ["cut.zeltarin.json", ""]);
+      if (!projectSaid.startsWith(opening) || !projectSaid.includes(await words("the text breaks off")))
+        fail(`project refusal (${lang}): "${projectSaid}"`);
+      if ((await texts.textContent("#json")) !== shownWalk.json) fail(`project refusal (${lang}): the figures changed`);
+      console.log(`ok   the window's refusals of a field, a stock file and a project file (${lang})`);
       await texts.close();
     }
 
