@@ -519,3 +519,9 @@ std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separ
     }
     return out + AlignedRows(results, {true, true});
 }
+
+std::vector<std::vector<std::string>> StudyLineRows(const forms::StudyLines& lines,
+                                                    const std::string& separator)
+{
+    return LineRows(lines, Texts(separator));
+}

@@ -7,6 +7,7 @@
 #include "AnalysisRun.h"
 
 #include <string>
+#include <vector>
 
 // Computed figures cut to a fixed count of decimals with separator as the
 // window cuts them, part values as themselves (DisplayNumbers.h); columns
@@ -16,3 +17,8 @@ std::string FormatAnalysisTable(const AnalysisRun& run, const std::string& separ
 // The lines a form whose design is not the calculator's ring opens the table
 // with (FormStudy::DesignLines); "" when the calculator's design opens it.
 std::string FormatFormDesign(const AnalysisRun& run, const std::string& separator);
+
+// Lines of what a study resolved (FormStudy::ChoiceLines and the like) as the
+// table words them: a label and its text each, in the catalogue's language.
+std::vector<std::vector<std::string>> StudyLineRows(const forms::StudyLines& lines,
+                                                    const std::string& separator);

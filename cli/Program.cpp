@@ -272,13 +272,15 @@ void AddAnalysis(const Design& design, const AnalysisRequest& choices,
                       : Tr("%1: %2 values for %3 sections, section %4 is not in the design"),
                   {"--capacitors-nf", std::to_string(chosen), std::to_string(sections),
                    std::to_string(std::min(chosen, sections) + 1)}));
-    const AnalysisRun run = [&] {
+    const auto shared = [&] {
         try {
-            return RunAnalysis(design.inputs, choices);
+            return std::make_shared<const AnalysisRun>(RunAnalysis(design.inputs, choices));
         } catch (const analysis::StockShortfall& shortfall) {
             Fail(stockSource + ": " + forms::ShortfallText(shortfall));
         }
     }();
+    result.analysis = shared;
+    const AnalysisRun& run = *shared;
     const forms::FormStudy& study = *run.study;
     const std::optional<analysis::TolerancePlan> tolerance(choices.analysis.tolerance);
     using Target = std::tuple<std::string, std::optional<std::string>,

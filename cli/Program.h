@@ -10,9 +10,12 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct AnalysisRun;
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitWriteError = 1;
@@ -39,6 +42,9 @@ struct ProgramResult
     std::vector<OutputFile> files;
     std::optional<PlotData> plot;
     std::optional<ReportData> report;
+    // The analysis itself, for a front end that words it in its own tables
+    // (the web page); none when the run made no analysis.
+    std::shared_ptr<const AnalysisRun> analysis;
 };
 
 // Runs the program on arguments (the first is the program's name) in an

@@ -3,15 +3,21 @@
 // function of its arguments (the same option parsing, checks, study and
 // output as quadrature-calc), the table of parameters as data for the page's
 // choices, and the catalogue's texts in a language.
+#include "AnalysisRun.h"
 #include "ArgumentBytes.h"
 #include "Catalogue.h"
+#include "FieldRefusal.h"
 #include "FormFiles.h"
 #include "FormWords.h"
 #include "JsonObject.h"
 #include "PageTexts.h"
+#include "PageView.h"
 #include "Parameters.h"
 #include "Program.h"
+#include "ProjectFile.h"
+#include "ProjectMessages.h"
 #include "Registry.h"
+#include "StockTexts.h"
 #include "Version.h"
 
 #include <emscripten/bind.h>
@@ -23,7 +29,7 @@ namespace {
 
 using emscripten::val;
 
-val RunCalc(const std::vector<std::string>& arguments)
+ProgramResult Run(const std::vector<std::string>& arguments)
 {
     QCoreApplication::setApplicationName("quadrature-calc");
     QCoreApplication::setApplicationVersion(QUADRATURE_VERSION);
@@ -31,7 +37,11 @@ val RunCalc(const std::vector<std::string>& arguments)
     texts << ArgumentText("quadrature-calc");
     for (const std::string& argument : arguments)
         texts << ArgumentText(argument);
-    const ProgramResult result = RunProgram(texts);
+    return RunProgram(texts);
+}
+
+val ResultOf(const ProgramResult& result)
+{
     val files = val::array();
     for (const OutputFile& file : result.files) {
         val entry = val::object();
@@ -45,6 +55,22 @@ val RunCalc(const std::vector<std::string>& arguments)
     out.set("out", result.out);
     out.set("err", result.err);
     out.set("files", files);
+    return out;
+}
+
+val RunCalc(const std::vector<std::string>& arguments)
+{
+    return ResultOf(Run(arguments));
+}
+
+// The same run, and what the page shows of its analysis in the window's words
+// (PageView.h), in the run's language and with separator as the decimal
+// point of its texts; view is null when the run made no analysis.
+val RunView(const std::vector<std::string>& arguments, const std::string& separator)
+{
+    const ProgramResult result = Run(arguments);
+    val out = ResultOf(result);
+    out.set("view", result.analysis ? web::PageViewOf(*result.analysis, separator) : val::null());
     return out;
 }
 
@@ -168,6 +194,54 @@ std::string Translate(const std::string& code, const std::string& id)
     return std::string(catalogue::Shipped(*language).Text({}, id));
 }
 
+// The same for an id the catalogue keeps in a context ("analysis").
+std::string TranslateIn(const std::string& code, const std::string& context, const std::string& id)
+{
+    const auto language = catalogue::FindLanguage(code);
+    if (!language)
+        return id;
+    return std::string(catalogue::Shipped(*language).Text(context, id));
+}
+
+// What the analysis window says beside a field of the parameter of key
+// whose text it refuses, in the language; "" when the text is taken.
+std::string FieldRefusal(const std::string& code, const std::string& key, const std::string& text)
+{
+    const forms::Parameter* parameter = forms::FindParameter(key);
+    const auto language = catalogue::FindLanguage(code);
+    if (parameter == nullptr || !language)
+        return {};
+    const forms::Judgement judged = forms::Judge(*parameter, text);
+    if (judged.problem == forms::Problem::None)
+        return {};
+    catalogue::SetLanguage(*language);
+    return analysis_window::RussianRefusal(*parameter, judged.problem);
+}
+
+// What the analysis window says of a file opened, in the language: a stock
+// whose file it refuses, or a project it does not open ("name" is the file's
+// name as shown); "" when the file is taken.
+std::string FileRefusal(const std::string& code, const std::string& kind, const std::string& path,
+                        const std::string& name)
+{
+    const auto language = catalogue::FindLanguage(code);
+    if (!language)
+        return {};
+    catalogue::SetLanguage(*language);
+    if (kind == "stock") {
+        const forms::Judgement judged = forms::Judge(*forms::FindParameter("stock"), path);
+        return judged.problem == forms::Problem::None
+                   ? std::string()
+                   : analysis_window::RussianStockRefusal(judged);
+    }
+    const auto read = forms::ReadProjectFile(path);
+    const auto* refusal = std::get_if<forms::ProjectRefusal>(&read);
+    if (refusal == nullptr)
+        return {};
+    return catalogue::Fill(catalogue::Tr("The project is not opened.\n%1: %2"),
+                           {name, analysis_window::RussianProjectRefusal(*refusal)});
+}
+
 // The ids of the page's own words, for the test that each is in the catalogue.
 val PageTextIds()
 {
@@ -183,7 +257,11 @@ EMSCRIPTEN_BINDINGS(quadrature)
 {
     emscripten::register_vector<std::string>("StringList");
     emscripten::function("runCalc", &RunCalc);
+    emscripten::function("runView", &RunView);
     emscripten::function("forms", &Forms);
     emscripten::function("translate", &Translate);
+    emscripten::function("translateIn", &TranslateIn);
+    emscripten::function("fieldRefusal", &FieldRefusal);
+    emscripten::function("fileRefusal", &FileRefusal);
     emscripten::function("pageTexts", &PageTextIds);
 }

@@ -16,6 +16,10 @@ target_include_directories(qt_core_standin PUBLIC ${CMAKE_CURRENT_LIST_DIR}/qtco
 # Its parser's words come from the catalogue, as the desktop's do.
 target_link_libraries(qt_core_standin PRIVATE catalogue fields)
 
-# The refusals are exceptions, caught where the desktop catches them.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The refusals are exceptions, caught where the desktop catches them: as
+# WebAssembly's own exceptions, which cost nothing until one is thrown (the
+# default way through JavaScript wraps every call that may throw, and slows
+# the Monte Carlo's inner loops). The loops over points and parts use the
+# 128-bit vector instructions every current browser has.
+add_compile_options(-fwasm-exceptions -msimd128)
+add_link_options(-fwasm-exceptions)

@@ -7,6 +7,7 @@
 // tested as plain functions.
 #pragma once
 
+#include "FieldRefusal.h"
 #include "Parameters.h"
 
 #include <optional>
@@ -21,10 +22,6 @@ template <typename T> struct Judged
     std::optional<T> value;
     std::string message; // empty when the text is accepted
 };
-
-// What the window says of a text the parameter refuses, from its limits:
-// "Введите число от 0 до 50.".
-std::string RussianRefusal(const forms::Parameter& p, forms::Problem problem);
 
 // The window's label of the parameter of that key, with its access key and
 // unit: "&Источник Rs, Ом".

@@ -8,6 +8,7 @@
 
 #include <QChart>
 
+#include "SectionsChart.h"
 #include "YieldStudy.h"
 
 #include <optional>
@@ -17,8 +18,6 @@ class QScatterSeries;
 class QValueAxis;
 
 namespace analysis_window {
-
-inline constexpr int kExtraSections = 6;
 
 class CSectionCountChart : public QChart
 {

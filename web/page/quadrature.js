@@ -64,5 +64,11 @@
     putFile,
     forms: async () => (await core).forms(),
     translate: async (language, id) => (await core).translate(language, id),
+    translateIn: async (language, context, id) => (await core).translateIn(language, context, id),
+    // What the analysis window says of a field's text its parameter refuses
+    // ("" when taken), and of a stock or project file it refuses (a path put
+    // by putFile, the name shown).
+    fieldRefusal: async (language, key, text) => (await core).fieldRefusal(language, key, text),
+    fileRefusal: async (language, kind, path, name) => (await core).fileRefusal(language, kind, path, name),
   };
 })();

@@ -12,6 +12,11 @@
 // program's F, R and suppression texts and its refusals; a link reopens the
 // same view; the English page has no Cyrillic letter and the Russian one no
 // word left in English; a Monte Carlo stopped midway leaves the last figures.
+// The analysis's summary and parts read as the window words them, in either
+// language (a model here of the catalogue's words and of the window's cutting
+// of each figure, fed the program's JSON); the window's refusals of a field
+// and of a file in both languages; the yield study in its own worker gives
+// the program's figures, and stopped midway leaves the last ones.
 // Exits 1 on the first failure, naming it.
 "use strict";
 
@@ -116,6 +121,45 @@ function compareNumbers(name, expected, actual) {
     if (Math.abs(e) >= scale * kAbsolute) largest = Math.max(largest, Math.abs(a - e) / Math.abs(e) / Number.EPSILON);
   }
   return largest;
+}
+
+// A figure cut to decimals as the window cuts it: the double's exact decimal
+// expansion (toFixed gives it exactly) cut toward zero, or down where more is
+// better and it is below zero; the separator of the language; no sign on a
+// figure cut to zero.
+function cut(value, decimals, separator, moreIsBetter = true) {
+  const [whole, fraction] = Math.abs(value).toFixed(60).split(".");
+  let digits = BigInt(whole + fraction.slice(0, decimals));
+  if (value < 0 && moreIsBetter && /[1-9]/.test(fraction.slice(decimals))) digits += 1n;
+  const text = digits.toString().padStart(decimals + 1, "0");
+  const shown = decimals ? text.slice(0, -decimals) + separator + text.slice(-decimals) : text;
+  return (value < 0 && digits !== 0n ? "-" : "") + shown;
+}
+
+function fill(text, values) {
+  return text.replace(/%(\d)/g, (_, n) => values[Number(n) - 1]);
+}
+
+// The analysis on the page: its fields filled, "Analyse" pressed, its JSON
+// and view once shown.
+async function analyseOnPage(page, options) {
+  await page.evaluate(() => (document.getElementById("json").textContent = ""));
+  for (const [key, value] of Object.entries(options)) {
+    const id = ["sections", "low", "high", "capacitance"].includes(key) ? "#" + key : "#option-" + key;
+    const tag = await page.evaluate((i) => document.querySelector(i).tagName, id);
+    if (tag === "SELECT") await page.selectOption(id, String(value));
+    else if ((await page.getAttribute(id, "type")) === "checkbox") await page.setChecked(id, value === true);
+    else await page.fill(id, String(value));
+  }
+  await page.click("#analyse");
+  await page.waitForFunction(() => document.getElementById("json").textContent !== "" &&
+                                   document.getElementById("yield-stop").disabled, null, { timeout: 120000 });
+  return page.evaluate(() => ({
+    json: document.getElementById("json").textContent,
+    summary: Object.fromEntries([...document.querySelectorAll("#summary dt")].map((t) => [t.textContent, t.nextElementSibling.textContent])),
+    parts: [...document.querySelectorAll("#parts-table tbody tr")].map((r) => [...r.cells].map((c) => c.textContent)),
+    plans: document.querySelectorAll("#plans-table tbody tr").length,
+  }));
 }
 
 async function main() {
@@ -252,6 +296,127 @@ async function main() {
                            "tolerance-r": 1, trials: 200 }));
     if (viewed !== same) fail("link: the analysis shown is not that of the link's choices");
     console.log("ok   a link reopens the same design, choices and analysis");
+
+
+    // The summary and the parts as the window words them, in each language:
+    // the catalogue's words around the program's figures cut as the window
+    // cuts them.
+    const walk = { sections: 6, low: 200, high: 4000, capacitance: 22, resistors: "E96", "tolerance-r": 1,
+                   "tolerance-c": 2, target: 40, trials: 2000 };
+    const fresh = async (lang) => {
+      const opened = await browser.newPage();
+      opened.on("pageerror", (error) => errors.push(error.message));
+      await opened.goto(`http://127.0.0.1:${port}/#lang=${lang}`);
+      await opened.waitForSelector("body[data-ready=true]", { timeout: 30000 });
+      return opened;
+    };
+    for (const [lang, separator] of [["en", "."], ["ru", ","]]) {
+      const texts = await fresh(lang);
+      const shownWalk = await analyseOnPage(texts, walk);
+      const a = JSON.parse(native(walk).out).analysis;
+      const words = async (id) => texts.evaluate(([l, i]) => quadrature.translate(l, i), [lang, id]);
+      const db = async (value) => fill(await words("%1 dB"), [cut(value, 1, separator)]);
+      const t = a.tolerance.min_rejection_db;
+      const expected = [
+        [await words("Rejection of the network of parts"),
+         fill(await words("%1 at %2 Hz"), [await db(a.min_rejection_db), cut(a.min_rejection_hz, 1, separator, false)])],
+        [await words("Gain in the band"), cut(a.gain_min_db, 1, separator) + " … " + (await db(a.gain_max_db))],
+        [await words("Median (p50)"), await db(t.p50)],
+        [await words("10 % of networks worse (p10)"), await db(t.p10)],
+        [await words("Worst network"), await db(t.worst)],
+        [fill(await words("Yield (at least %1)"), [fill(await words("%1 dB"), ["40"])]),
+         fill(await words("%1 %"), [cut(a.tolerance.yield * 100, 1, separator)])],
+      ];
+      for (const [label, value] of expected)
+        if (shownWalk.summary[label] !== value)
+          fail(`summary (${lang}): "${label}" reads "${shownWalk.summary[label]}", the window's "${value}"`);
+      if (shownWalk.parts.length !== a.parts.length) fail(`parts (${lang}): ${shownWalk.parts.length} rows`);
+      a.parts.forEach((part, i) => {
+        const frequency = cut(part.f_hz, 2, separator, false);
+        if (!shownWalk.parts[i].includes(frequency))
+          fail(`parts (${lang}): row ${i + 1} ${shownWalk.parts[i]} lacks its frequency ${frequency}`);
+      });
+      const english = /[\u0400-\u04FF]/.test(Object.keys(shownWalk.summary).join(" ") + shownWalk.parts.flat().join(" "));
+      if ((lang === "en") === english) fail(`summary (${lang}): ${english ? "Cyrillic in English" : "no Russian"}`);
+      console.log(`ok   the summary and the parts as the window words them (${lang})`);
+
+      // The window's charts, with their curves named in the language and the
+      // values under the cursor read out.
+      for (const [kind, curve] of [["rejection", "Monte Carlo p10"], ["sections", "Designed network of N sections"],
+                                   ["noise", "Output noise"]]) {
+        await texts.selectOption("#chart-kind", kind);
+        const name = await words(curve);
+        await texts.locator("#chart .u-over").scrollIntoViewIfNeeded();
+        const box = await texts.locator("#chart .u-over").boundingBox();
+        await texts.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+        const legend = await texts.evaluate(() => [...document.querySelectorAll("#chart .u-legend .u-series")].map((row) =>
+          [row.querySelector(".u-label")?.textContent, row.querySelector(".u-value")?.textContent]));
+        const row = legend.find(([label]) => label === name);
+        if (!row) fail(`${kind} chart (${lang}): no curve "${name}" in ${JSON.stringify(legend)}`);
+        if (!/\d/.test(row[1])) fail(`${kind} chart (${lang}): "${name}" reads "${row[1]}" under the cursor`);
+      }
+      console.log(`ok   the rejection with its Monte-Carlo band, sections and noise charts, read under the cursor (${lang})`);
+
+      // The window's refusal of a field, said beside it, and no analysis run.
+      const trials = (await texts.evaluate(() => quadrature.forms()))[0].parameters.find((p) => p.key === "trials");
+      await texts.fill("#option-trials", "abc");
+      await texts.click("#analyse");
+      await texts.waitForFunction(() => document.getElementById("analysis-refusal").textContent !== "");
+      const said = await texts.textContent("#analysis-refusal");
+      const rule = fill(await words("Type a whole number from %1 to %2."), [String(trials.low), String(trials.high)]);
+      if (said !== rule) fail(`field refusal (${lang}): "${said}", the window's "${rule}"`);
+      if ((await texts.textContent("#json")) !== shownWalk.json) fail(`field refusal (${lang}): the figures changed`);
+      await texts.fill("#option-trials", String(walk.trials));
+      // A stock file with a part of no kind: the window's refusal, nothing run.
+      await texts.setInputFiles("#stock", { name: "bad.csv", mimeType: "text/csv", buffer: Buffer.from("id,kind,value\nr1,X,100\n") });
+      await texts.waitForFunction(() => stockFile !== null);
+      await texts.click("#analyse");
+      await texts.waitForFunction(() => document.getElementById("analysis-refusal").textContent !== "");
+      const stockSaid = await texts.textContent("#analysis-refusal");
+      const expectedStock = fill(await words("The stock file is refused. Line %1: %2."),
+                                 ["2", await words("unknown kind of part (R or C is needed)")]);
+      if (stockSaid !== expectedStock) fail(`stock refusal (${lang}): "${stockSaid}", the window's "${expectedStock}"`);
+      if ((lang === "ru") !== /[\u0400-\u04FF]/.test(stockSaid)) fail(`stock refusal (${lang}) in the wrong language: "${stockSaid}"`);
+      // A project file that breaks off: the window's message, naming the file.
+      await texts.setInputFiles("#stock", []);
+      await texts.waitForFunction(() => stockFile === null);
+      await texts.setInputFiles("#project", { name: "cut.zeltarin.json", mimeType: "application/json", buffer: Buffer.from("{\"format\"") });
+      await texts.waitForFunction(() => projectFile !== null);
+      await texts.evaluate(() => (document.getElementById("analysis-refusal").textContent = ""));
+      await texts.click("#analyse");
+      await texts.waitForFunction(() => document.getElementById("analysis-refusal").textContent !== "");
+      const projectSaid = await texts.textContent("#analysis-refusal");
+      const opening = fill(await words("The project is not opened.\n%1: %2"), ["cut.zeltarin.json", ""]);
+      if (!projectSaid.startsWith(opening) || !projectSaid.includes(await words("the text breaks off")))
+        fail(`project refusal (${lang}): "${projectSaid}"`);
+      if ((await texts.textContent("#json")) !== shownWalk.json) fail(`project refusal (${lang}): the figures changed`);
+      console.log(`ok   the window's refusals of a field, a stock file and a project file (${lang})`);
+      await texts.close();
+    }
+
+    // The yield study in its own worker: the program's figures for the seed;
+    // stopped midway, the figures shown stay.
+    const yieldGoal = { sections: 4, low: 300, high: 3000, capacitance: 22, resistors: "E24", "tolerance-r": 1,
+                        "tolerance-c": 2, target: 30, yield: 90, trials: 300, "mc-points": 17 };
+    const texts = await fresh("en");
+    const withYield = await analyseOnPage(texts, yieldGoal);
+    const e = split(native(yieldGoal).out);
+    const y = split(withYield.json);
+    if (e.skeleton !== y.skeleton) fail("yield study: the JSON's keys or texts differ from the program's");
+    compareNumbers("yield study", e.numbers, y.numbers);
+    if (!withYield.plans) fail("yield study: no sorting plans shown");
+    console.log("ok   the yield study in its own worker gives the program's figures");
+    await texts.fill("#option-trials", "200000");
+    await texts.click("#analyse");
+    await texts.waitForFunction(() => /\d/.test(document.getElementById("yield-progress-text").textContent),
+                                null, { timeout: 120000 });
+    const before = await texts.textContent("#json");
+    await texts.click("#yield-stop");
+    if ((await texts.textContent("#json")) !== before) fail("yield stop: the figures shown changed");
+    if (!(await texts.isDisabled("#yield-stop"))) fail("yield stop: the button stays enabled");
+    await texts.waitForTimeout(500);
+    if ((await texts.textContent("#json")) !== before) fail("yield stop: figures came after the stop");
+    console.log("ok   a yield study stopped midway leaves the last figures");
 
     // The English page has no Cyrillic letter (the language list names
     // Russian in Russian, as every language list does).

@@ -3,7 +3,7 @@
 
 #include "Catalogue.h"
 #include "DesignLimits.h"
-#include "InputRules.h"
+#include "FieldRefusal.h"
 #include "JsonReader.h"
 #include "Parameters.h"
 #include "Registry.h"
