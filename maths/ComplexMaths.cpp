@@ -33,11 +33,12 @@ Complex SmithQuotient(Complex a, double c, double d)
  *
  * Algorithm: Smith's (1962). With b = c + jd and |c| >= |d|, r = d / c and
  * a / b = ((re a + im a r) + j(im a - re a r)) / (c + d r); with |d| > |c| the
- * roles of c and d swap. Before that b is scaled by a power of two, 2^-e with e
- * the exponent of its larger part, so that c and d lie within [-2, 2]: the
- * quotient is then scaled back by 2^-e. Both scalings are exact (unless the
- * quotient is subnormal), so they change no digit; they keep d r and the
- * denominator clear of overflow and underflow for every finite b.
+ * roles of c and d swap. Where b's larger part lies outside 2^-500 .. 2^500,
+ * b is first scaled by a power of two, 2^-e with e the exponent of that part,
+ * so that c and d lie within [-2, 2], and the quotient is scaled back by 2^-e.
+ * Both scalings are exact (unless the quotient is subnormal), so they change
+ * no digit; they keep d r and the denominator clear of overflow and underflow
+ * for every finite b.
  *
  * Domain: a anything, b finite and non-zero. For b zero or not finite the
  * unscaled formula runs as IEEE arithmetic gives it (infinities or NaN), not
@@ -56,9 +57,13 @@ Complex Divide(Complex a, Complex b)
 {
     const double c = b.real();
     const double d = b.imag();
-    if (!std::isfinite(c) || !std::isfinite(d) || (c == 0.0 && d == 0.0))
+    const double larger = std::fmax(std::fabs(c), std::fabs(d));
+    // Within 2^-500 .. 2^500 no step leaves the range and the scaling would
+    // change no bit: it is left out, for speed. Zero, infinity and NaN have
+    // no exponent to scale by.
+    if ((larger >= 0x1p-500 && larger <= 0x1p500) || larger == 0.0 || !std::isfinite(larger))
         return SmithQuotient(a, c, d);
-    const int exponent = std::ilogb(std::fmax(std::fabs(c), std::fabs(d)));
+    const int exponent = std::ilogb(larger);
     const Complex quotient = SmithQuotient(a, std::scalbn(c, -exponent), std::scalbn(d, -exponent));
     return {std::scalbn(quotient.real(), -exponent), std::scalbn(quotient.imag(), -exponent)};
 }
