@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QuadratureNetwork.h"
 
+#include "Maths.h"
+
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -27,7 +29,7 @@ constexpr double kDecibelsPerNeper = 20.0 * std::numbers::log10e;
 
 double Pi()
 {
-    return 4.0 * std::atan2(1.0, 1.0);
+    return 4.0 * maths::Atan2(1.0, 1.0);
 }
 
 // L = -ln q = pi K(k') / K(k), q the nome of the small modulus k, from
@@ -46,11 +48,11 @@ double NomeExponent(double logInverseModulus, double kSquared)
 double DnFromNome(double y, double nomeExponent)
 {
     const double L = nomeExponent;
-    const double twoQCosh2y = std::exp(2.0 * y - L) + std::exp(-2.0 * y - L);
+    const double twoQCosh2y = maths::Exp(2.0 * y - L) + maths::Exp(-2.0 * y - L);
     const double qSquaredCosh3y =
-        0.5 * (std::exp(3.0 * y - 2.0 * L) + std::exp(-3.0 * y - 2.0 * L));
-    const double q = std::exp(-L);
-    return (1.0 + twoQCosh2y) / ((1.0 + 2.0 * q) * (std::cosh(y) + qSquaredCosh3y));
+        0.5 * (maths::Exp(3.0 * y - 2.0 * L) + maths::Exp(-3.0 * y - 2.0 * L));
+    const double q = maths::Exp(-L);
+    return (1.0 + twoQCosh2y) / ((1.0 + 2.0 * q) * (maths::Cosh(y) + qSquaredCosh3y));
 }
 
 bool IsWideBand(double bandRatio)
@@ -63,7 +65,7 @@ void PlaceWideBandSections(std::int64_t nSections, double lowFreq, double highFr
                            double bandRatio, double* pFreqs)
 {
     const double k = 1.0 / bandRatio;
-    const double L = NomeExponent(std::log(bandRatio), k * k);
+    const double L = NomeExponent(maths::Log(bandRatio), k * k);
     const double fourN = 4.0 * static_cast<double>(nSections);
     for (std::int64_t j = 1; 2 * j - 1 <= nSections; ++j) {
         const double y = (static_cast<double>(2 * j - 1) * L) / fourN;
@@ -82,7 +84,7 @@ double SuppressionFromLogarithms(std::int64_t nSections, const double* pFreqs, d
     double nepers = 0.0;
     for (std::int64_t i = 0; i < nSections; ++i) {
         const double f = pFreqs[i];
-        nepers += std::log1p(2.0 * (f / (highFreq - f)));
+        nepers += maths::Log1p(2.0 * (f / (highFreq - f)));
     }
     return kDecibelsPerNeper * nepers;
 }
@@ -143,7 +145,7 @@ double CQuadratureNetwork::ComplementaryK(double k)
  *
  * Algorithm (descending Landen transformation after the AGM, as in the
  * classical ellpj routine): a[0] = 1, b = sqrt(1 - k^2) with k^2 formed as
- * pow(k, 2); for n = 1, 2, ...
+ * k * k (the product, rounded once); for n = 1, 2, ...
  *   c[n] = (a[n-1] - b) * 0.5, a[n] = (b + a[n-1]) * 0.5, b = sqrt(b * a[n-1]),
  * until |c[n]| < 1e-12 (equality goes on; a NaN ends it) or n reaches
  * kMaxDnSteps. With N the last step, phi = (2^N * a[N]) * u, then for
@@ -171,7 +173,7 @@ double CQuadratureNetwork::JacobiDn(double u, double k)
     double a[kMaxDnSteps + 1];
     double c[kMaxDnSteps + 1];
     a[0] = 1.0;
-    double b = std::sqrt(1.0 - std::pow(k, 2));
+    double b = std::sqrt(1.0 - k * k);
 
     int n = 1;
     for (;;) {
@@ -186,13 +188,13 @@ double CQuadratureNetwork::JacobiDn(double u, double k)
     }
     const int nLast = n;
 
-    double phi = std::pow(2.0, nLast) * a[nLast] * u;
+    double phi = maths::Pow(2.0, nLast) * a[nLast] * u;
     double phiPrev = phi;
     for (int m = nLast; m >= 1; --m) {
         phiPrev = phi;
-        phi = (std::asin(std::sin(phi) * c[m] / a[m]) + phi) * 0.5;
+        phi = (maths::Asin(maths::Sin(phi) * c[m] / a[m]) + phi) * 0.5;
     }
-    return std::cos(phi) / std::cos(phiPrev - phi);
+    return maths::Cos(phi) / maths::Cos(phiPrev - phi);
 }
 
 /*
@@ -238,10 +240,10 @@ double CQuadratureNetwork::JacobiDn(double u, double k)
 double CQuadratureNetwork::ComplementaryDn(double u, double k)
 {
     if (k == 0.0)
-        return 1.0 / std::cosh(u);
+        return 1.0 / maths::Cosh(u);
     const double kSquared = k * k;
     const double y = u / (1.0 + 0.25 * kSquared);
-    return DnFromNome(y, NomeExponent(-std::log(std::fabs(k)), kSquared));
+    return DnFromNome(y, NomeExponent(-maths::Log(std::fabs(k)), kSquared));
 }
 
 /*
@@ -272,18 +274,19 @@ double CQuadratureNetwork::ComplementaryDn(double u, double k)
  * within 4e-14 relative.
  *
  * Suppression: the two running products are kept as doubles in section order
- * and, while both end as normal numbers, their quotient and its logarithm are
- * taken in long double, finite even where the quotient would overflow a
- * double. Many sections at high frequencies overflow the sum product (50
- * sections near 1 MHz pass 1e308), narrow bands underflow the difference
- * product to 0 or to a subnormal that has lost digits (a 1 : 1.0000014 band
- * of 50 sections came out 0.65 dB high); the figure is then the sum over the
- * sections of kDecibelsPerNeper log1p(2 F_j / (fHigh - F_j)), positive
- * logarithms of each section's factor that no range limit touches. The
- * products stay where they work, so that those figures stay what they have
- * been; the sum agrees with them within 1e-13 relative (measured
- * over 2e5 random bands), the difference coming from log10 of a quotient near
- * 1 in the products' form.
+ * and, while both and their quotient end as normal numbers, the figure is
+ * 20 log10 of that quotient (in double, not long double, whose width differs
+ * between the native build and the web page). Many sections at high
+ * frequencies overflow the sum product (50 sections near 1 MHz pass 1e308),
+ * narrow bands underflow the difference product to 0 or to a subnormal that
+ * has lost digits (a 1 : 1.0000014 band of 50 sections came out 0.65 dB high),
+ * and two normal products may still have a quotient past the double's range;
+ * the figure is then the sum over the sections of kDecibelsPerNeper
+ * log1p(2 F_j / (fHigh - F_j)), positive logarithms of each section's factor
+ * that no range limit touches. The products stay where they work, so that
+ * those figures stay what they have been; the sum agrees with them within
+ * 1e-13 relative (measured over 2e5 random bands), the difference coming from
+ * log10 of a quotient near 1 in the products' form.
  *
  * For sections inside the band a normal final product also means that no
  * partial product lost digits: the difference factors fall with j, so once
@@ -307,7 +310,7 @@ double CQuadratureNetwork::Calculate(int nSections, double dLowFreq, double dHig
             pResistances[i] = dResistanceTimesFreq / pFreqs[i];
     } else {
         const double k = 1.0 / dBandRatio;
-        const double kPrime = std::sqrt(1.0 - std::pow(k, 2));
+        const double kPrime = std::sqrt(1.0 - k * k);
         const double dQuarterPeriod = ComplementaryK(k);
         // N + N and 2j - 1 are exact in double for every int N, and cannot
         // overflow there as they could in int.
@@ -329,10 +332,8 @@ double CQuadratureNetwork::Calculate(int nSections, double dLowFreq, double dHig
         dSumProduct = (f + dHighFreq) * dSumProduct;
         dDifferenceProduct = (dHighFreq - f) * dDifferenceProduct;
     }
-    if (!std::isnormal(dSumProduct) || !std::isnormal(dDifferenceProduct))
+    const double ratio = dSumProduct / dDifferenceProduct;
+    if (!std::isnormal(dSumProduct) || !std::isnormal(dDifferenceProduct) || !std::isnormal(ratio))
         return SuppressionFromLogarithms(nSections, pFreqs, dHighFreq);
-
-    const long double ratio =
-        static_cast<long double>(dSumProduct) / static_cast<long double>(dDifferenceProduct);
-    return static_cast<double>(20.0L * std::log10(ratio));
+    return 20.0 * maths::Log10(ratio);
 }

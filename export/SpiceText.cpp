@@ -2,6 +2,7 @@
 #include "SpiceText.h"
 
 #include "FileNumbers.h"
+#include "Maths.h"
 #include "polyphase/Study.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ constexpr int kMinimumSearchPointsPerDecade = 10000;
 int PointsPerDecade(double fromHz, double toHz, int points)
 {
     constexpr double kSlack = 1e-9;
-    const double decades = std::log10(toHz / fromHz);
+    const double decades = maths::Log10(toHz / fromHz);
     if (!(decades > 0.0) || points < 2)
         return 1;
     return std::max(1, static_cast<int>(std::ceil((points - 1) / decades * (1.0 - kSlack))));

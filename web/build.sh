@@ -21,7 +21,7 @@ if [ ! -d "$root/web/node_modules" ] || [ "$root/web/package-lock.json" -nt "$ro
     touch "$root/web/node_modules"
 fi
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 if [ ! -f "$build/CMakeCache.txt" ]; then
     emcmake cmake -S "$root" -B "$build" -DQUADRATURE_WEB=ON -DCMAKE_BUILD_TYPE=Release \
         "${launcher[@]}" >/dev/null

@@ -3,6 +3,7 @@
 
 #include "AllpassResponse.h"
 #include "GoldenSection.h"
+#include "Maths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ RejectionMinimum RefinedMinimum(const AllpassNetwork& network, double a, double 
                                 double highHz, RejectionMinimum best)
 {
     const auto consider = [&](double logHz) {
-        const double hz = std::clamp(std::exp(logHz), lowHz, highHz);
+        const double hz = std::clamp(maths::Exp(logHz), lowHz, highHz);
         const double db = AllpassRejectionDb(network, hz);
         if (db < best.db)
             best = {db, hz};

@@ -2,6 +2,7 @@
 #include "AllpassMonteCarlo.h"
 
 #include "AllpassResponse.h"
+#include "Maths.h"
 #include "MonteCarloTrials.h"
 #include "Sweep.h"
 
@@ -88,7 +89,7 @@ double AllpassQuickToleranceEstimateDb(const AllpassNetwork& nominal, double des
     }
     if (worstSquare == 0.0)
         return designDb;
-    return -20.0 * std::log10(std::pow(10.0, -designDb / 20.0) + std::sqrt(worstSquare));
+    return -20.0 * maths::Log10(maths::Pow(10.0, -designDb / 20.0) + std::sqrt(worstSquare));
 }
 
 } // namespace analysis

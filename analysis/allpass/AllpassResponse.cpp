@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AllpassResponse.h"
 
+#include "ComplexMaths.h"
+
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -33,15 +35,15 @@ std::pair<double, double> RealOpAmpSection(const AllpassSection& section, double
 {
     const std::complex<double> s(0.0, omega);
     const std::complex<double> gain =
-        kOpAmpDcGain / (1.0 + s * (kOpAmpDcGain / (2.0 * std::numbers::pi * gbwHz)));
+        maths::Divide(kOpAmpDcGain, 1.0 + s * (kOpAmpDcGain / (2.0 * std::numbers::pi * gbwHz)));
     const double g1 = section.inputGainOhm;
     const double g2 = section.feedbackGainOhm;
     const double alpha = g2 / (g1 + g2);
     const double beta = g1 / (g1 + g2);
     const std::complex<double> lowPass =
-        1.0 / (1.0 + s * (section.resistorOhm * section.capacitorFarad));
-    const std::complex<double> h = gain * (lowPass - alpha) / (1.0 + gain * beta);
-    return {std::log(std::abs(h)), std::arg(h)};
+        maths::Divide(1.0, 1.0 + s * (section.resistorOhm * section.capacitorFarad));
+    const std::complex<double> h = maths::Divide(gain * (lowPass - alpha), 1.0 + gain * beta);
+    return {maths::Log(maths::Abs(h)), maths::Arg(h)};
 }
 
 ChainsPolar Polar(const AllpassNetwork& network, double omega)
@@ -53,15 +55,15 @@ ChainsPolar Polar(const AllpassNetwork& network, double omega)
         const double g1 = section.inputGainOhm;
         const double g2 = section.feedbackGainOhm;
         double logGain = 0.0;
-        double phase = -2.0 * std::atan(x);
+        double phase = -2.0 * maths::Atan(x);
         if (network.opAmpGbwHz) {
             std::tie(logGain, phase) = RealOpAmpSection(section, omega, *network.opAmpGbwHz);
         } else if (g1 != g2) {
             // |H|^2 = (1 + rho^2 x^2) / (1 + x^2) = 1 + (rho^2 - 1) x^2 / (1 + x^2),
             // with rho^2 - 1 from the difference of the resistors.
             const double rhoSquaredLess1 = ((g2 - g1) / g1) * ((g2 + g1) / g1);
-            logGain = 0.5 * std::log1p(rhoSquaredLess1 / (1.0 + 1.0 / (x * x)));
-            phase = -(std::atan((g2 / g1) * x) + std::atan(x));
+            logGain = 0.5 * maths::Log1p(rhoSquaredLess1 / (1.0 + 1.0 / (x * x)));
+            phase = -(maths::Atan((g2 / g1) * x) + maths::Atan(x));
         }
         if (ChainOfSection(n) == Chain::A) {
             polar.logA += logGain;
@@ -85,12 +87,12 @@ bool IsUsableFrequency(double hz)
 // sideband is never formed as a difference of two near-equal numbers.
 double SidebandRatioDb(double logG, double errorRadians)
 {
-    const double g = std::exp(logG);
-    const double oneLessG = -std::expm1(logG);
+    const double g = maths::Exp(logG);
+    const double oneLessG = -maths::Expm1(logG);
     const double half = 0.5 * errorRadians;
-    const double wanted = oneLessG * oneLessG + 4.0 * g * std::cos(half) * std::cos(half);
-    const double unwanted = oneLessG * oneLessG + 4.0 * g * std::sin(half) * std::sin(half);
-    return 10.0 * std::log10(wanted / unwanted);
+    const double wanted = oneLessG * oneLessG + 4.0 * g * maths::Cos(half) * maths::Cos(half);
+    const double unwanted = oneLessG * oneLessG + 4.0 * g * maths::Sin(half) * maths::Sin(half);
+    return 10.0 * maths::Log10(wanted / unwanted);
 }
 
 ResponsePoint FiguresAt(const AllpassNetwork& network, double hz)

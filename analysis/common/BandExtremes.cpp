@@ -2,6 +2,7 @@
 #include "BandExtremes.h"
 
 #include "GoldenSection.h"
+#include "Maths.h"
 #include "Sweep.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ Found Refine(const std::function<std::vector<double>(std::span<const double>)>& 
              double a, double b, double lowHz, double highHz, Found best)
 {
     const auto consider = [&](double logHz) {
-        const double hz = std::clamp(std::exp(logHz), lowHz, highHz);
+        const double hz = std::clamp(maths::Exp(logHz), lowHz, highHz);
         const double value = sign * figure(std::span<const double>(&hz, 1)).front();
         if (value < best.value)
             best = {value, hz};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Maths.h"
+
 #include <cmath>
 #include <cstddef>
 #include <span>
@@ -78,7 +80,8 @@ bool ForEachGridLow(std::span<const double> grid, std::span<const double> values
         const bool belowRight = i == last || values[i] <= values[i + 1];
         if (!belowLeft || !belowRight)
             continue;
-        if (!low(i, std::log(grid[i == 0 ? 0 : i - 1]), std::log(grid[i == last ? last : i + 1])))
+        if (!low(i, maths::Log(grid[i == 0 ? 0 : i - 1]),
+                 maths::Log(grid[i == last ? last : i + 1])))
             return false;
     }
     return true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JacobiSc.h"
 
+#include "Maths.h"
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -43,7 +45,7 @@ double ScLowerHalf(double t, double kc)
     // The argument scaled by the AGM: u M(1, kc) = t K(k) M(1, kc) = t pi / 2,
     // exact to rounding whatever K is.
     const double x = t * (0.5 * std::numbers::pi);
-    double ratio = std::cos(x) / std::sin(x);
+    double ratio = maths::Cos(x) / maths::Sin(x);
     double c = mean * ratio;
     double dn = 1.0;
     for (std::size_t i = steps; i-- > 0;) {

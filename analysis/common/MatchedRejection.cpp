@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MatchedRejection.h"
 
+#include "Maths.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -37,11 +39,11 @@ double LogRejection(double f, std::span<const double> sectionHz)
             return kInfinity;
         product *= std::fabs(f + F) / std::fabs(f - F);
         if (product > kProductRescale) {
-            logSum += std::log(product);
+            logSum += maths::Log(product);
             product = 1.0;
         }
     }
-    return logSum + std::log(product);
+    return logSum + maths::Log(product);
 }
 
 struct Slope

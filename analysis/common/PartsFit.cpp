@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PartsFit.h"
 
+#include "Maths.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -34,7 +36,7 @@ const std::array<std::string_view, 3> kFitNames = {"nearest", "best", "pairs"};
 
 double Distance(double value, double exact)
 {
-    return std::fabs(std::log(value / exact));
+    return std::fabs(maths::Log(value / exact));
 }
 
 double BuiltHz(double ohm, double farad)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RandomStream.h"
 
+#include "Maths.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -62,11 +64,11 @@ double RandomStream::StandardNormal()
         return m_spareNormal;
     }
     // 1 - Uniform() lies in (0, 1], so the logarithm is finite.
-    const double radius = std::sqrt(-2.0 * std::log(1.0 - Uniform()));
+    const double radius = std::sqrt(-2.0 * maths::Log(1.0 - Uniform()));
     const double angle = 2.0 * std::numbers::pi * Uniform();
-    m_spareNormal = radius * std::sin(angle);
+    m_spareNormal = radius * maths::Sin(angle);
     m_hasSpare = true;
-    return radius * std::cos(angle);
+    return radius * maths::Cos(angle);
 }
 
 } // namespace analysis

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SectionCount.h"
 
+#include "Maths.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -54,14 +56,14 @@ double LogThetaRatio(double logQ)
     double theta2 = 1.0;
     for (int n = 1; n <= kMaxThetaTerms; ++n) {
         const double dn = static_cast<double>(n);
-        const double square = std::exp(logQ * dn * dn);
-        const double oblong = std::exp(logQ * dn * (dn + 1.0));
+        const double square = maths::Exp(logQ * dn * dn);
+        const double oblong = maths::Exp(logQ * dn * (dn + 1.0));
         theta3 += 2.0 * square;
         theta2 += oblong;
         if (square < kEpsilon)
             break;
     }
-    return std::log(theta3) - std::log(theta2);
+    return maths::Log(theta3) - maths::Log(theta2);
 }
 
 bool IsPositiveFinite(double x)
@@ -163,11 +165,11 @@ std::optional<int> FewestSections(double lowHz, double highHz, double targetDb, 
 double QuickToleranceEstimateDb(double designDb, double resistorPct, double capacitorPct,
                                 Distribution distribution)
 {
-    const double sigma = std::hypot(RelativeSigma(resistorPct, distribution),
-                                    RelativeSigma(capacitorPct, distribution));
+    const double sigma = maths::Hypot(RelativeSigma(resistorPct, distribution),
+                                      RelativeSigma(capacitorPct, distribution));
     if (sigma == 0.0)
         return designDb;
-    return -20.0 * std::log10(std::pow(10.0, -designDb / 20.0) + sigma / 4.0);
+    return -20.0 * maths::Log10(maths::Pow(10.0, -designDb / 20.0) + sigma / 4.0);
 }
 
 } // namespace analysis

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StandardSeries.h"
 
+#include "Maths.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -142,8 +144,8 @@ std::vector<double> SeriesValues(Series series, double minValue, double maxValue
     // A mantissa of d figures times 10^p lies in [10^(p+d-1), 10^(p+d)): one
     // decade more on either side of the estimate absorbs log10's rounding.
     const int digits = SeriesDigits(series);
-    const int firstExponent = static_cast<int>(std::floor(std::log10(low))) - digits;
-    const int lastExponent = static_cast<int>(std::floor(std::log10(high))) - digits + 2;
+    const int firstExponent = static_cast<int>(std::floor(maths::Log10(low))) - digits;
+    const int lastExponent = static_cast<int>(std::floor(maths::Log10(high))) - digits + 2;
     for (int exponent = firstExponent; exponent <= lastExponent; ++exponent) {
         for (int mantissa : SeriesMantissas(series)) {
             const double value = Scaled(mantissa, exponent);

@@ -2,6 +2,7 @@
 #include "DigitalDesign.h"
 
 #include "JacobiSc.h"
+#include "Maths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,12 +40,12 @@ double PrewarpedFrequency(double hz, double sampleHz)
         return kNaN;
     if (hz == 0.5 * sampleHz)
         return std::numeric_limits<double>::infinity();
-    return std::tan(std::numbers::pi * (hz / sampleHz));
+    return maths::Tan(std::numbers::pi * (hz / sampleHz));
 }
 
 double UnwarpedFrequency(double omega, double sampleHz)
 {
-    return sampleHz * (std::atan(omega) / std::numbers::pi);
+    return sampleHz * (maths::Atan(omega) / std::numbers::pi);
 }
 
 bool IsDigitalBand(double sampleHz, double lowHz, double highHz)

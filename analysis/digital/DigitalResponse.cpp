@@ -2,6 +2,7 @@
 #include "DigitalResponse.h"
 
 #include "GoldenSection.h"
+#include "Maths.h"
 #include "RippleGrid.h"
 #include "SectionCount.h"
 
@@ -26,8 +27,8 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // theta small (a low pole at a high sample rate).
 double StagePhase(double a, double theta)
 {
-    const double half = std::sin(0.5 * theta);
-    return -theta - 2.0 * std::atan2(a * std::sin(theta), (1.0 - a) + 2.0 * a * half * half);
+    const double half = maths::Sin(0.5 * theta);
+    return -theta - 2.0 * maths::Atan2(a * maths::Sin(theta), (1.0 - a) + 2.0 * a * half * half);
 }
 
 double ChainPhase(const std::vector<Stage>& chain, double w)
@@ -65,9 +66,9 @@ double Lead(const DigitalPair& pair, double sampleHz, double hz)
 double RejectionOfError(double errorRadians)
 {
     const double half = 0.5 * errorRadians;
-    const double c = std::cos(half);
-    const double s = std::sin(half);
-    return 10.0 * std::log10((c * c) / (s * s));
+    const double c = maths::Cos(half);
+    const double s = maths::Sin(half);
+    return 10.0 * maths::Log10((c * c) / (s * s));
 }
 
 double RejectionAtOmega(const DigitalPair& pair, const DigitalDesign& design, double omega)
@@ -107,7 +108,7 @@ std::optional<RejectionMinimum> SearchMinimum(const DigitalPair& pair, const Dig
     const bool aboveFloor = ForEachGridLow(omega, db, [&](std::size_t, double a, double b) {
         bool below = false;
         const auto consider = [&](double logOmega) {
-            const double o = std::exp(logOmega);
+            const double o = maths::Exp(logOmega);
             const double value = RejectionAtOmega(pair, design, o);
             if (value < best.db)
                 best = {value, std::clamp(UnwarpedFrequency(o, design.sampleHz), design.lowHz,
@@ -187,7 +188,7 @@ double ChainGroupDelay(const std::vector<Stage>& chain, double sampleHz, double 
     // 1 - 2 a cos(theta) + a^2 as (1 - a)^2 + 4 a sin^2(theta / 2): no
     // cancellation for a near 1 at low theta.
     const auto stage = [](double a, double theta) {
-        const double half = std::sin(0.5 * theta);
+        const double half = maths::Sin(0.5 * theta);
         return (1.0 - a) * (1.0 + a) / ((1.0 - a) * (1.0 - a) + 4.0 * a * half * half);
     };
     double delay = 0.0;

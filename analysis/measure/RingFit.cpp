@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RingFit.h"
 
+#include "ComplexMaths.h"
 #include "polyphase/BlockSolver.h"
 #include "polyphase/Cascade.h"
 
@@ -41,10 +42,10 @@ struct Model
     double Scale(const Eigen::VectorXd& x, Index section, Index phase) const
     {
         if (split < 0 || section < split)
-            return std::exp(x[section]);
+            return maths::Exp(x[section]);
         if (section == split)
-            return std::exp(x[section + phase]);
-        return std::exp(x[section + kPhases - 1]);
+            return maths::Exp(x[section + phase]);
+        return maths::Exp(x[section + kPhases - 1]);
     }
 
     // ln of the section's RC scale, and the weights of x that give it.
@@ -160,7 +161,7 @@ std::vector<std::complex<double>> ModelImageRatios(const analysis::BuiltNetwork&
     analysis::SolveBlockTridiagonal(cascade, omega, outputs);
     std::vector<std::complex<double>> rho(hz.size());
     for (std::size_t m = 0; m < hz.size(); ++m)
-        rho[m] = outputs[m].image / outputs[m].desired;
+        rho[m] = maths::Divide(outputs[m].image, outputs[m].desired);
     return rho;
 }
 
@@ -184,12 +185,12 @@ std::optional<RingDiagnosis> DiagnoseRing(const analysis::BuiltNetwork& built,
     double noiseSquares = 0.0;
     for (const OutputPair& point : measured) {
         const std::complex<double> plus = point.i + j * point.q;
-        const std::complex<double> rho = (point.i - j * point.q) / plus;
-        const double noise = std::hypot(point.iNoise, point.qNoise);
-        const double sigma = std::isnan(noise)
-                                 ? kUnknownNoiseRatio
-                                 : std::max(kLeastNoiseRatio, noise / std::abs(plus) *
-                                                                  std::sqrt(1.0 + std::norm(rho)));
+        const std::complex<double> rho = maths::Divide(point.i - j * point.q, plus);
+        const double noise = maths::Hypot(point.iNoise, point.qNoise);
+        const double sigma =
+            std::isnan(noise) ? kUnknownNoiseRatio
+                              : std::max(kLeastNoiseRatio, noise / maths::Abs(plus) *
+                                                               std::sqrt(1.0 + maths::Norm(rho)));
         if (!std::isfinite(rho.real()) || !std::isfinite(rho.imag()) || !(sigma > 0.0))
             continue;
         data.hz.push_back(point.hz);
@@ -226,17 +227,17 @@ std::optional<RingDiagnosis> DiagnoseRing(const analysis::BuiltNetwork& built,
         const double lnRc = w.dot(fit.x);
         const double variance = w.dot(covariance * w);
         diagnosis.sections.push_back(
-            {static_cast<int>(k) + 1, 100.0 * std::expm1(lnRc),
-             100.0 * kSigmasNamed * std::sqrt(std::max(0.0, variance)) * std::exp(lnRc)});
+            {static_cast<int>(k) + 1, 100.0 * maths::Expm1(lnRc),
+             100.0 * kSigmasNamed * std::sqrt(std::max(0.0, variance)) * maths::Exp(lnRc)});
     }
     const std::vector<std::complex<double>> fitted =
         ModelImageRatios(model.Scaled(built, fit.x), data.hz);
     double residualSquares = 0.0;
     for (std::size_t m = 0; m < fitted.size(); ++m)
-        residualSquares += std::norm(fitted[m] - data.rho[m]);
+        residualSquares += maths::Norm(fitted[m] - data.rho[m]);
     const double count = static_cast<double>(data.hz.size());
-    diagnosis.residualDb = 10.0 * std::log10(residualSquares / count);
-    diagnosis.noiseDb = 10.0 * std::log10(noiseSquares / count);
+    diagnosis.residualDb = 10.0 * maths::Log10(residualSquares / count);
+    diagnosis.noiseDb = 10.0 * maths::Log10(noiseSquares / count);
     diagnosis.fitsRing = diagnosis.residualDb <= kRingResidualDb ||
                          diagnosis.residualDb <=
                              std::min(kMostResidualDb, diagnosis.noiseDb + kResidualAboveNoiseDb);

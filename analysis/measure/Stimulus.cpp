@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Stimulus.h"
 
+#include "Maths.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -38,10 +40,10 @@ StimulusPlanOrProblem PlanStimulus(double lowHz, double highHz, int sampleRateHz
                    kMinTones, kDefaultMaxTones));
     StimulusPlan plan;
     plan.sampleRateHz = sampleRateHz;
-    const double ratio = std::log(to / from);
+    const double ratio = maths::Log(to / from);
     double start = 0.0;
     for (int k = 0; k < count; ++k) {
-        const double hz = k + 1 == count ? to : from * std::exp(ratio * k / (count - 1));
+        const double hz = k + 1 == count ? to : from * maths::Exp(ratio * k / (count - 1));
         plan.tones.push_back({hz, start, seconds});
         start += seconds + kGapSeconds;
     }
@@ -70,8 +72,8 @@ std::vector<double> StimulusSamples(const StimulusPlan& plan)
             const double fade =
                 edge >= kFadeSeconds
                     ? 1.0
-                    : 0.5 - 0.5 * std::cos(std::numbers::pi * std::max(edge, 0.0) / kFadeSeconds);
-            samples[n] = kToneAmplitude * fade * std::sin(2.0 * std::numbers::pi * tone.hz * t);
+                    : 0.5 - 0.5 * maths::Cos(std::numbers::pi * std::max(edge, 0.0) / kFadeSeconds);
+            samples[n] = kToneAmplitude * fade * maths::Sin(2.0 * std::numbers::pi * tone.hz * t);
         }
     }
     return samples;

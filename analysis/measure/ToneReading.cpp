@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ToneReading.h"
 
+#include "ComplexMaths.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -25,9 +27,10 @@ std::size_t FindStart(const StereoRecording& recording, const StimulusPlan& plan
         std::min(recording.left.size(), static_cast<std::size_t>(searchS * recording.sampleRateHz));
     std::vector<double> energy(samples / block, 0.0);
     for (std::size_t b = 0; b < energy.size(); ++b)
-        for (std::size_t n = b * block; n < (b + 1) * block; ++n)
-            energy[b] += std::pow(static_cast<double>(recording.left[n]), 2) +
-                         std::pow(static_cast<double>(recording.right[n]), 2);
+        for (std::size_t n = b * block; n < (b + 1) * block; ++n) {
+            const double left = recording.left[n], right = recording.right[n];
+            energy[b] += left * left + right * right;
+        }
     const double loudest = energy.empty() ? 0.0 : *std::max_element(energy.begin(), energy.end());
     for (std::size_t b = 0; b < energy.size(); ++b)
         if (energy[b] > 0.0 && energy[b] >= kOnsetFraction * loudest)
@@ -45,7 +48,7 @@ std::array<ChannelReading, 2> FitTone(std::span<const float> left, std::span<con
     const std::size_t n = left.size();
     for (std::size_t i = 0; i < n; ++i) {
         const double phase = radiansPerSample * static_cast<double>(i);
-        const double c = std::cos(phase), s = std::sin(phase);
+        const double c = maths::Cos(phase), s = maths::Sin(phase);
         cc += c * c;
         ss += s * s;
         cs += c * s;
@@ -88,9 +91,9 @@ std::array<ChannelReading, 2> FitTone(std::span<const float> left, std::span<con
 
 bool Found(const ToneReading& tone)
 {
-    const double ratio = std::pow(10.0, kFoundSnrDb / 20.0);
-    return std::abs(tone.left.amplitude) > ratio * tone.left.noise &&
-           std::abs(tone.right.amplitude) > ratio * tone.right.noise;
+    const double ratio = maths::Pow(10.0, kFoundSnrDb / 20.0);
+    return maths::Abs(tone.left.amplitude) > ratio * tone.left.noise &&
+           maths::Abs(tone.right.amplitude) > ratio * tone.right.noise;
 }
 
 } // namespace
@@ -116,7 +119,7 @@ std::variant<RecordingReading, ToneProblem> ReadTones(const StereoRecording& rec
         const auto readings = FitTone(std::span(recording.left).subspan(first, count),
                                       std::span(recording.right).subspan(first, count),
                                       2.0 * std::numbers::pi * tone.hz / rate);
-        const std::complex<double> turn = std::polar(
+        const std::complex<double> turn = maths::Polar(
             1.0, -2.0 * std::numbers::pi * tone.hz * static_cast<double>(first - start) / rate +
                      2.0 * std::numbers::pi * tone.hz * tone.startS);
         ToneReading read{tone.hz,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Touchstone.h"
 
+#include "Maths.h"
 #include "NumberText.h"
 
 #include <algorithm>
@@ -97,12 +98,12 @@ std::complex<double> Pair(double first, double second, PairFormat format)
         return {first, second};
     case PairFormat::MagnitudeAngle:
         // Not std::polar: a negative magnitude is the file's to give.
-        return first * std::complex<double>(std::cos(second * kRadiansPerDegree),
-                                            std::sin(second * kRadiansPerDegree));
+        return first * std::complex<double>(maths::Cos(second * kRadiansPerDegree),
+                                            maths::Sin(second * kRadiansPerDegree));
     case PairFormat::DecibelAngle:
-        return std::pow(10.0, first / 20.0) *
-               std::complex<double>(std::cos(second * kRadiansPerDegree),
-                                    std::sin(second * kRadiansPerDegree));
+        return maths::Pow(10.0, first / 20.0) *
+               std::complex<double>(maths::Cos(second * kRadiansPerDegree),
+                                    maths::Sin(second * kRadiansPerDegree));
     }
     return {};
 }

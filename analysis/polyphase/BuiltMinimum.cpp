@@ -3,6 +3,7 @@
 
 #include "BlockSolver.h"
 #include "GoldenSection.h"
+#include "Maths.h"
 #include "Response.h"
 
 #include <algorithm>
@@ -27,8 +28,8 @@ double SectionHz(const BuiltSection& section)
 {
     double logProduct = 0.0;
     for (std::size_t k = 0; k < kPhases; ++k)
-        logProduct += std::log(section.resistorOhm[k] * section.capacitorFarad[k]);
-    return 1.0 / (kTwoPi * std::exp(logProduct / static_cast<double>(kPhases)));
+        logProduct += maths::Log(section.resistorOhm[k] * section.capacitorFarad[k]);
+    return 1.0 / (kTwoPi * maths::Exp(logProduct / static_cast<double>(kPhases)));
 }
 
 BuiltMinimumSearch::BuiltMinimumSearch(double lowHz, double highHz)
@@ -47,9 +48,9 @@ void BuiltMinimumSearch::PlaceGrid(std::span<const double> sectionHz)
     m_gridHz.push_back(m_lowHz);
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
         const double logStep =
-            std::log(edges[i + 1] / edges[i]) / static_cast<double>(kBuiltGridPointsPerRipple);
+            maths::Log(edges[i + 1] / edges[i]) / static_cast<double>(kBuiltGridPointsPerRipple);
         for (int s = 1; s < kBuiltGridPointsPerRipple; ++s)
-            m_gridHz.push_back(edges[i] * std::exp(logStep * s));
+            m_gridHz.push_back(edges[i] * maths::Exp(logStep * s));
         m_gridHz.push_back(edges[i + 1]);
     }
     m_gridHz.back() = m_highHz;
@@ -100,7 +101,7 @@ BuiltMinimumSearch::RippleMinimaAbove(const Cascade& cascade, std::span<const do
     const bool aboveFloor = ForEachGridLow(m_gridHz, db, [&](std::size_t i, double a, double b) {
         RejectionMinimum best{db[i], m_gridHz[i]};
         const auto consider = [&](double logHz) {
-            const double hz = std::clamp(std::exp(logHz), m_lowHz, m_highHz);
+            const double hz = std::clamp(maths::Exp(logHz), m_lowHz, m_highHz);
             const double value = RejectionAtOne(cascade, hz);
             if (value < best.db)
                 best = {value, hz};

@@ -2,6 +2,7 @@
 #include "Noise.h"
 
 #include "Cascade.h"
+#include "ComplexMaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +90,7 @@ public:
             const std::size_t last = std::min(n_, k + band_ + 1);
             const Complex pivot = a_[k * n_ + k];
             for (std::size_t i = k + 1; i < last; ++i) {
-                const Complex factor = a_[i * n_ + k] / pivot;
+                const Complex factor = maths::Divide(a_[i * n_ + k], pivot);
                 if (factor == Complex())
                     continue;
                 for (std::size_t j = k + 1; j < last; ++j)
@@ -102,7 +103,7 @@ public:
             Complex sum = x[k];
             for (std::size_t j = k + 1; j < last; ++j)
                 sum -= a_[k * n_ + j] * x[j];
-            x[k] = sum / a_[k * n_ + k];
+            x[k] = maths::Divide(sum, a_[k * n_ + k]);
         }
     }
 
@@ -150,7 +151,7 @@ OutputNoise NoiseAt(const Cascade& cascade, const NodeIndex& index, double omega
     const double fourKT = 4.0 * kBoltzmann * kNoiseKelvin;
     OutputNoise noise;
     for (const NoisyConductance& r : resistors) {
-        const double density = fourKT * r.siemens * std::norm(voltage(r.a) - voltage(r.b));
+        const double density = fourKT * r.siemens * maths::Norm(voltage(r.a) - voltage(r.b));
         noise.total += density;
         if (r.isSource)
             noise.source += density;
@@ -182,7 +183,7 @@ double NoiseFigureDb(const OutputNoise& noise)
 {
     if (!(noise.source > 0.0))
         return kNaN;
-    return 10.0 * std::log10(noise.total / noise.source);
+    return 10.0 * maths::Log10(noise.total / noise.source);
 }
 
 } // namespace analysis

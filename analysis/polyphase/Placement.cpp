@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Placement.h"
 
+#include "Maths.h"
 #include "NumberText.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ std::size_t KindIndex(StockKind kind)
 
 double Distance(double value, double wanted)
 {
-    return std::fabs(std::log(value / wanted));
+    return std::fabs(maths::Log(value / wanted));
 }
 
 bool Fits(double value, double wanted)
@@ -256,8 +257,8 @@ private:
         for (std::size_t j = 0; j < m_sections; ++j) {
             double logFarad = 0.0;
             for (std::size_t k = 0; k < kPhases; ++k)
-                logFarad += std::log(Value(farad[j * kPhases + k]));
-            const double meanFarad = std::exp(logFarad / static_cast<double>(kPhases));
+                logFarad += maths::Log(Value(farad[j * kPhases + k]));
+            const double meanFarad = maths::Exp(logFarad / static_cast<double>(kPhases));
             const double target =
                 matched ? 1.0 / (kTwoPi * m_design.sectionHz[j] * meanFarad) : m_wanted[0][j];
             const std::vector<std::size_t> found = Candidates(0, j, target, taken);
@@ -351,9 +352,9 @@ private:
             m_cascade.capacitance[p][k] = Value(part);
         double logProduct = 0.0;
         for (std::size_t phase = 0; phase < kPhases; ++phase)
-            logProduct += std::log(Value(m_slots[0][j * kPhases + phase]) *
-                                   Value(m_slots[1][j * kPhases + phase]));
-        m_sectionHz[j] = 1.0 / (kTwoPi * std::exp(logProduct / static_cast<double>(kPhases)));
+            logProduct += maths::Log(Value(m_slots[0][j * kPhases + phase]) *
+                                     Value(m_slots[1][j * kPhases + phase]));
+        m_sectionHz[j] = 1.0 / (kTwoPi * maths::Exp(logProduct / static_cast<double>(kPhases)));
     }
 
     BuiltNetwork Network() const

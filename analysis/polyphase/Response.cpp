@@ -2,6 +2,7 @@
 #include "Response.h"
 
 #include "BlockSolver.h"
+#include "ComplexMaths.h"
 #include "SequenceSolver.h"
 
 #include <cmath>
@@ -27,7 +28,7 @@ double AngularFrequency(double hz)
 
 double RejectionDb(const SequenceOutputs& outputs)
 {
-    return 10.0 * std::log10(std::norm(outputs.desired) / std::norm(outputs.rejectedImage));
+    return 10.0 * maths::Log10(maths::Norm(outputs.desired) / maths::Norm(outputs.rejectedImage));
 }
 
 ResponsePoint Figures(double hz, const SequenceOutputs& outputs)
@@ -35,14 +36,14 @@ ResponsePoint Figures(double hz, const SequenceOutputs& outputs)
     const std::complex<double> inPhase = 2.0 * (outputs.desired + outputs.image);
     const std::complex<double> quadrature =
         std::complex<double>(0.0, 2.0) * (outputs.image - outputs.desired);
-    const double inPhasePower = std::norm(inPhase);
+    const double inPhasePower = maths::Norm(inPhase);
     // arg(I / Q) = arg(I conj(Q)), in (-180, 180]; less 90 it lies in (-270, 90].
     double phaseError =
-        std::arg(inPhase * std::conj(quadrature)) * (180.0 / std::numbers::pi) - 90.0;
+        maths::Arg(inPhase * std::conj(quadrature)) * (180.0 / std::numbers::pi) - 90.0;
     if (phaseError <= -180.0)
         phaseError += 360.0;
-    return {hz, RejectionDb(outputs), 10.0 * std::log10(inPhasePower), phaseError,
-            10.0 * std::log10(std::norm(quadrature) / inPhasePower)};
+    return {hz, RejectionDb(outputs), 10.0 * maths::Log10(inPhasePower), phaseError,
+            10.0 * maths::Log10(maths::Norm(quadrature) / inPhasePower)};
 }
 
 std::vector<ResponsePoint> Response(const BuiltNetwork& network, std::span<const double> hz)

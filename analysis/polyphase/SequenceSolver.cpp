@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SequenceSolver.h"
 
+#include "ComplexMaths.h"
+
 #include <algorithm>
 #include <array>
 
@@ -61,8 +63,8 @@ void SolveGroup(const Cascade& cascade, const double* omega, std::size_t count,
         // c(+j) of the image input are both 1/2 / (1 + Rs Y').
         for (std::size_t i = 0; i < count; ++i) {
             const std::complex<double> input =
-                0.5 /
-                std::complex<double>(1.0 + cascade.sourceOhm * yRe[i], cascade.sourceOhm * yIm[i]);
+                maths::Divide(0.5, std::complex<double>(1.0 + cascade.sourceOhm * yRe[i],
+                                                        cascade.sourceOhm * yIm[i]));
             out[i] = {input * std::complex<double>(desiredRe[i], desiredIm[i]), 0.0,
                       input * std::complex<double>(imageRe[i], imageIm[i])};
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Study.h"
 
+#include "Maths.h"
 #include "Noise.h"
 #include "SectionCount.h"
 
@@ -15,8 +16,8 @@ double GeometricMean(const PhaseValues& values)
 {
     double logSum = 0.0;
     for (const double value : values)
-        logSum += std::log(value);
-    return std::exp(logSum / static_cast<double>(values.size()));
+        logSum += maths::Log(value);
+    return maths::Exp(logSum / static_cast<double>(values.size()));
 }
 
 // The sections of a placed network as the parts table shows a fit: the

@@ -2,6 +2,7 @@
 #include "Taper.h"
 
 #include "BandExtremes.h"
+#include "Maths.h"
 #include "Response.h"
 
 #include <algorithm>
@@ -55,8 +56,8 @@ Box LogBounds(const Design& design)
         double high = std::min(c * kTaperSpan, 1.0 / (2.0 * std::numbers::pi * hz * kTaperMinOhm));
         if (low > high)
             low = high = std::clamp(c, std::min(low, high), std::max(low, high));
-        box.low.push_back(std::log(low));
-        box.high.push_back(std::log(high));
+        box.low.push_back(maths::Log(low));
+        box.high.push_back(maths::Log(high));
     }
     return box;
 }
@@ -70,7 +71,7 @@ public:
 
     Point Run()
     {
-        Point best(m_design.sectionHz.size(), std::log(m_design.capacitanceFarad));
+        Point best(m_design.sectionHz.size(), maths::Log(m_design.capacitanceFarad));
         best = m_box.Inside(best);
         double bestDb = Gain(best);
         for (int run = 0; run < kMaxRuns; ++run) {
@@ -97,7 +98,7 @@ private:
     {
         std::vector<double> farad(logFarad.size());
         std::transform(logFarad.begin(), logFarad.end(), farad.begin(),
-                       [](double x) { return std::exp(x); });
+                       [](double x) { return maths::Exp(x); });
         const double db = TaperedMinGainDb(m_design, farad, m_order, m_termination);
         return std::isnan(db) ? -std::numeric_limits<double>::infinity() : db;
     }
@@ -165,7 +166,7 @@ private:
             return false;
         for (const Vertex& v : simplex)
             for (std::size_t j = 0; j < v.x.size(); ++j)
-                if (std::abs(v.x[j] - simplex.front().x[j]) > kSmallLogStep)
+                if (std::fabs(v.x[j] - simplex.front().x[j]) > kSmallLogStep)
                     return false;
         return true;
     }
@@ -201,7 +202,7 @@ std::vector<double> OptimalTaper(const Design& design, SectionOrder order,
 {
     std::vector<double> farad = Search(design, order, termination).Run();
     for (double& x : farad)
-        x = std::exp(x);
+        x = maths::Exp(x);
     return farad;
 }
 

@@ -7,6 +7,7 @@
 #include "DisplayNumbers.h"
 #include "FileNumbers.h"
 #include "FormParts.h"
+#include "Maths.h"
 
 #include <array>
 #include <cmath>
@@ -290,8 +291,8 @@ public:
     {
         using catalogue::Fill;
         using catalogue::Tr;
-        const double errorDeg =
-            2.0 * std::atan(std::pow(10.0, -m_study.minimum.db / 20.0)) * 180.0 / std::numbers::pi;
+        const double errorDeg = 2.0 * maths::Atan(maths::Pow(10.0, -m_study.minimum.db / 20.0)) *
+                                180.0 / std::numbers::pi;
         LabelledText rows = {
             {std::string(Tr("Largest phase error")),
              display::CutText(errorDeg, 3, display::Figure::Measure, separator) + "°"},

@@ -8,6 +8,7 @@
 #include "AnalysisWindow.h"
 #include "ChartView.h"
 #include "DialogSuite.h"
+#include "Maths.h"
 #include "Registry.h"
 #include "WindowDriving.h"
 
@@ -88,7 +89,8 @@ private:
     }
 
     // The curve is the figure of every response point, drawn at log10 of its
-    // frequency, exactly: the chart only moves the numbers.
+    // frequency (the program's one log10, maths/), exactly: the chart only
+    // moves the numbers.
     static void ExpectCurveOf(const QXYSeries* curve,
                               const std::vector<analysis::ResponsePoint>& response,
                               double analysis::ResponsePoint::*figure)
@@ -96,7 +98,7 @@ private:
         QCOMPARE(curve->count(), static_cast<int>(response.size()));
         for (std::size_t i = 0; i < response.size(); ++i) {
             const QPointF drawn = curve->at(static_cast<int>(i));
-            const double expectedX = std::log10(response[i].hz);
+            const double expectedX = maths::Log10(response[i].hz);
             const double expectedY = response[i].*figure;
             QVERIFY2(drawn.x() == expectedX && drawn.y() == expectedY,
                      qPrintable(QStringLiteral("point %1: expected (%2, %3), drawn (%4, %5)")

@@ -3,6 +3,7 @@
 
 #include "ChartStyle.h"
 #include "DisplayNumbers.h"
+#include "Maths.h"
 #include "WindowTexts.h"
 
 #include <QAreaSeries>
@@ -35,15 +36,15 @@ QList<FrequencyLabel> FrequencyLabels(double fromX, double toX)
     if (decades <= kAllStepsDecades) {
         for (double decade = first; decade <= std::ceil(toX); decade += 1.0)
             for (const double mantissa : {1.0, 2.0, 5.0}) {
-                const double x = decade + std::log10(mantissa);
+                const double x = decade + maths::Log10(mantissa);
                 if (x >= fromX && x <= toX)
-                    labels.append({x, HertzText(mantissa * std::pow(10.0, decade))});
+                    labels.append({x, HertzText(mantissa * maths::Pow(10.0, decade))});
             }
         return labels;
     }
     const double every = std::ceil(decades / kMaxLabels);
     for (double decade = std::ceil(fromX); decade <= toX; decade += every)
-        labels.append({decade, HertzText(std::pow(10.0, decade))});
+        labels.append({decade, HertzText(maths::Pow(10.0, decade))});
     return labels;
 }
 
@@ -101,8 +102,8 @@ QValueAxis* CBandChart::AddRightAxis(const QString& title)
 void CBandChart::SetFrequencies(double lowHz, double highHz,
                                 std::initializer_list<const QList<QPointF>*> drawn)
 {
-    m_lowX = std::log10(lowHz);
-    m_highX = std::log10(highHz);
+    m_lowX = maths::Log10(lowHz);
+    m_highX = maths::Log10(highHz);
     double fromX = m_lowX;
     double toX = m_highX;
     for (const QList<QPointF>* curve : drawn)

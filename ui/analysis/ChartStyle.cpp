@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartStyle.h"
 
+#include "Maths.h"
+
 #include <QAbstractSeries>
 #include <QChart>
 #include <QLegend>
@@ -41,7 +43,7 @@ QList<QPointF> OnLogFrequency(const QList<QPointF>& points)
             continue;
         const double y =
             std::isinf(point.y()) ? std::copysign(kDrawnInfinityDb, point.y()) : point.y();
-        drawn.append({std::log10(point.x()), y});
+        drawn.append({maths::Log10(point.x()), y});
     }
     return drawn;
 }
@@ -78,7 +80,7 @@ void SetNiceRange(QValueAxis* axis, double low, double high, double minimumSpan)
     // The step: 1, 2 or 5 times a power of ten, the first at least the span
     // over the wanted number of ticks.
     const double rough = (high - low) / kTargetTicks;
-    const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+    const double decade = maths::Pow(10.0, std::floor(maths::Log10(rough)));
     double step = decade * 10.0;
     for (const double mantissa : {1.0, 2.0, 5.0}) {
         if (mantissa * decade >= rough) {
@@ -90,7 +92,7 @@ void SetNiceRange(QValueAxis* axis, double low, double high, double minimumSpan)
     const double to = std::ceil(high / step) * step;
     // As many decimals as the step has: ticks found by adding steps carry
     // rounding (0 as 6.9e-18) that "%g" would show.
-    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step))));
+    const int decimals = std::max(0, static_cast<int>(-std::floor(maths::Log10(step))));
     axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
     axis->setTickType(QValueAxis::TicksDynamic);
     // Qt finds each tick by adding the step to the one below: a tick at zero

@@ -3,6 +3,7 @@
 
 #include "ChartStyle.h"
 #include "DisplayNumbers.h"
+#include "Maths.h"
 #include "WindowTexts.h"
 
 #include <QAreaSeries>
@@ -96,7 +97,7 @@ QString CChartView::ReadoutAt(const QPoint& pos) const
     if (!haveX)
         return {};
     const QString at = shown->property(kXKindProperty).toString() == QLatin1String(kXIsLogHz)
-                           ? Tr("f = %1 Hz").arg(Number(std::pow(10.0, x)))
+                           ? Tr("f = %1 Hz").arg(Number(maths::Pow(10.0, x)))
                            : QStringLiteral("N = ") + QString::number(std::lround(x));
     return at + QStringLiteral(" — ") + values.join(QStringLiteral("; "));
 }

@@ -3,6 +3,7 @@
 
 #include "Catalogue.h"
 #include "ChartStyle.h"
+#include "Maths.h"
 #include "RejectionChart.h"
 
 #include <QLineSeries>
@@ -86,7 +87,7 @@ void CMeasureChart::Show(const RingMeasurement& measurement, double lowHz, doubl
     YSpan figures;
     figures.Include(measured);
     figures.Include(bounds);
-    const double lowX = std::log10(lowHz), highX = std::log10(highHz);
+    const double lowX = maths::Log10(lowHz), highX = maths::Log10(highHz);
     for (const QList<QPointF>* curve : {&design, &built}) {
         double lowest = INFINITY;
         for (const QPointF& point : *curve)

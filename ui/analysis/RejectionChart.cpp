@@ -2,6 +2,7 @@
 #include "RejectionChart.h"
 
 #include "ChartStyle.h"
+#include "Maths.h"
 #include "WindowTexts.h"
 
 #include <QAreaSeries>
@@ -80,8 +81,8 @@ void CRejectionChart::Show(const RejectionCurves& curves)
 
     // The axis: from the lowest point shown (or 0) to some headroom above the
     // minima over the band and the target.
-    const double lowX = std::log10(curves.lowHz);
-    const double highX = std::log10(curves.highHz);
+    const double lowX = maths::Log10(curves.lowHz);
+    const double highX = maths::Log10(curves.highHz);
     YSpan all;
     for (const QList<QPointF>* curve : {&design, &built, &p50, &p10})
         all.Include(*curve);

@@ -3,12 +3,10 @@
 // playwright-core) against the native quadrature-calc of the same tree:
 //   node browser_test.js SITE_FOLDER QUADRATURE_CALC
 // For a table of option sets over every form, quadrature.analyse gives the
-// program's JSON: the same text where the numbers are taken out (every key,
-// text, null and refusal byte for byte), and the same numbers to within the
-// last bits that the two builds' mathematical libraries round differently
-// (glibc's and emscripten's exp, sin, pow ... differ in the last bit for
-// some arguments); so do each form's files (netlist, BOM, response, project,
-// C header, coefficients). The calculator's part of the page shows the
+// program's JSON byte for byte, and each form's files (netlist, BOM,
+// response, project, C header, coefficients) are the program's files: both
+// builds compute every figure with the one maths library (maths/), so not
+// even a last bit may differ. The calculator's part of the page shows the
 // program's F, R and suppression texts and its refusals; a link reopens the
 // same view; the English page has no Cyrillic letter and the Russian one no
 // word left in English; a Monte Carlo stopped midway leaves the last figures.
@@ -28,15 +26,6 @@ const { chromium } = require("playwright-core");
 const { serve } = require("../serve.js");
 
 const [site, calc] = process.argv.slice(2);
-
-// A figure computed through the mathematical library may end in other bits
-// on the page: each of the few calls before a figure is within an ulp or
-// two, and the figures are sums and ratios of them, so 2^-36 (about 1.5e-11)
-// relative holds them with room; a Monte-Carlo quantile is a bin's edge, the
-// same bin for the same trials. A figure whose magnitude is below 1e-9 of
-// its row (a rounding residue such as -9.6e-16 dB) is compared absolutely.
-const kRelative = 2 ** -36;
-const kAbsolute = 1e-9;
 
 const stock = [
   "id,kind,value",
@@ -98,29 +87,20 @@ function native(options, stockPath) {
   return { status: run.status, out: run.stdout, err: run.stderr };
 }
 
-const numberPattern = /-?\d+(\.\d+)?([eE][-+]?\d+)?/g;
-
-// The text with its numbers taken out, and the numbers.
-function split(text) {
-  const numbers = (text.match(numberPattern) || []).map(Number);
-  return { skeleton: text.replace(numberPattern, "#"), numbers };
-}
-
-// Compares the numbers; gives the largest relative difference in units of
-// the double's epsilon, for the log.
-function compareNumbers(name, expected, actual) {
-  if (expected.length !== actual.length) fail(`${name}: ${actual.length} numbers, the program's ${expected.length}`);
-  const scale = Math.max(...expected.map(Math.abs), 1);
-  let largest = 0;
-  for (let i = 0; i < expected.length; ++i) {
-    const e = expected[i];
-    const a = actual[i];
-    const bound = Math.max(Math.abs(e) * kRelative, scale * kAbsolute * kRelative, Number.MIN_VALUE);
-    if (Math.abs(a - e) > bound && !(Math.abs(e) < scale * kAbsolute && Math.abs(a - e) < kAbsolute))
-      fail(`${name}: number ${i}: expected ${e.toPrecision(17)}, actual ${a.toPrecision(17)}`);
-    if (Math.abs(e) >= scale * kAbsolute) largest = Math.max(largest, Math.abs(a - e) / Math.abs(e) / Number.EPSILON);
-  }
-  return largest;
+// Fails unless the page's text is the program's byte for byte, naming the
+// first difference and the numbers there at 17 digits.
+function requireSame(name, expected, actual) {
+  if (expected === actual) return;
+  let at = 0;
+  while (at < expected.length && expected[at] === actual[at]) ++at;
+  const numberAt = (text) => {
+    const start = text.slice(0, at).search(/-?[\d.eE+-]*$/);
+    const match = /^-?\d+(\.\d+)?([eE][-+]?\d+)?/.exec(text.slice(start));
+    return match ? Number(match[0]).toPrecision(17) : JSON.stringify(text.slice(at, at + 20));
+  };
+  fail(`${name}: differs at character ${at}: expected ${numberAt(expected)}, actual ${numberAt(actual)}\n` +
+       `  expected ...${expected.slice(Math.max(0, at - 60), at + 40)}\n` +
+       `  actual   ...${actual.slice(Math.max(0, at - 60), at + 40)}`);
 }
 
 // A figure cut to decimals as the window cuts it: the double's exact decimal
@@ -174,7 +154,6 @@ async function main() {
     await page.goto(`http://127.0.0.1:${port}/#lang=en`);
     await page.waitForSelector("body[data-ready=true]", { timeout: 30000 });
 
-    let identical = 0;
     for (const test of cases) {
       let stockPath = null;
       const options = { ...test.options };
@@ -195,16 +174,8 @@ async function main() {
         console.log(`ok   ${test.name}: the same refusal`);
         continue;
       }
-      if (expected.out === actual.out) {
-        ++identical;
-        console.log(`ok   ${test.name}: byte for byte`);
-        continue;
-      }
-      const e = split(expected.out);
-      const a = split(actual.out);
-      if (e.skeleton !== a.skeleton) fail(`${test.name}: the JSON's keys or texts differ`);
-      const largest = compareNumbers(test.name, e.numbers, a.numbers);
-      console.log(`ok   ${test.name}: the same text, numbers within ${largest.toFixed(0)} epsilon`);
+      requireSame(test.name, expected.out, actual.out);
+      console.log(`ok   ${test.name}: byte for byte`);
     }
 
     // The other exports of each form: the page's files against the program's.
@@ -233,11 +204,7 @@ async function main() {
         if (!file) fail(`${test.name}: the page wrote no --${key}`);
         // A project keeps its folder: the program's scratch folder, the page's /out.
         const expected = fs.readFileSync(path.join(scratch, name), "utf8").split(scratch).join("/out");
-        if (file.content === expected) continue;
-        const e = split(expected);
-        const a = split(file.content);
-        if (e.skeleton !== a.skeleton) fail(`${test.name}: --${key}: the texts differ`);
-        compareNumbers(`${test.name} --${key}`, e.numbers, a.numbers);
+        requireSame(`${test.name} --${key}`, expected, file.content);
       }
       console.log(`ok   ${test.name}: ${Object.keys(test.files).map((k) => "--" + k).join(", ")} as the program's`);
     }
@@ -448,7 +415,7 @@ async function main() {
     console.log("ok   a Monte Carlo stopped midway leaves the last figures");
 
     if (errors.length) fail("the page threw: " + errors.join("; "));
-    console.log(`${cases.length} option sets, ${identical} byte for byte`);
+    console.log(`${cases.length} option sets, every one byte for byte`);
   } finally {
     await browser.close();
     server.close();
