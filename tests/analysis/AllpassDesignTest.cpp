@@ -15,7 +15,6 @@
 namespace {
 
 using testing_support::AbsolutelyClose;
-using testing_support::Big50;
 using testing_support::kEps;
 using testing_support::RelativelyClose;
 
@@ -42,8 +41,7 @@ TEST(JacobiSc, MatchesBoostAt50DigitsOnTheDesignGrid)
         for (int m : {1, 2, 3, 4, 5, 7, 12, 20, 33, 60}) {
             for (int n = 1; n <= m; ++n) {
                 const double t = static_cast<double>(2 * n - 1) / (2.0 * m);
-                const auto e = testing_support::EllipticAtQuarterFraction(Big50(t), Big50(row.kc));
-                const double expected = static_cast<double>(e.sn / e.cn);
+                const double expected = testing_support::ReferenceScAtQuarterFraction(t, row.kc);
                 EXPECT_TRUE(RelativelyClose(expected,
                                             analysis::JacobiScAtQuarterFraction(t, row.kc),
                                             row.toleranceEps * kEps))

@@ -61,8 +61,7 @@ TEST(DigitalDesign, PolesAreTheEllipticPolesOfThePrewarpedBand)
             SCOPED_TRACE(testing::Message()
                          << "fs " << band.sampleHz << " M " << band.sections << " n " << n + 1);
             EXPECT_TRUE(RelativelyClose(reference[n], design.pole[n], 64 * testing_support::kEps));
-            const testing_support::Big50 p(reference[n]);
-            const double a = static_cast<double>((1 - p) / (1 + p));
+            const double a = testing_support::ReferenceAllpassCoefficient(reference[n]);
             EXPECT_TRUE(AbsolutelyClose(a, design.coefficient[n], 8 * testing_support::kEps));
         }
     }
