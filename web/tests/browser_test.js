@@ -341,7 +341,7 @@ async function main() {
       await texts.waitForFunction(() => document.getElementById("analysis-refusal").textContent !== "");
       const stockSaid = await texts.textContent("#analysis-refusal");
       const expectedStock = fill(await words("The stock file is refused. Line %1: %2."),
-                                 ["2", await words("unknown kind of part (R or C is needed)")]);
+                                 ["2", await words("unknown kind (expected R or C)")]);
       if (stockSaid !== expectedStock) fail(`stock refusal (${lang}): "${stockSaid}", the window's "${expectedStock}"`);
       if ((lang === "ru") !== /[\u0400-\u04FF]/.test(stockSaid)) fail(`stock refusal (${lang}) in the wrong language: "${stockSaid}"`);
       // A project file that breaks off: the window's message, naming the file.
@@ -354,7 +354,7 @@ async function main() {
       await texts.waitForFunction(() => document.getElementById("analysis-refusal").textContent !== "");
       const projectSaid = await texts.textContent("#analysis-refusal");
       const opening = fill(await words("The project is not opened.\n%1: %2"), ["cut.zeltarin.json", ""]);
-      if (!projectSaid.startsWith(opening) || !projectSaid.includes(await words("the text breaks off")))
+      if (!projectSaid.startsWith(opening) || !projectSaid.includes(await words("unexpected end of the text")))
         fail(`project refusal (${lang}): "${projectSaid}"`);
       if ((await texts.textContent("#json")) !== shownWalk.json) fail(`project refusal (${lang}): the figures changed`);
       console.log(`ok   the window's refusals of a field, a stock file and a project file (${lang})`);
@@ -367,10 +367,7 @@ async function main() {
                         "tolerance-c": 2, target: 30, yield: 90, trials: 300, "mc-points": 17 };
     const texts = await fresh("en");
     const withYield = await analyseOnPage(texts, yieldGoal);
-    const e = split(native(yieldGoal).out);
-    const y = split(withYield.json);
-    if (e.skeleton !== y.skeleton) fail("yield study: the JSON's keys or texts differ from the program's");
-    compareNumbers("yield study", e.numbers, y.numbers);
+    requireSame("yield study", native(yieldGoal).out, withYield.json);
     if (!withYield.plans) fail("yield study: no sorting plans shown");
     console.log("ok   the yield study in its own worker gives the program's figures");
     await texts.fill("#option-trials", "200000");
