@@ -13,15 +13,19 @@ target_compile_options(project_options INTERFACE
   $<$<CXX_COMPILER_ID:Clang>:-Wloop-analysis -Wunreachable-code -Wshorten-64-to-32>
   -ffp-contract=off -fno-fast-math)
 
+# The sanitizers and libFuzzer's coverage, on their own so that objects built
+# without the project's warnings (the maths library's C files) carry them too.
+add_library(sanitize_options INTERFACE)
+target_link_libraries(project_options INTERFACE sanitize_options)
 if(QUADRATURE_SANITIZE)
-  target_compile_options(project_options INTERFACE
+  target_compile_options(sanitize_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+  target_link_options(sanitize_options INTERFACE -fsanitize=address,undefined)
   # Coverage instrumentation for libFuzzer in every object, so a fuzz target
   # sees the edges of the libraries it links and not only its own. The
   # "no-link" form adds no libFuzzer main: the other executables link as
   # before, and the sanitizer runtime answers the coverage callbacks there.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_compile_options(project_options INTERFACE -fsanitize=fuzzer-no-link)
+    target_compile_options(sanitize_options INTERFACE -fsanitize=fuzzer-no-link)
   endif()
 endif()
